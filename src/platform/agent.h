@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+namespace sorel {
+
+// One loaded character of the agent component: the figure on screen and her voice.
+class AgentCharacter {
+public:
+    virtual ~AgentCharacter() = default;
+
+    virtual void setLanguageID(int languageId) = 0;
+    virtual int width() const = 0;
+    virtual void setWidth(int width) = 0;
+    virtual int height() const = 0;
+    virtual void setHeight(int height) = 0;
+    // Screen pixels.
+    virtual void moveTo(int x, int y) = 0;
+    virtual void show() = 0;
+    // Requests queue and are spoken one after another in call order. Plain text only.
+    virtual void speak(const QString &text) = 0;
+    // Ends the current request and drops every queued one.
+    virtual void stop() = 0;
+};
+
+// The component shared by the whole program. Every window that loads the same character gets
+// the same figure; it stays while any window holds it loaded.
+class AgentServer {
+public:
+    virtual ~AgentServer() = default;
+
+    // `file` is a bare name looked up in the component's own character folder. Returns null
+    // when the file is missing or unusable.
+    virtual std::shared_ptr<AgentCharacter> load(const QString &id, const QString &file) = 0;
+};
+
+// Used when no character component is installed: every load fails, so each window runs on
+// without a character.
+class UnavailableAgentServer : public AgentServer {
+public:
+    std::shared_ptr<AgentCharacter> load(const QString &, const QString &) override
+    {
+        return nullptr;
+    }
+};
+
+// A window's reference to a loaded character. Empty when loading failed; every operation on an
+// empty reference does nothing, so callers never need to check.
+class CharacterRef {
+public:
+    CharacterRef() = default;
+    explicit CharacterRef(std::shared_ptr<AgentCharacter> character)
+        : m_character(std::move(character))
+    {
+    }
+
+    bool isLoaded() const { return m_character != nullptr; }
+
+    void setLanguageID(int id)
+    {
+        if (m_character)
+            m_character->setLanguageID(id);
+    }
+    int width() const { return m_character ? m_character->width() : 0; }
+    void setWidth(int w)
+    {
+        if (m_character)
+            m_character->setWidth(w);
+    }
+    int height() const { return m_character ? m_character->height() : 0; }
+    void setHeight(int h)
+    {
+        if (m_character)
+            m_character->setHeight(h);
+    }
+    void moveTo(int x, int y)
+    {
+        if (m_character)
+            m_character->moveTo(x, y);
+    }
+    void show()
+    {
+        if (m_character)
+            m_character->show();
+    }
+    void speak(const QString &text)
+    {
+        if (m_character)
+            m_character->speak(text);
+    }
+    void stop()
+    {
+        if (m_character)
+            m_character->stop();
+    }
+
+private:
+    std::shared_ptr<AgentCharacter> m_character;
+};
+
+// The agent control a window carries (its `Agent1`): the window's own hold on the characters
+// it has loaded. Destroying the control lets go of them.
+class Agent {
+public:
+    explicit Agent(AgentServer &server) : m_server(server) {}
+
+    // Returns false when the character could not be loaded; the window then goes on without it.
+    bool load(const QString &id, const QString &file);
+    CharacterRef item(const QString &id) const;
+    void unloadAll() { m_loaded.clear(); }
+
+private:
+    AgentServer &m_server;
+    std::map<QString, std::shared_ptr<AgentCharacter>> m_loaded;
+};
+
+// The steps every window takes to load the character into its own reference.
+CharacterRef loadCorvina(Agent &agent);
+
+inline const QString kCharacterId = QStringLiteral("Corvina");
+inline const QString kCharacterFile = QStringLiteral("Corvina.acs");
+inline constexpr int kUsEnglish = 1033;
+
+} // namespace sorel

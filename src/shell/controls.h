@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QTextEdit>
+
+class QPushButton;
+
+namespace sorel {
+
+namespace colours {
+inline const QColor black{0, 0, 0};
+inline const QColor white{255, 255, 255};
+inline const QColor red{255, 0, 0};
+inline const QColor lightOrange{255, 192, 128};
+inline const QColor lightGrey{224, 224, 224};
+inline const QColor darkRed{128, 0, 0};
+// The desktop's title-bar and selection blues.
+QColor activeCaption();
+QColor highlight();
+QColor buttonText();
+QColor windowText();
+} // namespace colours
+
+// Fonts by the names the design uses; the application maps them to fonts installed here.
+QFont designFont(const QString &family, double pointSize, bool bold = false, bool italic = false);
+void installFontSubstitutions();
+
+// Gives a control its name, an accessible name and description.
+void describe(QWidget *widget, const QString &objectName, const QString &accessibleName,
+              const QString &description = {});
+
+// A rectangle that shows a picture unscaled from its top-left corner, or just its colour.
+// It may hold other controls. Clicks are reported.
+class PictureBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    void setBackground(const QColor &colour);
+    void setBordered(bool bordered);
+
+    // False when the file is missing or unreadable; the box then keeps what it showed.
+    bool loadPicture(const QString &fileName);
+    void setPicture(const QPixmap &picture);
+    void clearPicture();
+    bool hasPicture() const { return !m_picture.isNull(); }
+    QPixmap picture() const { return m_picture; }
+
+    // Pictures are drawn at this fraction of their pixel size (2 for double-density artwork).
+    void setPictureScale(double pixelsPerLogical) { m_pixelsPerLogical = pixelsPerLogical; }
+
+    // Shows the whole inner area upside down (top and bottom exchanged); a second call undoes it.
+    void mirrorVertically();
+    bool isMirrored() const { return m_mirrored; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    QColor m_background{colours::black};
+    double m_pixelsPerLogical = 1.0;
+    bool m_mirrored = false;
+};
+
+// A label that reports clicks.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickLabel(const QString &text, QWidget *parent = nullptr);
+
+    void setColours(const QColor &text, const QColor &background);
+    void setTransparent();
+    void setBordered(bool bordered);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A text box: plain text only, optionally read-only, one or several lines. Clicks are reported.
+class TextBox : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget *parent = nullptr);
+
+    void setColours(const QColor &text, const QColor &background);
+    void setMultiLine(bool multiLine, bool verticalScrollBar = false);
+    void setBordered(bool bordered);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A straight line of the window's drawing layer, drawn under every control.
+class LineShape : public QWidget {
+    Q_OBJECT
+public:
+    LineShape(const QColor &colour, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_colour;
+};
+
+// The surface of a window itself: reports clicks and double clicks that reach no control.
+class Surface : public QWidget {
+    Q_OBJECT
+public:
+    explicit Surface(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+void styleButton(QPushButton *button, const QFont &font);
+
+} // namespace sorel

@@ -1,0 +1,301 @@
+#include "mainwindow.h"
+
+#include "controls.h"
+#include "shell.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QRadioButton>
+
+namespace sorel {
+
+namespace {
+
+struct Item {
+    const char *name;
+    const char *caption;
+};
+
+// The Cards menu, in menu order.
+constexpr Item kMajorItems[] = {
+    {"Fool", "Fool"},
+    {"Magician", "The Magician"},
+    {"Priestess", "High Priestess"},
+    {"Empress", "The Empress"},
+    {"Emperor", "The Emperor"},
+    {"Hierophant", "The Hierophant"},
+    {"Lovers", "The Lovers"},
+    {"Chariot", "The Chariot"},
+    {"Strength", "Strength"},
+    {"Hermit", "The Hermit"},
+    {"Wheel", "Wheel of Fortune"},
+    {"Justice", "Justice"},
+    {"Hanged", "The Hanged Man"},
+    {"Death", "Death"},
+    {"Temperance", "Temperance"},
+    {"Devil", "The Devil"},
+    {"Tower", "The Tower"},
+    {"Star", "The Star"},
+    {"Moon", "The Moon"},
+    {"Sun", "The Sun"},
+    {"Judgement", "Judgement"},
+    {"World", "The World"},
+};
+constexpr const char *kSuitRanks[] = {"King",  "Queen", "Knight", "Page", "Ten",
+                                      "Nine",  "Eight", "Seven",  "Six",  "Five",
+                                      "Four",  "Three", "Two",    "Ace"};
+constexpr Item kSuits[] = {{"B", "Batons"}, {"C", "Cups"}, {"S", "Swords"}, {"P", "Pentacles"}};
+
+// The Card Spreads menu, in menu order.
+constexpr Item kSpreadItems[] = {
+    {"Star_Spread", "Star Spread"},
+    {"Celtic_Cross", "Celtic Cross"},
+    {"French_Cross", "French Cross"},
+    {"Daily_Horoscope", "Daily Horoscope"},
+    {"Weekly_Horoscope", "Weekly Horoscope"},
+    {"Question_Answers", "Questions /Answers"},
+    {"Planetary_Spread", "Planetary Spread"},
+    {"Consequences_Spread", "Consequesnces Spread"},
+    {"ThreePPF", "3 Card Past, Present, Future"},
+    {"NinePPF", "9 Card Past, Present, Future"},
+    {"Zodiac_Spread", "Zodiac Spread"},
+};
+
+// Spread code of each hidden option button 3..13.
+constexpr int kOptionSpread[] = {1, 2, 8, 4, 10, 3, 7, 9, 5, 11, 6};
+
+} // namespace
+
+MainWindow::MainWindow(Shell &shell, const LayoutScale &scale)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_shell(shell), m_scale(scale), m_agent1(shell.agents())
+{
+    m_surface = new Surface(this);
+    m_surface->setObjectName(QStringLiteral("Surface"));
+    setCentralWidget(m_surface);
+    connect(m_surface, &Surface::clicked, this, [this] { onBackgroundClick(); });
+    connect(m_surface, &Surface::doubleClicked, this, [this] { onBackgroundDoubleClick(); });
+}
+
+MainWindow::~MainWindow() = default;
+
+QRect MainWindow::place(double left, double top, double width, double height) const
+{
+    return m_shell.geometry().rect(m_scale, left, top, width, height);
+}
+
+QRadioButton *MainWindow::option(int number) const
+{
+    return m_options.value(number);
+}
+
+void MainWindow::load()
+{
+    runStep([this] { m_characterRef = loadCorvina(m_agent1); });
+    Set_Defaults();
+    runStep(m_shell.shellSlots().cursorOnLoad);
+}
+
+void MainWindow::Shut_Down()
+{
+    m_shell.shutDown();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // The window has no close box; a close request from the window system ends the program
+    // the same way Quit does.
+    if (m_shell.isShuttingDown()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    Shut_Down();
+}
+
+void MainWindow::setChecked(const QString &name, bool checked)
+{
+    if (QAction *a = action(name))
+        a->setChecked(checked);
+}
+
+void MainWindow::stackFrontToBack(const std::vector<QWidget *> &frontToBack)
+{
+    for (auto it = frontToBack.rbegin(); it != frontToBack.rend(); ++it)
+        (*it)->raise();
+}
+
+QAction *MainWindow::addItem(QMenu *menu, const QString &name, const QString &caption,
+                             const QString &description, bool checkable)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setStatusTip(description);
+    a->setWhatsThis(description);
+    if (checkable) {
+        a->setCheckable(true);
+        // Check marks change only when a handler sets them, never by the click itself.
+        connect(a, &QAction::triggered, a, [a](bool checked) { a->setChecked(!checked); });
+    }
+    menu->addAction(a);
+    m_actions.insert(name, a);
+    return a;
+}
+
+QMenu *MainWindow::addMenu(QMenu *parent, const QString &name, const QString &caption)
+{
+    QMenu *menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+    menu->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    menu->setAccessibleName(caption.trimmed());
+    m_actions.insert(name, menu->menuAction());
+    return menu;
+}
+
+void MainWindow::onItem(const QString &name, std::function<void()> handler)
+{
+    if (QAction *a = action(name))
+        connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+}
+
+void MainWindow::createMenus(bool withMirevaItems)
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    bar->setNativeMenuBar(false);
+    // The desktop's small menu face keeps all eight captions, blanks included, on one line of
+    // the small layout.
+    bar->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+
+    QMenu *file = addMenu(nullptr, QStringLiteral("File"), QStringLiteral("     File        "));
+    addItem(file, QStringLiteral("Credits"), QStringLiteral("Credits"),
+            QStringLiteral("Who made this program"));
+    QMenu *cursor = addMenu(file, QStringLiteral("Cursor"), QStringLiteral("Cursor"));
+    addItem(cursor, QStringLiteral("Lace_Cursor"), QStringLiteral("Lace Cursor"),
+            QStringLiteral("Use the animated lace pointer"));
+    addItem(cursor, QStringLiteral("Blue_Cursor"), QStringLiteral("Blue Cursor"),
+            QStringLiteral("Use the animated blue pointer"));
+    addItem(cursor, QStringLiteral("Normal_Cursor"), QStringLiteral("Normal Cursor"),
+            QStringLiteral("Use the plain arrow pointer"));
+    addItem(file, QStringLiteral("Exit"), QStringLiteral("Exit"),
+            QStringLiteral("End the program"));
+
+    QMenu *decks = addMenu(nullptr, QStringLiteral("Card_Decks"),
+                           QStringLiteral("     Card Decks       "));
+    addItem(decks, QStringLiteral("Major_Arcane"), QStringLiteral("22 Card Major Arcane"),
+            QStringLiteral("Read with the 22 cards of the Major Arcana"), true);
+    addItem(decks, QStringLiteral("Major_Minor_Arcane"),
+            QStringLiteral("78 Card Major / Minor Arcane"),
+            QStringLiteral("Read with the whole deck of 78 cards"), true);
+
+    QMenu *cards = addMenu(nullptr, QStringLiteral("Manual"), QStringLiteral("     Cards        "));
+    QMenu *major = addMenu(cards, QStringLiteral("Maj_Arcane"), QStringLiteral("Major Arcane"));
+    for (const Item &item : kMajorItems)
+        addItem(major, QString::fromLatin1(item.name), QString::fromLatin1(item.caption),
+                QStringLiteral("Show the card %1").arg(QString::fromLatin1(item.caption)));
+    QMenu *minor = addMenu(cards, QStringLiteral("Min_Arcane"), QStringLiteral("Minor Arcane"));
+    for (const Item &suit : kSuits) {
+        const QString suitName = QString::fromLatin1(suit.caption);
+        QMenu *suitMenu = addMenu(minor, suitName, suitName);
+        for (const char *rank : kSuitRanks) {
+            const QString caption = QString::fromLatin1(rank);
+            addItem(suitMenu, QString::fromLatin1(suit.name) + caption, caption,
+                    QStringLiteral("Show the %1 of %2").arg(caption, suitName));
+        }
+    }
+
+    QMenu *spreads = addMenu(nullptr, QStringLiteral("Card_Spreads"),
+                             QStringLiteral("      Card Spreads      "));
+    for (const Item &item : kSpreadItems)
+        addItem(spreads, QString::fromLatin1(item.name), QString::fromLatin1(item.caption),
+                QStringLiteral("Lay the cards in this spread"), true);
+
+    QMenu *audio = addMenu(nullptr, QStringLiteral("Audio_Control"),
+                           QStringLiteral("     Audio Control      "));
+    QMenu *selections =
+        addMenu(audio, QStringLiteral("Music_Selections"), QStringLiteral("Music Selections"));
+    addItem(selections, QStringLiteral("Mireva2"), QStringLiteral("Siesta in Granada"),
+            QStringLiteral("The background music"), true);
+    addItem(audio, QStringLiteral("Music_ON"), QStringLiteral("Music ON"),
+            QStringLiteral("Play the background music"), true);
+    addItem(audio, QStringLiteral("Music_OFF"), QStringLiteral("Music OFF"),
+            QStringLiteral("Stop the background music"), true);
+    if (withMirevaItems) {
+        addItem(audio, QStringLiteral("Mireva_ON"), QStringLiteral("Mireva ON"),
+                QStringLiteral("Mireva may speak"), true);
+        addItem(audio, QStringLiteral("Mireva_OFF"), QStringLiteral("Mireva OFF"),
+                QStringLiteral("Silence Mireva"), true);
+    }
+
+    QMenu *print = addMenu(nullptr, QStringLiteral("Print_Control"),
+                           QStringLiteral("     Print Control       "));
+    addItem(print, QStringLiteral("Print_Reading"), QStringLiteral("Print Reading"),
+            QStringLiteral("Print the last reading on the default printer"));
+
+    QMenu *info = addMenu(nullptr, QStringLiteral("Information"),
+                          QStringLiteral("     Information      "));
+    addItem(info, QStringLiteral("Freq"), QStringLiteral("FAQ"),
+            QStringLiteral("Frequently asked questions"));
+    addItem(info, QStringLiteral("Program_History"), QStringLiteral("Program History"),
+            QStringLiteral("The story of the program"));
+    addItem(info, QStringLiteral("Problem_Analysis"), QStringLiteral("Problem Analysis"),
+            QStringLiteral("What to do when something does not work"));
+    addItem(info, QStringLiteral("Program_List"), QStringLiteral("Program Contents"),
+            QStringLiteral("What the program contains"));
+    addItem(info, QStringLiteral("Program_Installation"), QStringLiteral("Program Installation"),
+            QStringLiteral("How the program is installed"));
+    addItem(info, QStringLiteral("Program_Help_Text"), QStringLiteral("Program Help Text"),
+            QStringLiteral("How to use the program"));
+
+    // Quit is a top-level item without a menu of its own.
+    auto *quit = new QAction(QStringLiteral("     Quit        "), this);
+    quit->setObjectName(QStringLiteral("Quit"));
+    quit->setStatusTip(QStringLiteral("End the program"));
+    bar->addAction(quit);
+    m_actions.insert(QStringLiteral("Quit"), quit);
+
+    // Information windows and Credits: the large layout first empties the card picture.
+    for (const char *name : {"Credits", "Freq", "Program_History", "Problem_Analysis",
+                             "Program_List", "Program_Installation", "Program_Help_Text"})
+        onItem(QString::fromLatin1(name), [this] { clearCardPicture(); });
+    for (const char *name : {"Exit", "Quit"})
+        onItem(QString::fromLatin1(name), [this] {
+            clearCardPicture();
+            Shut_Down();
+        });
+}
+
+void MainWindow::createOptionButtons(QWidget *deckBox, QWidget *spreadBox)
+{
+    auto *deckGroup = new QButtonGroup(this);
+    for (int n = 1; n <= 2; ++n) {
+        auto *button = new QRadioButton(deckBox);
+        describe(button, QStringLiteral("Option%1").arg(n),
+                 n == 1 ? QStringLiteral("22 card deck") : QStringLiteral("78 card deck"));
+        button->hide();
+        deckGroup->addButton(button, n);
+        m_options.insert(n, button);
+    }
+    connect(deckGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            m_state.deckMode = id == 1 ? DeckMode::MajorArcana22 : DeckMode::FullDeck78;
+    });
+
+    auto *spreadGroup = new QButtonGroup(this);
+    for (int n = 3; n <= 13; ++n) {
+        auto *button = new QRadioButton(spreadBox);
+        describe(button, QStringLiteral("Option%1").arg(n), QStringLiteral("Spread choice"));
+        button->hide();
+        spreadGroup->addButton(button, n);
+        m_options.insert(n, button);
+    }
+    // Setting a spread button sets the spread code, so the two always agree.
+    connect(spreadGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            m_state.spreadType = kOptionSpread[id - 3];
+    });
+}
+
+} // namespace sorel

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "agent.h"
+#include "geometry.h"
+#include "readingstate.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QRadioButton;
+class QPushButton;
+
+namespace sorel {
+
+class Shell;
+class Surface;
+class PictureBox;
+
+// What the two layouts of the main window share: the menu bar, the reading state, the character
+// reference, the hidden option buttons and the way the program ends. Each layout builds its
+// own controls and runs its own copies of the procedures.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    ~MainWindow() override;
+
+    bool isLargeLayout() const { return m_scale.twipsPerUnitY == kLargeWindowScale.twipsPerUnitY; }
+
+    // The window's load: character, default selections, cursor; the small layout also enables
+    // its character buttons.
+    void load();
+    virtual void Set_Defaults() = 0;
+    void Shut_Down();
+
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QRadioButton *option(int number) const;
+    const CharacterRef &characterRef() const { return m_characterRef; }
+    ReadingState &state() { return m_state; }
+    Surface *surface() const { return m_surface; }
+    Shell &shell() const { return m_shell; }
+
+protected:
+    MainWindow(Shell &shell, const LayoutScale &scale);
+
+    QRect place(double left, double top, double width, double height) const;
+    // Builds the menu bar; the large layout also gets the Mireva ON/OFF items.
+    void createMenus(bool withMirevaItems);
+    // Hidden option buttons: 1 and 2 (deck) in `deckBox`, 3 to 13 (spread) in `spreadBox`.
+    void createOptionButtons(QWidget *deckBox, QWidget *spreadBox);
+    // Sets a check mark on a menu item by its name.
+    void setChecked(const QString &name, bool checked);
+    // Stacks controls so that the first of the list is in front.
+    static void stackFrontToBack(const std::vector<QWidget *> &frontToBack);
+
+    virtual void onBackgroundClick() = 0;
+    virtual void onBackgroundDoubleClick() {}
+    // Large layout: menu commands that open windows or end the program first clear the card
+    // picture on show.
+    virtual void clearCardPicture() {}
+
+    void closeEvent(QCloseEvent *event) override;
+
+    Shell &m_shell;
+    LayoutScale m_scale;
+    ReadingState m_state;
+    Agent m_agent1;
+    CharacterRef m_characterRef;
+    Surface *m_surface = nullptr;
+
+private:
+    QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
+                     const QString &description, bool checkable = false);
+    QMenu *addMenu(QMenu *parent, const QString &name, const QString &caption);
+    void onItem(const QString &name, std::function<void()> handler);
+
+    QHash<QString, QAction *> m_actions;
+    QHash<int, QRadioButton *> m_options;
+};
+
+} // namespace sorel

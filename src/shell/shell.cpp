@@ -1,0 +1,151 @@
+#include "shell.h"
+
+#include "agent.h"
+#include "form88.h"
+#include "form99.h"
+#include "form99b.h"
+#include "sorel1.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace sorel {
+
+Shell::Shell(AgentServer &agents, ShellSlots shellSlots, Config config)
+    : m_agents(agents), m_slots(std::move(shellSlots)), m_config(std::move(config))
+{
+}
+
+Shell::~Shell()
+{
+    delete m_mainWindow.data();
+    delete m_splash.data();
+    for (auto &[name, window] : m_windows)
+        delete window.data();
+    delete m_backdrop.data();
+}
+
+Form88 *Shell::backdrop() const
+{
+    return m_backdrop;
+}
+
+Sorel1 *Shell::splash() const
+{
+    return m_splash;
+}
+
+MainWindow *Shell::mainWindow() const
+{
+    return m_mainWindow;
+}
+
+QScreen *Shell::screen() const
+{
+    return m_config.screen ? m_config.screen : QGuiApplication::primaryScreen();
+}
+
+double Shell::screenWidthTwips() const
+{
+    QScreen *s = screen();
+    return s ? s->geometry().width() * twipsPerPixel(s->logicalDotsPerInchX()) : 0;
+}
+
+double Shell::screenHeightTwips() const
+{
+    QScreen *s = screen();
+    return s ? s->geometry().height() * twipsPerPixel(s->logicalDotsPerInchY()) : 0;
+}
+
+void Shell::start()
+{
+    // Load of the backdrop: measure the screen once, then show the splash, whose load runs
+    // inside this call.
+    if (QScreen *s = screen()) {
+        m_screenWidthPixels = measureScreenWidthPixels(s->geometry().width(), s->logicalDotsPerInchX());
+        m_geometry = Geometry(s->logicalDotsPerInchX());
+    }
+    m_backdrop = new Form88(*this);
+    m_splash = new Sorel1(*this);
+    m_splash->load();
+    m_backdrop->showBackdrop();
+}
+
+void Shell::openMainWindow()
+{
+    if (m_mainWindow)
+        return;
+    if (displayMode() == DisplayMode::Small) {
+        auto *window = new Form99b(*this);
+        m_mainWindow = window;
+        window->load();
+        window->Controls_On();
+        window->showCentred();
+    } else {
+        auto *window = new Form99(*this);
+        m_mainWindow = window;
+        window->load();
+        window->showMaximisedOnScreen();
+    }
+    emit mainWindowOpened();
+    if (m_splash)
+        m_splash->close();
+}
+
+void Shell::registerWindow(const QString &name, QWidget *window)
+{
+    m_windows[name] = window;
+}
+
+QWidget *Shell::window(const QString &name) const
+{
+    const auto it = m_windows.find(name);
+    return it == m_windows.end() ? nullptr : it->second.data();
+}
+
+void Shell::closeWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    window->close();
+}
+
+void Shell::closeInformationWindows()
+{
+    for (const char *name : {"FAQ", "Form19", "Form2", "Form21", "GD2", "GD4", "RHelp"})
+        closeWindow(window(QString::fromLatin1(name)));
+    closeWindow(m_splash);
+}
+
+void Shell::shutDown()
+{
+    if (m_shuttingDown)
+        return;
+    m_shuttingDown = true;
+    runStep(m_slots.musicOnQuit);
+    for (const char *name : {"FAQ", "Form19", "Form2", "Form21", "Form99", "GD2", "GD4", "RHelp",
+                             "Sorel1"}) {
+        const QString n = QString::fromLatin1(name);
+        if (n == QLatin1String("Form99")) {
+            if (m_mainWindow && m_mainWindow->isLargeLayout())
+                closeWindow(m_mainWindow);
+        } else if (n == QLatin1String("Sorel1")) {
+            closeWindow(m_splash);
+        } else {
+            closeWindow(window(n));
+        }
+    }
+    runStep(m_slots.cursorOnQuit);
+    runStep(m_slots.showTaskbar);
+    closeWindow(m_backdrop);
+    emit programEnded();
+    // Every window still open, the small main window and the card window among them, goes
+    // with the program.
+    if (m_config.endProgram)
+        m_config.endProgram();
+    else
+        QCoreApplication::quit();
+}
+
+} // namespace sorel

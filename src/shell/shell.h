@@ -1,0 +1,86 @@
+#pragma once
+
+#include "displaymode.h"
+#include "geometry.h"
+#include "shellslots.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+
+class QScreen;
+
+namespace sorel {
+
+class AgentServer;
+class Form88;
+class Sorel1;
+class MainWindow;
+
+// Owns the program's top-level windows and runs start-up and shut-down.
+class Shell : public QObject {
+    Q_OBJECT
+public:
+    struct Config {
+        QScreen *screen = nullptr;     // the primary screen when null
+        int splashIntervalMs = 5000;   // how long the title splash stays
+        std::function<void()> endProgram; // leaves the event loop when empty
+    };
+
+    Shell(AgentServer &agents, ShellSlots shellSlots, Config config);
+    ~Shell() override;
+
+    // Program start: loads the backdrop, which measures the screen and opens the splash.
+    void start();
+
+    int screenWidthPixels() const { return m_screenWidthPixels; }
+    DisplayMode displayMode() const { return displayModeFor(m_screenWidthPixels); }
+    const Geometry &geometry() const { return m_geometry; }
+    QScreen *screen() const;
+    // The screen's size in twips, as the design measures it.
+    double screenWidthTwips() const;
+    double screenHeightTwips() const;
+
+    AgentServer &agents() { return m_agents; }
+    const ShellSlots &shellSlots() const { return m_slots; }
+    int splashIntervalMs() const { return m_config.splashIntervalMs; }
+
+    Form88 *backdrop() const;
+    Sorel1 *splash() const;
+    MainWindow *mainWindow() const;
+
+    // The splash's timer: opens the main window of the measured layout, then the splash goes.
+    void openMainWindow();
+
+    // Information windows register here, so the background click and shut-down can close them.
+    void registerWindow(const QString &name, QWidget *window);
+    QWidget *window(const QString &name) const;
+
+    // Large layout background click: every information window and the splash, if still there.
+    void closeInformationWindows();
+
+    void shutDown();
+    bool isShuttingDown() const { return m_shuttingDown; }
+
+signals:
+    void mainWindowOpened();
+    void programEnded();
+
+private:
+    void closeWindow(QWidget *window);
+
+    AgentServer &m_agents;
+    ShellSlots m_slots;
+    Config m_config;
+    int m_screenWidthPixels = 0;
+    Geometry m_geometry;
+    QPointer<Form88> m_backdrop;
+    QPointer<Sorel1> m_splash;
+    QPointer<MainWindow> m_mainWindow;
+    std::map<QString, QPointer<QWidget>> m_windows;
+    bool m_shuttingDown = false;
+};
+
+} // namespace sorel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace sorel {
+
+// Steps that other subsystems add to start-up and shut-down. Each may be empty; the window
+// sequence runs the same whether they succeed, fail or are missing.
+struct ShellSlots {
+    std::function<void()> hideTaskbar;              // splash load
+    std::function<void(QWidget *owner)> introMusic; // splash load, owner = title panel
+    std::function<void()> cursorOnLoad;             // main window load
+    std::function<void()> musicOnQuit;              // shut-down, first step
+    std::function<void()> cursorOnQuit;             // shut-down, after the windows close
+    std::function<void()> showTaskbar;              // shut-down, before the backdrop closes
+};
+
+// Runs one step of a load or shut-down sequence: a missing step or one that fails is skipped.
+void runStep(const std::function<void()> &step);
+
+} // namespace sorel

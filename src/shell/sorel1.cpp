@@ -1,0 +1,111 @@
+#include "sorel1.h"
+
+#include "controls.h"
+#include "form88.h"
+#include "shell.h"
+
+#include <QScreen>
+#include <QTimer>
+
+namespace sorel {
+
+namespace {
+ClickLabel *titleLabel(QWidget *parent, const QString &name, const QString &text, double pt,
+                       const QColor &colour)
+{
+    auto *label = new ClickLabel(text, parent);
+    describe(label, name, text);
+    label->setFont(designFont(QStringLiteral("Arial"), pt, true));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    label->setTransparent();
+    return label;
+}
+} // namespace
+
+Sorel1::Sorel1(Shell &shell)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_shell(shell),
+      m_agent1(shell.agents())
+{
+    describe(this, QStringLiteral("Sorel1"), QStringLiteral("Sorel Tarot is loading"),
+             QStringLiteral("Title screen shown while the program starts"));
+    setWindowTitle(QStringLiteral("Sorel Tarot - Orvanel - Mireva Edition v.9.0"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Nothing on the splash reacts to the user.
+    setEnabled(false);
+
+    const Geometry &g = m_shell.geometry();
+
+    m_picHolder = new PictureBox(this);
+    describe(m_picHolder, QStringLiteral("picHolder"), QStringLiteral("Title screen"));
+    m_picHolder->setGeometry(g.rect(kTwips, 0, 0, 15120, 9015));
+
+    m_picture2 = new PictureBox(m_picHolder);
+    describe(m_picture2, QStringLiteral("Picture2"), QStringLiteral("Title"),
+             QStringLiteral("Sorel Tarot, Orvanel, Mireva Edition, Version 9.0"));
+    m_picture2->setGeometry(g.rect(kTwips, 7560, 1440, 5415, 5895));
+
+    const QColor red = colours::red;
+    titleLabel(m_picture2, QStringLiteral("Label1"), QStringLiteral("Sorel Tarot"), 20.25, red)
+        ->setGeometry(g.rect(kTwips, 480, 360, 4455, 495));
+    titleLabel(m_picture2, QStringLiteral("Label2"), QStringLiteral("Orvanel"), 20.25, red)
+        ->setGeometry(g.rect(kTwips, 480, 1200, 4455, 495));
+    titleLabel(m_picture2, QStringLiteral("Label3"), QStringLiteral("Mireva Edition"), 20.25, red)
+        ->setGeometry(g.rect(kTwips, 480, 2040, 4455, 495));
+    titleLabel(m_picture2, QStringLiteral("Label5"), QStringLiteral("Version 9.0"), 20.25, red)
+        ->setGeometry(g.rect(kTwips, 480, 2760, 4455, 495));
+    titleLabel(m_picture2, QStringLiteral("Label4"), QStringLiteral("Loading... Please Wait..."),
+               12, colours::white)
+        ->setGeometry(g.rect(kTwips, 480, 5400, 4455, 495));
+
+    // The timer runs from the moment the splash exists; being a window timer it can only fire
+    // once the load has run to its end.
+    m_timer1 = new QTimer(m_picHolder);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setSingleShot(true);
+    m_timer1->setInterval(m_shell.splashIntervalMs());
+    connect(m_timer1, &QTimer::timeout, this, [this] { m_shell.openMainWindow(); });
+    m_timer1->start();
+}
+
+void Sorel1::load()
+{
+    const ShellSlots &steps = m_shell.shellSlots();
+    runStep(steps.hideTaskbar);
+    if (steps.introMusic)
+        runStep([&] { steps.introMusic(m_picture2); });
+    runStep([&] {
+        if (m_shell.backdrop())
+            m_shell.backdrop()->showBackdrop();
+    });
+    if (m_shell.displayMode() == DisplayMode::Small)
+        placeTitlePanel();
+
+    m_characterRef = loadCorvina(m_agent1);
+    if (m_shell.displayMode() == DisplayMode::Small) {
+        m_characterRef.setWidth(roundHalfEven(m_characterRef.width() / 2.0));
+        m_characterRef.setHeight(roundHalfEven(m_characterRef.height() / 2.0));
+        m_characterRef.moveTo(8, 120);
+    } else {
+        m_characterRef.moveTo(0, 40);
+    }
+    m_characterRef.show();
+
+    if (QScreen *screen = m_shell.screen()) {
+        setGeometry(screen->geometry());
+        m_picHolder->setGeometry(QRect(QPoint(0, 0), screen->geometry().size()));
+    }
+    showMaximized();
+}
+
+void Sorel1::placeTitlePanel()
+{
+    // Centred on the screen, then shifted right to leave room for the character.
+    const double left = (m_shell.screenWidthTwips() - 5415) / 2 + 1000;
+    const double top = (m_shell.screenHeightTwips() - 5895) / 2;
+    m_picture2->setGeometry(m_shell.geometry().rect(kTwips, left, top, 5415, 5895));
+}
+
+} // namespace sorel

@@ -1,0 +1,30 @@
+// Turns composed SVG documents into the program's picture files.
+#pragma once
+
+#include "deckplan.h"
+
+#include <QImage>
+#include <QString>
+
+namespace artgen {
+
+class ArtRenderer
+{
+public:
+    explicit ArtRenderer(const DeckPlan &plan);
+
+    // One face at `scale` device pixels per logical pixel, name plate included.
+    QImage renderFace(const FaceEntry &face, double scale) const;
+
+    // Any composed document at the given pixel size; `origin` names it in errors.
+    static QImage renderDocument(const QByteArray &document, const QSize &pixels,
+                                 const QString &origin, const QColor &background);
+
+    // All faces in a grid with their numbers underneath.
+    QImage contactSheet(int columns, double scale) const;
+
+private:
+    const DeckPlan &m_plan;
+};
+
+} // namespace artgen

@@ -1,0 +1,301 @@
+#include "deckplan.h"
+
+#include "arterror.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <numbers>
+
+namespace artgen {
+
+namespace {
+
+const QRectF kSceneViewBox(0, 0, 156, 192);
+
+QRectF parseBox(const QString &text, const QString &origin, const QString &what)
+{
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[\\s,]+")),
+                                         Qt::SkipEmptyParts);
+    bool ok = parts.size() == 4;
+    double v[4] = {};
+    for (int i = 0; ok && i < 4; ++i)
+        v[i] = parts[i].toDouble(&ok);
+    if (!ok)
+        throw ArtError(QStringLiteral("%1: %2 must hold four numbers, not '%3'").arg(origin, what, text));
+    return QRectF(v[0], v[1], v[2], v[3]);
+}
+
+QString rootAttribute(const PieceLibrary &pieces, const QString &relativePath, QStringView name)
+{
+    QXmlStreamReader reader(pieces.readSource(relativePath));
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            if (reader.name() != u"svg")
+                throw ArtError(QStringLiteral("%1: root element must be <svg>").arg(relativePath));
+            return reader.attributes().value(name).toString();
+        }
+    }
+    throw ArtError(QStringLiteral("%1: %2").arg(relativePath, reader.hasError()
+                                                                  ? reader.errorString()
+                                                                  : QStringLiteral("empty file")));
+}
+
+// Cups and pentacles stand in the rows and columns of the old pip cards.
+QList<PipPlacement> gridLayout(int count, const QRectF &w)
+{
+    struct Spot { double x, y; };
+    // Columns and rows as fractions of the scene window.
+    constexpr double L = 0.29, C = 0.5, R = 0.71;
+    QList<Spot> spots;
+    double scale = 1.0;
+    switch (count) {
+    case 1: spots = {{C, 0.5}}; scale = 2.0; break;
+    case 2: spots = {{C, 0.29}, {C, 0.71}}; scale = 1.15; break;
+    case 3: spots = {{L, 0.3}, {R, 0.3}, {C, 0.7}}; scale = 1.1; break;
+    case 4: spots = {{L, 0.3}, {R, 0.3}, {L, 0.7}, {R, 0.7}}; scale = 1.05; break;
+    case 5: spots = {{L, 0.21}, {R, 0.21}, {C, 0.5}, {L, 0.79}, {R, 0.79}}; scale = 0.95; break;
+    case 6: spots = {{L, 0.2}, {R, 0.2}, {L, 0.5}, {R, 0.5}, {L, 0.8}, {R, 0.8}}; scale = 0.9; break;
+    case 7:
+        spots = {{L, 0.2}, {R, 0.2}, {C, 0.35}, {L, 0.5}, {R, 0.5}, {L, 0.8}, {R, 0.8}};
+        scale = 0.85;
+        break;
+    case 8:
+        spots = {{L, 0.2}, {R, 0.2}, {C, 0.35}, {L, 0.5}, {R, 0.5}, {C, 0.65}, {L, 0.8}, {R, 0.8}};
+        scale = 0.82;
+        break;
+    case 9:
+        spots = {{L, 0.15}, {R, 0.15}, {L, 0.383}, {R, 0.383}, {C, 0.5},
+                 {L, 0.617}, {R, 0.617}, {L, 0.85}, {R, 0.85}};
+        scale = 0.78;
+        break;
+    default:
+        spots = {{L, 0.15}, {R, 0.15}, {C, 0.268}, {L, 0.383}, {R, 0.383},
+                 {L, 0.617}, {R, 0.617}, {C, 0.732}, {L, 0.85}, {R, 0.85}};
+        scale = 0.76;
+        break;
+    }
+    QList<PipPlacement> result;
+    for (const Spot &s : spots)
+        result.append({QPointF(w.left() + s.x * w.width(), w.top() + s.y * w.height()), 0, scale});
+    return result;
+}
+
+// Long emblems (batons, swords) cross each other in a lattice; an odd count
+// adds one upright in the middle.
+QList<PipPlacement> latticeLayout(int count, const QRectF &w, double tilt, double spacing, double scale)
+{
+    QList<PipPlacement> result;
+    const QPointF centre = w.center();
+    const int perFamily = count / 2;
+    for (int family = 0; family < 2; ++family) {
+        const double angle = family == 0 ? tilt : -tilt;
+        for (int i = 0; i < perFamily; ++i) {
+            const double offset = (i - (perFamily - 1) / 2.0) * spacing;
+            result.append({centre + QPointF(offset, 0), angle, scale});
+        }
+    }
+    if (count % 2 == 1)
+        result.append({centre, 0, scale});
+    return result;
+}
+
+} // namespace
+
+QList<PipPlacement> pipLayout(const QString &layout, int count, const QRectF &window)
+{
+    if (count < 1 || count > 10)
+        throw ArtError(QStringLiteral("pip count %1 out of range 1..10").arg(count));
+    if (layout == u"grid")
+        return gridLayout(count, window);
+    if (layout == u"lattice") {
+        const double spacing = count >= 9 ? 20 : 24;
+        return latticeLayout(count, window, count == 2 || count == 3 ? 30 : 22, spacing, 1.75);
+    }
+    throw ArtError(QStringLiteral("suits.tsv: unknown pip layout '%1'").arg(layout));
+}
+
+QList<Params> readTable(const PieceLibrary &pieces, const QString &relativePath,
+                        const QStringList &requiredColumns)
+{
+    const QString text = QString::fromUtf8(pieces.readSource(relativePath));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList header;
+    QList<Params> rows;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (header.isEmpty()) {
+            header = fields;
+            for (const QString &column : requiredColumns)
+                if (!header.contains(column))
+                    throw ArtError(QStringLiteral("%1: header lacks column '%2'").arg(relativePath, column));
+            continue;
+        }
+        if (fields.size() != header.size())
+            throw ArtError(QStringLiteral("%1: line %2: %3 fields, expected %4")
+                               .arg(relativePath)
+                               .arg(i + 1)
+                               .arg(fields.size())
+                               .arg(header.size()));
+        Params row;
+        for (qsizetype c = 0; c < header.size(); ++c)
+            row.insert(header[c], fields[c]);
+        row.insert(QStringLiteral("#line"), QString::number(i + 1));
+        rows.append(row);
+    }
+    return rows;
+}
+
+QRectF sourceViewBox(const PieceLibrary &pieces, const QString &relativePath)
+{
+    return parseBox(rootAttribute(pieces, relativePath, u"viewBox"), relativePath,
+                    QStringLiteral("viewBox"));
+}
+
+DeckPlan::DeckPlan(const PieceLibrary &pieces)
+    : m_pieces(pieces)
+{
+    const QString frame = QStringLiteral("frame.svg");
+    m_faceSize = sourceViewBox(pieces, frame).size();
+    m_sceneBox = parseBox(rootAttribute(pieces, frame, u"data-scene-box"), frame,
+                          QStringLiteral("data-scene-box"));
+
+    const QStringList suitColumns = {QStringLiteral("suit"), QStringLiteral("emblem"),
+                                     QStringLiteral("badge"), QStringLiteral("layout")};
+    for (Params row : readTable(pieces, QStringLiteral("suits.tsv"), suitColumns)) {
+        for (const QString &piece : {row.value(QStringLiteral("emblem")), row.value(QStringLiteral("badge"))})
+            if (!pieces.hasPiece(piece))
+                throw ArtError(QStringLiteral("suits.tsv: line %1: unknown piece '%2'")
+                                   .arg(row.value(QStringLiteral("#line")), piece));
+        row.remove(QStringLiteral("#line"));
+        m_suits.insert(row.value(QStringLiteral("suit")), row);
+    }
+
+    const QString deck = QStringLiteral("deck.tsv");
+    const QStringList deckColumns = {QStringLiteral("number"), QStringLiteral("name"),
+                                     QStringLiteral("numeral"), QStringLiteral("scene"),
+                                     QStringLiteral("suit")};
+    for (const Params &row : readTable(pieces, deck, deckColumns)) {
+        const QString line = row.value(QStringLiteral("#line"));
+        FaceEntry face;
+        bool ok = false;
+        face.number = row.value(QStringLiteral("number")).toInt(&ok);
+        if (!ok || face.number != m_faces.size() + 1)
+            throw ArtError(QStringLiteral("%1: line %2: expected card number %3")
+                               .arg(deck, line)
+                               .arg(m_faces.size() + 1));
+        face.name = row.value(QStringLiteral("name"));
+        face.numeral = row.value(QStringLiteral("numeral"));
+        face.scene = row.value(QStringLiteral("scene"));
+        face.suit = row.value(QStringLiteral("suit"));
+        if (face.name.isEmpty() || face.scene.isEmpty())
+            throw ArtError(QStringLiteral("%1: line %2: empty name or scene").arg(deck, line));
+        if (!face.suit.isEmpty() && !m_suits.contains(face.suit))
+            throw ArtError(QStringLiteral("%1: line %2: unknown suit '%3'").arg(deck, line, face.suit));
+        if (face.scene.startsWith(QLatin1String("pips:"))) {
+            if (face.suit.isEmpty())
+                throw ArtError(QStringLiteral("%1: line %2: a pip card needs a suit").arg(deck, line));
+        } else {
+            const QRectF box = sourceViewBox(pieces, face.scene);
+            if (box != kSceneViewBox)
+                throw ArtError(QStringLiteral("%1: viewBox must be \"0 0 %2 %3\"")
+                                   .arg(face.scene)
+                                   .arg(kSceneViewBox.width())
+                                   .arg(kSceneViewBox.height()));
+        }
+        m_faces.append(face);
+    }
+    if (m_faces.size() != 78)
+        throw ArtError(QStringLiteral("%1: %2 cards listed, expected 78").arg(deck).arg(m_faces.size()));
+    if (m_sceneBox.size() != kSceneViewBox.size())
+        throw ArtError(QStringLiteral("%1: data-scene-box must be %2 x %3")
+                           .arg(frame)
+                           .arg(kSceneViewBox.width())
+                           .arg(kSceneViewBox.height()));
+}
+
+const FaceEntry &DeckPlan::face(int number) const
+{
+    if (number < 1 || number > m_faces.size())
+        throw ArtError(QStringLiteral("no card number %1").arg(number));
+    return m_faces[number - 1];
+}
+
+Params DeckPlan::paramsFor(const FaceEntry &face) const
+{
+    Params params;
+    if (!face.suit.isEmpty())
+        params = m_suits.value(face.suit);
+    params.insert(QStringLiteral("badge"), face.suit.isEmpty() ? QString() : params.value(QStringLiteral("badge")));
+    params.insert(QStringLiteral("card"), QString::number(face.number));
+    return params;
+}
+
+QByteArray DeckPlan::sceneMarkup(const FaceEntry &face, const Params &params) const
+{
+    if (!face.scene.startsWith(QLatin1String("pips:")))
+        return m_pieces.expandFile(face.scene, params);
+
+    bool ok = false;
+    const int count = face.scene.mid(5).toInt(&ok);
+    if (!ok)
+        throw ArtError(QStringLiteral("deck.tsv: card %1: bad pip scene '%2'").arg(face.number).arg(face.scene));
+    QByteArray markup = m_pieces.expandFile(QStringLiteral("minor/pips.svg"), params);
+    QByteArray placed;
+    for (const PipPlacement &pip : pipLayout(params.value(QStringLiteral("layout")), count, kSceneViewBox))
+        placed += QStringLiteral("<piece ref=\"{{emblem}}\" x=\"%1\" y=\"%2\" rotate=\"%3\" scale=\"%4\"/>\n")
+                      .arg(pip.centre.x())
+                      .arg(pip.centre.y())
+                      .arg(pip.rotation)
+                      .arg(pip.scale)
+                      .toUtf8();
+    markup += m_pieces.expandFragment(placed, QStringLiteral("pip layout of card %1").arg(face.number), params);
+    return markup;
+}
+
+QByteArray DeckPlan::document(const QSizeF &size, const QByteArray &body, const Params &params) const
+{
+    QByteArray doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" "
+                                    "baseProfile=\"tiny\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .toUtf8();
+    doc += "<defs>" + m_pieces.expandFile(QStringLiteral("defs.svg"), params) + "</defs>\n";
+    doc += body;
+    doc += "\n</svg>\n";
+    return doc;
+}
+
+QByteArray DeckPlan::faceDocument(const FaceEntry &face) const
+{
+    const Params params = paramsFor(face);
+    QByteArray body = QStringLiteral("<g transform=\"translate(%1,%2)\">")
+                          .arg(m_sceneBox.x())
+                          .arg(m_sceneBox.y())
+                          .toUtf8();
+    body += sceneMarkup(face, params);
+    body += "</g>\n";
+    body += m_pieces.expandFile(QStringLiteral("frame.svg"), params);
+    return document(m_faceSize, body, params);
+}
+
+QByteArray DeckPlan::pictureDocument(const QString &relativePath, const QSizeF &logicalSize) const
+{
+    const QRectF box = sourceViewBox(m_pieces, relativePath);
+    if (box != QRectF(QPointF(0, 0), logicalSize))
+        throw ArtError(QStringLiteral("%1: viewBox must be \"0 0 %2 %3\"")
+                           .arg(relativePath)
+                           .arg(logicalSize.width())
+                           .arg(logicalSize.height()));
+    return document(logicalSize, m_pieces.expandFile(relativePath, Params()), Params());
+}
+
+} // namespace artgen

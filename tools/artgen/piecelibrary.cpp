@@ -1,0 +1,267 @@
+#include "piecelibrary.h"
+
+#include "arterror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace artgen {
+
+namespace {
+
+constexpr int kMaxDepth = 24;
+
+// Attributes of <piece> that place it rather than being handed on as parameters.
+bool isPlacementAttribute(QStringView name)
+{
+    return name == u"ref" || name == u"x" || name == u"y" || name == u"rotate" || name == u"scale"
+        || name == u"flip" || name == u"transform" || name == u"opacity";
+}
+
+QString where(const QString &origin, qint64 line)
+{
+    return line > 0 ? QStringLiteral("%1: line %2").arg(origin).arg(line) : origin;
+}
+
+double number(const QString &text, const QString &what, const QString &origin, qint64 line)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw ArtError(QStringLiteral("%1: %2 is not a number: '%3'")
+                           .arg(where(origin, line), what, text));
+    return value;
+}
+
+QString formatNumber(double value)
+{
+    return QString::number(value, 'g', 8);
+}
+
+} // namespace
+
+QString substitute(const QString &text, const Params &params, const QString &origin, qint64 line)
+{
+    static const QRegularExpression placeholder(QStringLiteral(R"(\{\{\s*([A-Za-z][\w-]*)\s*\}\})"));
+    if (!text.contains(QLatin1String("{{")))
+        return text;
+    QString result;
+    qsizetype last = 0;
+    auto it = placeholder.globalMatch(text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        const QString name = match.captured(1);
+        const auto found = params.constFind(name);
+        if (found == params.cend())
+            throw ArtError(QStringLiteral("%1: unknown parameter '%2'").arg(where(origin, line), name));
+        result += QStringView(text).mid(last, match.capturedStart() - last);
+        result += *found;
+        last = match.capturedEnd();
+    }
+    result += QStringView(text).mid(last);
+    if (result.contains(QLatin1String("{{")))
+        throw ArtError(QStringLiteral("%1: malformed parameter in '%2'").arg(where(origin, line), text));
+    return result;
+}
+
+PieceLibrary::PieceLibrary(const QString &artDir)
+    : m_artDir(artDir)
+{
+    const QDir dir(artDir + QStringLiteral("/pieces"));
+    if (!dir.exists())
+        throw ArtError(QStringLiteral("pieces: folder not found in %1").arg(artDir));
+    const QStringList files = dir.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
+    for (const QString &fileName : files) {
+        const QString relative = QStringLiteral("pieces/") + fileName;
+        Piece piece;
+        piece.file = relative;
+        piece.markup = readSource(relative);
+
+        QXmlStreamReader reader(piece.markup);
+        int level = 0;
+        while (!reader.atEnd()) {
+            const auto token = reader.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                ++level;
+                if (level == 1 && reader.name() != u"svg")
+                    throw ArtError(QStringLiteral("%1: root element must be <svg>").arg(relative));
+                if (level == 2 && reader.name() == u"param") {
+                    const auto attrs = reader.attributes();
+                    const QString name = attrs.value(u"name").toString();
+                    if (name.isEmpty())
+                        throw ArtError(QStringLiteral("%1: <param> without a name")
+                                           .arg(where(relative, reader.lineNumber())));
+                    piece.defaults.insert(name, attrs.value(u"value").toString());
+                }
+            } else if (token == QXmlStreamReader::EndElement) {
+                --level;
+            }
+        }
+        if (reader.hasError())
+            throw ArtError(QStringLiteral("%1: %2")
+                               .arg(where(relative, reader.lineNumber()), reader.errorString()));
+        m_pieces.insert(QFileInfo(fileName).completeBaseName(), piece);
+    }
+}
+
+QByteArray PieceLibrary::readSource(const QString &relativePath) const
+{
+    QFile file(m_artDir + QLatin1Char('/') + relativePath);
+    if (!file.exists())
+        throw ArtError(QStringLiteral("%1: source file is missing").arg(relativePath));
+    if (!file.open(QIODevice::ReadOnly))
+        throw ArtError(QStringLiteral("%1: cannot read: %2").arg(relativePath, file.errorString()));
+    return file.readAll();
+}
+
+QByteArray PieceLibrary::expandFile(const QString &relativePath, const Params &params) const
+{
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    expandDocument(readSource(relativePath), relativePath, params, writer, 0, true);
+    return out;
+}
+
+QByteArray PieceLibrary::expandFragment(const QByteArray &markup, const QString &origin,
+                                        const Params &params) const
+{
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    expandDocument("<fragment xmlns=\"http://www.w3.org/2000/svg\">" + markup + "</fragment>",
+                   origin, params, writer, 0, true);
+    return out;
+}
+
+void PieceLibrary::expandDocument(const QByteArray &markup, const QString &origin,
+                                  const Params &params, QXmlStreamWriter &writer, int depth,
+                                  bool skipRoot) const
+{
+    if (depth > kMaxDepth)
+        throw ArtError(QStringLiteral("%1: pieces nested too deeply (a piece refers to itself?)")
+                           .arg(origin));
+    QXmlStreamReader reader(markup);
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (skipRoot) {
+                expandChildren(reader, writer, origin, params, depth);
+            } else {
+                writer.writeStartElement(reader.qualifiedName().toString());
+                expandChildren(reader, writer, origin, params, depth);
+                writer.writeEndElement();
+            }
+        }
+    }
+    if (reader.hasError())
+        throw ArtError(QStringLiteral("%1: %2")
+                           .arg(where(origin, reader.lineNumber()), reader.errorString()));
+}
+
+void PieceLibrary::expandChildren(QXmlStreamReader &reader, QXmlStreamWriter &writer,
+                                  const QString &origin, const Params &params, int depth) const
+{
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            return;
+        if (token == QXmlStreamReader::StartElement) {
+            if (reader.name() == u"param") {
+                reader.skipCurrentElement();
+                continue;
+            }
+            if (reader.name() == u"piece") {
+                expandPiece(reader, writer, origin, params, depth);
+                continue;
+            }
+            const qint64 line = reader.lineNumber();
+            writer.writeStartElement(reader.qualifiedName().toString());
+            const auto attributes = reader.attributes();
+            for (const auto &attribute : attributes)
+                writer.writeAttribute(attribute.qualifiedName().toString(),
+                                      substitute(attribute.value().toString(), params, origin, line));
+            expandChildren(reader, writer, origin, params, depth);
+            writer.writeEndElement();
+        } else if (token == QXmlStreamReader::Characters && !reader.isWhitespace()) {
+            writer.writeCharacters(
+                substitute(reader.text().toString(), params, origin, reader.lineNumber()));
+        }
+    }
+    if (reader.hasError())
+        throw ArtError(QStringLiteral("%1: %2")
+                           .arg(where(origin, reader.lineNumber()), reader.errorString()));
+}
+
+void PieceLibrary::expandPiece(QXmlStreamReader &reader, QXmlStreamWriter &writer,
+                               const QString &origin, const Params &params, int depth) const
+{
+    const qint64 line = reader.lineNumber();
+    const auto attributes = reader.attributes();
+    auto value = [&](QStringView name) {
+        return substitute(attributes.value(name).toString(), params, origin, line);
+    };
+
+    const QString ref = value(u"ref").trimmed();
+    if (ref.isEmpty()) { // an empty reference draws nothing, e.g. an empty hand
+        reader.skipCurrentElement();
+        return;
+    }
+    const auto found = m_pieces.constFind(ref);
+    if (found == m_pieces.cend())
+        throw ArtError(QStringLiteral("%1: unknown piece '%2' (no pieces/%2.svg)")
+                           .arg(where(origin, line), ref));
+
+    QStringList transform;
+    const QString x = value(u"x");
+    const QString y = value(u"y");
+    if (!x.isEmpty() || !y.isEmpty())
+        transform << QStringLiteral("translate(%1,%2)")
+                         .arg(formatNumber(x.isEmpty() ? 0 : number(x, QStringLiteral("x"), origin, line)),
+                              formatNumber(y.isEmpty() ? 0 : number(y, QStringLiteral("y"), origin, line)));
+    const QString rotate = value(u"rotate");
+    if (!rotate.isEmpty())
+        transform << QStringLiteral("rotate(%1)")
+                         .arg(formatNumber(number(rotate, QStringLiteral("rotate"), origin, line)));
+    double sx = 1;
+    double sy = 1;
+    const QString scale = value(u"scale");
+    if (!scale.isEmpty()) {
+        const QStringList parts = scale.split(QLatin1Char(','));
+        sx = number(parts.value(0), QStringLiteral("scale"), origin, line);
+        sy = parts.size() > 1 ? number(parts.value(1), QStringLiteral("scale"), origin, line) : sx;
+    }
+    const QString flip = value(u"flip");
+    if (flip.contains(QLatin1Char('x')))
+        sx = -sx;
+    if (flip.contains(QLatin1Char('y')))
+        sy = -sy;
+    if (sx != 1 || sy != 1)
+        transform << QStringLiteral("scale(%1,%2)").arg(formatNumber(sx), formatNumber(sy));
+    const QString extra = value(u"transform");
+    if (!extra.isEmpty())
+        transform << extra;
+
+    Params inner = found->defaults;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        inner.insert(it.key(), it.value());
+    for (const auto &attribute : attributes) {
+        if (!isPlacementAttribute(attribute.name()))
+            inner.insert(attribute.name().toString(),
+                         substitute(attribute.value().toString(), params, origin, line));
+    }
+
+    writer.writeStartElement(QStringLiteral("g"));
+    if (!transform.isEmpty())
+        writer.writeAttribute(QStringLiteral("transform"), transform.join(QLatin1Char(' ')));
+    const QString opacity = value(u"opacity");
+    if (!opacity.isEmpty())
+        writer.writeAttribute(QStringLiteral("opacity"), opacity);
+    expandDocument(found->markup, found->file, inner, writer, depth + 1, true);
+    writer.writeEndElement();
+    reader.skipCurrentElement();
+}
+
+} // namespace artgen

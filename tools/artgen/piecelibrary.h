@@ -1,0 +1,68 @@
+// Shared SVG pieces (frame parts, suit emblems, figures, animals ...) and the
+// expansion of <piece> references inside card sources.
+//
+// Qt Svg cannot follow references to other files, so every picture is
+// composed into one self-contained document before it is rendered. A source
+// places a piece with
+//     <piece ref="emblem-cup" x="40" y="60" scale="0.8" rotate="15" flip="x"
+//            robe="#802020"/>
+// which becomes a <g transform="..."> holding the piece's content. Attribute
+// values may contain {{name}} parameters; a piece receives the parameters of
+// its caller, its own <param name=".." value=".."/> defaults filling the gaps,
+// and the extra attributes of the <piece> element on top.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
+namespace artgen {
+
+using Params = QHash<QString, QString>;
+
+class PieceLibrary
+{
+public:
+    // Reads and checks every pieces/*.svg below artDir.
+    explicit PieceLibrary(const QString &artDir);
+
+    const QString &artDir() const { return m_artDir; }
+
+    // Expands the children of a source file's root element.
+    QByteArray expandFile(const QString &relativePath, const Params &params) const;
+
+    // Expands a fragment of markup (elements only, no root needed).
+    QByteArray expandFragment(const QByteArray &markup, const QString &origin,
+                              const Params &params) const;
+
+    // Reads a source file and fails loudly when it is missing or not well formed.
+    QByteArray readSource(const QString &relativePath) const;
+
+    bool hasPiece(const QString &name) const { return m_pieces.contains(name); }
+
+private:
+    struct Piece
+    {
+        QString file;
+        QByteArray markup;
+        Params defaults;
+    };
+
+    void expandChildren(QXmlStreamReader &reader, QXmlStreamWriter &writer, const QString &origin,
+                        const Params &params, int depth) const;
+    void expandPiece(QXmlStreamReader &reader, QXmlStreamWriter &writer, const QString &origin,
+                     const Params &params, int depth) const;
+    void expandDocument(const QByteArray &markup, const QString &origin, const Params &params,
+                        QXmlStreamWriter &writer, int depth, bool skipRoot) const;
+
+    QString m_artDir;
+    QHash<QString, Piece> m_pieces;
+};
+
+// Replaces every {{name}} in text; an unknown name is an error naming origin.
+QString substitute(const QString &text, const Params &params, const QString &origin, qint64 line);
+
+} // namespace artgen
