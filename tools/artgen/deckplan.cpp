@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTransform>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -35,7 +36,7 @@ QString rootAttribute(const PieceLibrary &pieces, const QString &relativePath, Q
         if (reader.readNext() == QXmlStreamReader::StartElement) {
             if (reader.name() != u"svg")
                 throw ArtError(QStringLiteral("%1: root element must be <svg>").arg(relativePath));
-            return reader.attributes().value(name).toString();
+            return reader.attributes().value(name.toString()).toString();
         }
     }
     throw ArtError(QStringLiteral("%1: %2").arg(relativePath, reader.hasError()
@@ -53,52 +54,92 @@ QList<PipPlacement> gridLayout(int count, const QRectF &w)
     double scale = 1.0;
     switch (count) {
     case 1: spots = {{C, 0.5}}; scale = 2.0; break;
-    case 2: spots = {{C, 0.29}, {C, 0.71}}; scale = 1.15; break;
-    case 3: spots = {{L, 0.3}, {R, 0.3}, {C, 0.7}}; scale = 1.1; break;
-    case 4: spots = {{L, 0.3}, {R, 0.3}, {L, 0.7}, {R, 0.7}}; scale = 1.05; break;
-    case 5: spots = {{L, 0.21}, {R, 0.21}, {C, 0.5}, {L, 0.79}, {R, 0.79}}; scale = 0.95; break;
-    case 6: spots = {{L, 0.2}, {R, 0.2}, {L, 0.5}, {R, 0.5}, {L, 0.8}, {R, 0.8}}; scale = 0.9; break;
+    case 2: spots = {{C, 0.29}, {C, 0.71}}; scale = 1.75; break;
+    case 3: spots = {{L, 0.3}, {R, 0.3}, {C, 0.7}}; scale = 1.6; break;
+    case 4: spots = {{L, 0.3}, {R, 0.3}, {L, 0.7}, {R, 0.7}}; scale = 1.55; break;
+    case 5: spots = {{L, 0.21}, {R, 0.21}, {C, 0.5}, {L, 0.79}, {R, 0.79}}; scale = 1.35; break;
+    case 6: spots = {{L, 0.2}, {R, 0.2}, {L, 0.5}, {R, 0.5}, {L, 0.8}, {R, 0.8}}; scale = 1.2; break;
     case 7:
         spots = {{L, 0.2}, {R, 0.2}, {C, 0.35}, {L, 0.5}, {R, 0.5}, {L, 0.8}, {R, 0.8}};
-        scale = 0.85;
+        scale = 1.12;
         break;
     case 8:
         spots = {{L, 0.2}, {R, 0.2}, {C, 0.35}, {L, 0.5}, {R, 0.5}, {C, 0.65}, {L, 0.8}, {R, 0.8}};
-        scale = 0.82;
+        scale = 1.06;
         break;
     case 9:
         spots = {{L, 0.15}, {R, 0.15}, {L, 0.383}, {R, 0.383}, {C, 0.5},
                  {L, 0.617}, {R, 0.617}, {L, 0.85}, {R, 0.85}};
-        scale = 0.78;
+        scale = 0.96;
         break;
     default:
         spots = {{L, 0.15}, {R, 0.15}, {C, 0.268}, {L, 0.383}, {R, 0.383},
                  {L, 0.617}, {R, 0.617}, {C, 0.732}, {L, 0.85}, {R, 0.85}};
-        scale = 0.76;
+        scale = 0.92;
         break;
     }
     QList<PipPlacement> result;
     for (const Spot &s : spots)
-        result.append({QPointF(w.left() + s.x * w.width(), w.top() + s.y * w.height()), 0, scale});
+        result.append({QPointF(w.left() + s.x * w.width(), w.top() + s.y * w.height()), 0, scale, false, {}});
     return result;
 }
 
-// Long emblems (batons, swords) cross each other in a lattice; an odd count
-// adds one upright in the middle.
-QList<PipPlacement> latticeLayout(int count, const QRectF &w, double tilt, double spacing, double scale)
+// Batons cross each other in two sheaves; an odd count adds one upright in
+// the middle. From six on they form two such groups, one above the other.
+void addLattice(QList<PipPlacement> &result, int count, const QPointF &centre, double scale,
+                double tilt, double spacing)
 {
-    QList<PipPlacement> result;
-    const QPointF centre = w.center();
     const int perFamily = count / 2;
     for (int family = 0; family < 2; ++family) {
         const double angle = family == 0 ? tilt : -tilt;
         for (int i = 0; i < perFamily; ++i) {
             const double offset = (i - (perFamily - 1) / 2.0) * spacing;
-            result.append({centre + QPointF(offset, 0), angle, scale});
+            result.append({centre + QPointF(offset, 0), angle, scale, false, {}});
         }
     }
     if (count % 2 == 1)
-        result.append({centre, 0, scale});
+        result.append({centre, 0, scale, false, {}});
+}
+
+QList<PipPlacement> latticeLayout(int count, const QRectF &w)
+{
+    QList<PipPlacement> result;
+    if (count <= 5) {
+        addLattice(result, count, w.center(), count <= 3 ? 1.75 : 1.6, count <= 3 ? 30 : 34, 34);
+    } else {
+        const int upper = count / 2;
+        const double spacing = 34;
+        addLattice(result, upper, QPointF(w.center().x(), w.top() + w.height() * 0.26), 0.98, 32, spacing);
+        addLattice(result, count - upper, QPointF(w.center().x(), w.top() + w.height() * 0.74), 0.98, 32,
+                   spacing);
+    }
+    return result;
+}
+
+// Swords stand point up in one row, fanning out a little; from five on they
+// stand in two rows, the upper row one fewer, set between the lower ones.
+QList<PipPlacement> rowsLayout(int count, const QRectF &w)
+{
+    QList<PipPlacement> result;
+    auto row = [&](int n, double pommelY, double scale, double spacing, double fan) {
+        for (int i = 0; i < n; ++i) {
+            const double k = i - (n - 1) / 2.0;
+            const double angle = k * fan;
+            const double rad = angle * std::numbers::pi / 180;
+            // Turn each sword about its pommel so the pommels stay on one line.
+            const double reach = 38.8 * scale;
+            const QPointF pommel(w.center().x() + k * spacing, pommelY);
+            result.append({pommel + QPointF(reach * std::sin(rad), -reach * std::cos(rad)), angle, scale,
+                           false, {}});
+        }
+    };
+    if (count <= 4) {
+        row(count, w.bottom() - 10, 1.5, count <= 2 ? 36 : count == 3 ? 32 : 28, count <= 2 ? 12 : 9);
+    } else {
+        const int upper = count / 2;
+        row(upper, w.top() + 92, 0.98, 29, 5);
+        row(count - upper, w.bottom() - 6, 0.98, 29, 5);
+    }
     return result;
 }
 
@@ -110,10 +151,10 @@ QList<PipPlacement> pipLayout(const QString &layout, int count, const QRectF &wi
         throw ArtError(QStringLiteral("pip count %1 out of range 1..10").arg(count));
     if (layout == u"grid")
         return gridLayout(count, window);
-    if (layout == u"lattice") {
-        const double spacing = count >= 9 ? 20 : 24;
-        return latticeLayout(count, window, count == 2 || count == 3 ? 30 : 22, spacing, 1.75);
-    }
+    if (layout == u"lattice")
+        return latticeLayout(count, window);
+    if (layout == u"rows")
+        return rowsLayout(count, window);
     throw ArtError(QStringLiteral("suits.tsv: unknown pip layout '%1'").arg(layout));
 }
 
@@ -170,7 +211,8 @@ DeckPlan::DeckPlan(const PieceLibrary &pieces)
     const QStringList suitColumns = {QStringLiteral("suit"), QStringLiteral("emblem"),
                                      QStringLiteral("badge"), QStringLiteral("layout")};
     for (Params row : readTable(pieces, QStringLiteral("suits.tsv"), suitColumns)) {
-        for (const QString &piece : {row.value(QStringLiteral("emblem")), row.value(QStringLiteral("badge"))})
+        for (const QString &piece : {row.value(QStringLiteral("emblem")), row.value(QStringLiteral("pip")),
+                                     row.value(QStringLiteral("badge"))})
             if (!pieces.hasPiece(piece))
                 throw ArtError(QStringLiteral("suits.tsv: line %1: unknown piece '%2'")
                                    .arg(row.value(QStringLiteral("#line")), piece));
@@ -250,11 +292,13 @@ QByteArray DeckPlan::sceneMarkup(const FaceEntry &face, const Params &params) co
     QByteArray markup = m_pieces.expandFile(QStringLiteral("minor/pips.svg"), params);
     QByteArray placed;
     for (const PipPlacement &pip : pipLayout(params.value(QStringLiteral("layout")), count, kSceneViewBox))
-        placed += QStringLiteral("<piece ref=\"{{emblem}}\" x=\"%1\" y=\"%2\" rotate=\"%3\" scale=\"%4\"/>\n")
+        placed += QStringLiteral("<piece ref=\"%1\" x=\"%2\" y=\"%3\" rotate=\"%4\" scale=\"%5\"%6/>\n")
+                      .arg(pip.piece.isEmpty() ? QStringLiteral("{{pip}}") : pip.piece)
                       .arg(pip.centre.x())
                       .arg(pip.centre.y())
                       .arg(pip.rotation)
                       .arg(pip.scale)
+                      .arg(pip.mirrored ? QStringLiteral(" flip=\"x\"") : QString())
                       .toUtf8();
     markup += m_pieces.expandFragment(placed, QStringLiteral("pip layout of card %1").arg(face.number), params);
     return markup;

@@ -26,6 +26,8 @@ struct PipPlacement
     QPointF centre;
     double rotation = 0; // degrees, clockwise
     double scale = 1;
+    bool mirrored = false; // drawn mirrored left to right
+    QString piece;         // empty: the suit's pip emblem
 };
 
 // Emblem positions of a pip card inside the scene window.

@@ -91,11 +91,11 @@ PieceLibrary::PieceLibrary(const QString &artDir)
                     throw ArtError(QStringLiteral("%1: root element must be <svg>").arg(relative));
                 if (level == 2 && reader.name() == u"param") {
                     const auto attrs = reader.attributes();
-                    const QString name = attrs.value(u"name").toString();
+                    const QString name = attrs.value(QLatin1String("name")).toString();
                     if (name.isEmpty())
                         throw ArtError(QStringLiteral("%1: <param> without a name")
                                            .arg(where(relative, reader.lineNumber())));
-                    piece.defaults.insert(name, attrs.value(u"value").toString());
+                    piece.defaults.insert(name, attrs.value(QLatin1String("value")).toString());
                 }
             } else if (token == QXmlStreamReader::EndElement) {
                 --level;
@@ -200,11 +200,11 @@ void PieceLibrary::expandPiece(QXmlStreamReader &reader, QXmlStreamWriter &write
 {
     const qint64 line = reader.lineNumber();
     const auto attributes = reader.attributes();
-    auto value = [&](QStringView name) {
-        return substitute(attributes.value(name).toString(), params, origin, line);
+    auto value = [&](const char *name) {
+        return substitute(attributes.value(QLatin1String(name)).toString(), params, origin, line);
     };
 
-    const QString ref = value(u"ref").trimmed();
+    const QString ref = value("ref").trimmed();
     if (ref.isEmpty()) { // an empty reference draws nothing, e.g. an empty hand
         reader.skipCurrentElement();
         return;
@@ -215,32 +215,32 @@ void PieceLibrary::expandPiece(QXmlStreamReader &reader, QXmlStreamWriter &write
                            .arg(where(origin, line), ref));
 
     QStringList transform;
-    const QString x = value(u"x");
-    const QString y = value(u"y");
+    const QString x = value("x");
+    const QString y = value("y");
     if (!x.isEmpty() || !y.isEmpty())
         transform << QStringLiteral("translate(%1,%2)")
                          .arg(formatNumber(x.isEmpty() ? 0 : number(x, QStringLiteral("x"), origin, line)),
                               formatNumber(y.isEmpty() ? 0 : number(y, QStringLiteral("y"), origin, line)));
-    const QString rotate = value(u"rotate");
+    const QString rotate = value("rotate");
     if (!rotate.isEmpty())
         transform << QStringLiteral("rotate(%1)")
                          .arg(formatNumber(number(rotate, QStringLiteral("rotate"), origin, line)));
     double sx = 1;
     double sy = 1;
-    const QString scale = value(u"scale");
+    const QString scale = value("scale");
     if (!scale.isEmpty()) {
         const QStringList parts = scale.split(QLatin1Char(','));
         sx = number(parts.value(0), QStringLiteral("scale"), origin, line);
         sy = parts.size() > 1 ? number(parts.value(1), QStringLiteral("scale"), origin, line) : sx;
     }
-    const QString flip = value(u"flip");
+    const QString flip = value("flip");
     if (flip.contains(QLatin1Char('x')))
         sx = -sx;
     if (flip.contains(QLatin1Char('y')))
         sy = -sy;
     if (sx != 1 || sy != 1)
         transform << QStringLiteral("scale(%1,%2)").arg(formatNumber(sx), formatNumber(sy));
-    const QString extra = value(u"transform");
+    const QString extra = value("transform");
     if (!extra.isEmpty())
         transform << extra;
 
@@ -256,7 +256,7 @@ void PieceLibrary::expandPiece(QXmlStreamReader &reader, QXmlStreamWriter &write
     writer.writeStartElement(QStringLiteral("g"));
     if (!transform.isEmpty())
         writer.writeAttribute(QStringLiteral("transform"), transform.join(QLatin1Char(' ')));
-    const QString opacity = value(u"opacity");
+    const QString opacity = value("opacity");
     if (!opacity.isEmpty())
         writer.writeAttribute(QStringLiteral("opacity"), opacity);
     expandDocument(found->markup, found->file, inner, writer, depth + 1, true);

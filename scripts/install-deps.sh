@@ -1,0 +1,14 @@
+#!/bin/bash
+# Installs what building, running and testing Sorel Tarot needs on Debian 12 (run as root).
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends \
+    build-essential cmake ninja-build pkg-config \
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins \
+    libgl-dev libxkbcommon-dev \
+    libespeak-ng-dev espeak-ng-data \
+    libsdl2-mixer-dev \
+    fonts-liberation fonts-dejavu-core fontconfig \
+    xvfb xauth x11-utils xcompmgr imagemagick \
+    poppler-utils sox lame

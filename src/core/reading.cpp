@@ -1,0 +1,103 @@
+#include "reading.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sorel::reading {
+
+namespace {
+constexpr int kMeanProcedure[22] = {5,  2,  6,  3,  1,  20, 8,  4,  13, 21, 17,
+                                    25, 22, 11, 10, 23, 15, 7,  16, 19, 14, 9};
+
+int scaled(double r, int n)
+{
+    return static_cast<int>(std::floor(static_cast<float>(r) * n)) + 1;
+}
+} // namespace
+
+void drawCards(ReadingState &state, RandomSource &random, const Clock &clock)
+{
+    auto &drawn = state.record.drawnCards;
+    int i = 0;
+    while (i < 13) {
+        random.reseed(static_cast<float>(clock.secondsSinceMidnight()));
+        const int n = state.deckMode == DeckMode::MajorArcana22 ? 22 : 78;
+        const int candidate = scaled(random.next(), n);
+        if (std::find(drawn.begin(), drawn.end(), candidate) != drawn.end())
+            continue;
+        drawn[i++] = candidate;
+    }
+}
+
+void drawHouses(ReadingState &state, RandomSource &random)
+{
+    for (double &house : state.record.slotHouse)
+        house = scaled(random.next(), 12);
+}
+
+void drawOrientations(ReadingState &state, RandomSource &random)
+{
+    for (double &orientation : state.record.slotOrientation)
+        orientation = scaled(random.next(), 2);
+}
+
+void shuffle(ReadingState &state, RandomSource &random, const Clock &clock)
+{
+    drawCards(state, random, clock);
+    drawHouses(state, random);
+    drawOrientations(state, random);
+    state.record.slotCard = state.record.drawnCards;
+}
+
+void selectSlot(ReadingState &state, int slot)
+{
+    if (slot < 1 || slot > 13)
+        return;
+    state.currentCard = state.record.slotCard[slot - 1];
+    state.currentOrientation = state.record.slotOrientation[slot - 1];
+}
+
+std::optional<QString> cardSetup(ReadingState &state, const Content &content, int slot)
+{
+    const std::optional<Position> position = content.position(state.spreadType, slot);
+    if (!position)
+        return std::nullopt;
+    if (position->house != 0)
+        state.currentHouse = position->house;
+    else if (slot >= 1 && slot <= 12)
+        state.currentHouse = state.record.slotHouse[slot - 1];
+    return position->heading;
+}
+
+std::optional<QString> mean78(const ReadingState &state, const Content &content)
+{
+    return content.generalText(state.currentCard);
+}
+
+std::optional<QString> whatMean(const ReadingState &state, const Content &content)
+{
+    if (state.deckMode == DeckMode::FullDeck78)
+        return mean78(state, content);
+    if (state.currentCard < 1 || state.currentCard > 22)
+        return std::nullopt;
+    const double house = state.currentHouse;
+    if (house != std::floor(house) || house < 1 || house > 13)
+        return std::nullopt;
+    return content.majorText(state.currentCard, static_cast<int>(house),
+                             state.currentOrientation == 1 ? 1 : 2);
+}
+
+int meanProcedureForCard(int card)
+{
+    return card >= 1 && card <= 22 ? kMeanProcedure[card - 1] : 0;
+}
+
+int cardForMeanProcedure(int procedure)
+{
+    for (int card = 1; card <= 22; ++card)
+        if (kMeanProcedure[card - 1] == procedure)
+            return card;
+    return 0;
+}
+
+} // namespace sorel::reading

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "content.h"
+#include "random.h"
+#include "readingstate.h"
+
+#include <optional>
+
+namespace sorel::reading {
+
+// The three steps of a draw, in this order. Every candidate card is preceded by a reseed from
+// the clock and is refused while it equals any of the thirteen entries, so a draw never repeats
+// a card, nor a card the previous draw held at the same or a later position.
+void drawCards(ReadingState &state, RandomSource &random, const Clock &clock);
+void drawHouses(ReadingState &state, RandomSource &random);
+void drawOrientations(ReadingState &state, RandomSource &random);
+// Draw, houses, orientations, then each slot takes its card.
+void shuffle(ReadingState &state, RandomSource &random, const Clock &clock);
+
+// A laid card is put on show: its card and orientation become the current ones.
+void selectSlot(ReadingState &state, int slot);
+
+// The position procedure of `slot`: sets the current house and returns the heading to show.
+// Empty when the spread has no such position: house and heading then stay as they were.
+std::optional<QString> cardSetup(ReadingState &state, const Content &content, int slot);
+
+// The interpretation of the current card: the general text with the 78-card deck, else the
+// Major Arcana paragraph of its house and orientation. Empty when the keys fall outside the
+// tables: the box then keeps its text.
+std::optional<QString> whatMean(const ReadingState &state, const Content &content);
+std::optional<QString> mean78(const ReadingState &state, const Content &content);
+
+// The text procedures of the Major Arcana are numbered independently of the cards
+// (the Magician's paragraphs are procedure 5); printing uses the same numbers.
+int meanProcedureForCard(int card);
+int cardForMeanProcedure(int procedure);
+
+} // namespace sorel::reading

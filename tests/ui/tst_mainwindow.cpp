@@ -1,0 +1,343 @@
+#include "controls.h"
+#include "fakeagent.h"
+#include "form99.h"
+#include "form99b.h"
+#include "shell.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace sorel;
+using sorel::testing::RecordingAgentServer;
+
+namespace {
+// A shell that was never started: the windows are built and loaded directly.
+struct Fixture {
+    RecordingAgentServer agents;
+    int ended = 0;
+    Shell shell{agents, {}, {nullptr, 60000, [this] { ++ended; }}};
+
+    std::unique_ptr<MainWindow> open(bool large)
+    {
+        std::unique_ptr<MainWindow> window;
+        if (large)
+            window = std::make_unique<Form99>(shell);
+        else
+            window = std::make_unique<Form99b>(shell);
+        window->load();
+        if (!large)
+            static_cast<Form99b *>(window.get())->Controls_On();
+        return window;
+    }
+};
+
+QStringList checkedItems(MainWindow &window)
+{
+    QStringList names;
+    for (QAction *a : window.findChildren<QAction *>())
+        if (a->isChecked())
+            names << a->objectName();
+    names.sort();
+    return names;
+}
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    // The load checks the default deck, spread and music items, and sets the hidden buttons.
+    void loadMakesDefaultSelections_data();
+    void loadMakesDefaultSelections();
+    // The menu bar carries its captions letter for letter, blanks included.
+    void menuCaptionsAreExact_data();
+    void menuCaptionsAreExact();
+    // The Cards and Card Spreads menus list their items in the design's order.
+    void menusListItemsInOrder();
+    // A click on a check-mark item does not change the mark by itself.
+    void itemClickAloneLeavesCheckMark();
+    // Small layout after load: Read, Audio Quiet and Yes/No enabled, the second Read hidden.
+    void smallLayoutEnablesCharacterButtons();
+    // Small layout background click: the character stops and the four buttons come back.
+    void smallBackgroundClickStopsAndEnables();
+    // Large layout background click closes every information window and the splash.
+    void largeBackgroundClickClosesInformationWindows_data();
+    void largeBackgroundClickClosesInformationWindows();
+    // Controls that share a place are stacked as designed: the earlier covers the later.
+    void overlappingControlsStackAsDesigned();
+    // Information items and Quit first empty the card picture of the large layout.
+    void commandsClearCardPicture_data();
+    void commandsClearCardPicture();
+    // Exit and Quit both end the program.
+    void exitAndQuitEndProgram_data();
+    void exitAndQuitEndProgram();
+};
+
+void TestMainWindow::loadMakesDefaultSelections_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<QStringList>("checked");
+    QTest::newRow("large") << true
+                           << QStringList{"Celtic_Cross", "Major_Arcane", "Mireva2", "Mireva_OFF",
+                                          "Music_ON"};
+    QTest::newRow("small") << false
+                           << QStringList{"Celtic_Cross", "Major_Arcane", "Mireva2", "Music_ON"};
+}
+
+void TestMainWindow::loadMakesDefaultSelections()
+{
+    QFETCH(bool, large);
+    QFETCH(QStringList, checked);
+    Fixture f;
+    auto window = f.open(large);
+    QCOMPARE(checkedItems(*window), checked);
+    QVERIFY(window->option(1)->isChecked());
+    QVERIFY(!window->option(2)->isChecked());
+    QVERIFY(window->option(4)->isChecked());
+    QCOMPARE(window->state().spreadType, 2);
+    QCOMPARE(window->state().deckMode, DeckMode::MajorArcana22);
+    QCOMPARE(window->action(QStringLiteral("Mireva_ON")) != nullptr, large);
+    // The window took the character into its own reference without moving or showing her.
+    QCOMPARE(f.agents.log, (QStringList{"load Corvina Corvina.acs", "language 1033"}));
+}
+
+void TestMainWindow::menuCaptionsAreExact_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("File") << "File"
+                          << "     File        ";
+    QTest::newRow("Card_Decks") << "Card_Decks"
+                                << "     Card Decks       ";
+    QTest::newRow("Manual") << "Manual"
+                            << "     Cards        ";
+    QTest::newRow("Card_Spreads") << "Card_Spreads"
+                                  << "      Card Spreads      ";
+    QTest::newRow("Audio_Control") << "Audio_Control"
+                                   << "     Audio Control      ";
+    QTest::newRow("Print_Control") << "Print_Control"
+                                   << "     Print Control       ";
+    QTest::newRow("Information") << "Information"
+                                 << "     Information      ";
+    QTest::newRow("Quit") << "Quit"
+                          << "     Quit        ";
+    QTest::newRow("Major_Minor_Arcane") << "Major_Minor_Arcane"
+                                        << "78 Card Major / Minor Arcane";
+    QTest::newRow("Consequences_Spread") << "Consequences_Spread"
+                                         << "Consequesnces Spread";
+    QTest::newRow("Question_Answers") << "Question_Answers"
+                                      << "Questions /Answers";
+    QTest::newRow("Program_List") << "Program_List"
+                                  << "Program Contents";
+    QTest::newRow("PAce") << "PAce"
+                          << "Ace";
+}
+
+void TestMainWindow::menuCaptionsAreExact()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    for (bool large : {true, false}) {
+        Fixture f;
+        auto window = f.open(large);
+        QAction *a = window->action(name);
+        QVERIFY2(a, qPrintable(name));
+        QCOMPARE(a->text(), caption);
+    }
+}
+
+void TestMainWindow::menusListItemsInOrder()
+{
+    Fixture f;
+    auto window = f.open(true);
+    auto names = [&](const QString &menuName) {
+        QStringList list;
+        for (QAction *a : window->action(menuName)->menu()->actions())
+            list << a->objectName();
+        return list;
+    };
+    QCOMPARE(names(QStringLiteral("Card_Spreads")),
+             (QStringList{"Star_Spread", "Celtic_Cross", "French_Cross", "Daily_Horoscope",
+                          "Weekly_Horoscope", "Question_Answers", "Planetary_Spread",
+                          "Consequences_Spread", "ThreePPF", "NinePPF", "Zodiac_Spread"}));
+    QCOMPARE(names(QStringLiteral("Cups")),
+             (QStringList{"CKing", "CQueen", "CKnight", "CPage", "CTen", "CNine", "CEight",
+                          "CSeven", "CSix", "CFive", "CFour", "CThree", "CTwo", "CAce"}));
+    const QStringList major = names(QStringLiteral("Maj_Arcane"));
+    QCOMPARE(major.size(), 22);
+    QCOMPARE(major.first(), QStringLiteral("Fool"));
+    QCOMPARE(major.last(), QStringLiteral("World"));
+    QStringList bar;
+    for (QAction *a : window->menuBar()->actions())
+        bar << a->objectName();
+    QCOMPARE(bar, (QStringList{"File", "Card_Decks", "Manual", "Card_Spreads", "Audio_Control",
+                               "Print_Control", "Information", "Quit"}));
+}
+
+void TestMainWindow::itemClickAloneLeavesCheckMark()
+{
+    Fixture f;
+    auto window = f.open(true);
+    QAction *music = window->action(QStringLiteral("Music_ON"));
+    QAction *star = window->action(QStringLiteral("Star_Spread"));
+    QVERIFY(music->isChecked());
+    QVERIFY(!star->isChecked());
+    music->trigger();
+    star->trigger();
+    QVERIFY(music->isChecked());
+    QVERIFY(!star->isChecked());
+}
+
+void TestMainWindow::smallLayoutEnablesCharacterButtons()
+{
+    Fixture f;
+    auto owner = f.open(false);
+    auto *window = static_cast<Form99b *>(owner.get());
+    window->showCentred();
+    QVERIFY(window->Command1->isEnabled());
+    QVERIFY(window->Command3->isEnabled());
+    QVERIFY(window->Command4->isEnabled());
+    QVERIFY(window->Command1->isVisible());
+    QVERIFY(!window->Command2->isVisible());
+    QVERIFY(!window->Command20->isVisible());
+    window->Controls_Off();
+    for (QPushButton *b : {window->Command1, window->Command2, window->Command3, window->Command4})
+        QVERIFY(!b->isEnabled());
+}
+
+void TestMainWindow::smallBackgroundClickStopsAndEnables()
+{
+    Fixture f;
+    auto owner = f.open(false);
+    auto *window = static_cast<Form99b *>(owner.get());
+    window->showCentred();
+    QWidget faq;
+    faq.show();
+    f.shell.registerWindow(QStringLiteral("FAQ"), &faq);
+    window->Controls_Off();
+    f.agents.log.clear();
+
+    QTest::mouseClick(window->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+
+    QCOMPARE(f.agents.log, QStringList{"stop"});
+    for (QPushButton *b : {window->Command1, window->Command2, window->Command3, window->Command4})
+        QVERIFY(b->isEnabled());
+    QVERIFY(faq.isVisible());
+}
+
+void TestMainWindow::largeBackgroundClickClosesInformationWindows_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("click") << false;
+    QTest::newRow("double click") << true;
+}
+
+void TestMainWindow::largeBackgroundClickClosesInformationWindows()
+{
+    QFETCH(bool, doubleClick);
+    Fixture f;
+    auto window = f.open(true);
+    static_cast<Form99 *>(window.get())->showMaximisedOnScreen();
+    QWidget faq, credits, help;
+    for (auto [name, w] : {std::pair{"FAQ", &faq}, {"GD2", &credits}, {"RHelp", &help}}) {
+        w->show();
+        f.shell.registerWindow(QString::fromLatin1(name), w);
+    }
+    f.agents.log.clear();
+
+    if (doubleClick)
+        QTest::mouseDClick(window->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+    else
+        QTest::mouseClick(window->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+
+    QVERIFY(!faq.isVisible());
+    QVERIFY(!credits.isVisible());
+    QVERIFY(!help.isVisible());
+    QVERIFY(f.agents.log.isEmpty());
+}
+
+void TestMainWindow::overlappingControlsStackAsDesigned()
+{
+    Fixture f;
+    auto owner = f.open(true);
+    auto *window = static_cast<Form99 *>(owner.get());
+    window->show();
+    // Room for the whole design, whatever screen the test runs on.
+    window->resize(1024, 740);
+    QWidget *surface = window->surface();
+    auto topAt = [&](QWidget *w) {
+        return surface->childAt(w->geometry().center());
+    };
+    QCOMPARE(topAt(window->Command20), window->Command19);
+    QCOMPARE(topAt(window->Command1), window->Command2);
+    // The instruction label lies under the question panel until a reading is laid.
+    QWidget *coverOfLabel15 = topAt(window->Label15);
+    QVERIFY(coverOfLabel15 == window->Picture6 || window->Picture6->isAncestorOf(coverOfLabel15));
+    QCOMPARE(window->Text1->toPlainText(), QStringLiteral("Write your question here (optional)\n"));
+    QCOMPARE(window->Label16->text(), QStringLiteral("Celtic Cross"));
+    for (QWidget *box : {static_cast<QWidget *>(window->Text2), static_cast<QWidget *>(window->Text3),
+                         static_cast<QWidget *>(window->Text4), static_cast<QWidget *>(window->Text5),
+                         static_cast<QWidget *>(window->Text7)})
+        QVERIFY(!box->isVisible());
+}
+
+void TestMainWindow::commandsClearCardPicture_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("FAQ") << "Freq" << false;
+    QTest::newRow("Credits") << "Credits" << false;
+    QTest::newRow("Program Help Text") << "Program_Help_Text" << false;
+    QTest::newRow("Quit") << "Quit" << true;
+}
+
+void TestMainWindow::commandsClearCardPicture()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, ends);
+    Fixture f;
+    auto owner = f.open(true);
+    auto *window = static_cast<Form99 *>(owner.get());
+    QPixmap picture(20, 30);
+    picture.fill(Qt::red);
+    window->Picture7->setPicture(picture);
+    window->action(item)->trigger();
+    QVERIFY(!window->Picture7->hasPicture());
+    QCOMPARE(f.ended, ends ? 1 : 0);
+}
+
+void TestMainWindow::exitAndQuitEndProgram_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("large Exit") << true << "Exit";
+    QTest::newRow("large Quit") << true << "Quit";
+    QTest::newRow("small Exit") << false << "Exit";
+    QTest::newRow("small Quit") << false << "Quit";
+}
+
+void TestMainWindow::exitAndQuitEndProgram()
+{
+    QFETCH(bool, large);
+    QFETCH(QString, item);
+    Fixture f;
+    auto window = f.open(large);
+    window->action(item)->trigger();
+    QCOMPARE(f.ended, 1);
+    QVERIFY(f.shell.isShuttingDown());
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
