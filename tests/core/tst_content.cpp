@@ -1,0 +1,191 @@
+#include "content.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace sorel;
+
+class TestContent : public QObject {
+    Q_OBJECT
+private slots:
+    // The compiled-in content passes every check.
+    void builtInContentIsSound();
+    // Card numbers follow the suit rule: King, Queen, Knight, Page, Ace, Two .. Ten.
+    void cardsFollowNumberingRule_data();
+    void cardsFollowNumberingRule();
+    // Lines that the design gives word for word.
+    void fixedLinesStandAsGiven_data();
+    void fixedLinesStandAsGiven();
+    // Attribute lines: keyword lists for the Major Arcana, sentences for the others.
+    void attributeLinesHaveTheirForm();
+    // Keys outside the tables give nothing.
+    void lookupsOutsideTablesGiveNothing();
+    // The checker catches a broken file.
+    void checkerReportsBrokenFiles_data();
+    void checkerReportsBrokenFiles();
+};
+
+void TestContent::builtInContentIsSound()
+{
+    const Content &c = Content::builtIn();
+    QVERIFY2(c.problems().isEmpty(), qPrintable(c.problems().join(QLatin1Char('\n'))));
+    QVERIFY(c.card(78));
+    QCOMPARE(c.answers().size(), 500);
+}
+
+void TestContent::cardsFollowNumberingRule_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("1") << 1 << "The Magician";
+    QTest::newRow("21") << 21 << "The World";
+    QTest::newRow("22") << 22 << "The Fool";
+    QTest::newRow("23") << 23 << "King of Batons";
+    QTest::newRow("27") << 27 << "Ace of Batons";
+    QTest::newRow("28") << 28 << "Two Batons";
+    QTest::newRow("39") << 39 << "Knight of Cups";
+    QTest::newRow("40") << 40 << "Page of Cups";
+    QTest::newRow("54") << 54 << "Page of Swords";
+    QTest::newRow("63") << 63 << "Nine Swords";
+    QTest::newRow("69") << 69 << "Ace of Pentacles";
+    QTest::newRow("78") << 78 << "Ten Pentacles";
+}
+
+void TestContent::cardsFollowNumberingRule()
+{
+    QFETCH(int, number);
+    QFETCH(QString, name);
+    const Card *card = Content::builtIn().card(number);
+    QVERIFY(card);
+    QCOMPARE(card->name, name);
+    QCOMPARE(card->pictureFile(), QStringLiteral("Card%1.JPG").arg(number));
+}
+
+void TestContent::fixedLinesStandAsGiven_data()
+{
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<QString>("expected");
+    const Content &c = Content::builtIn();
+    QTest::newRow("card 1 positive") << c.card(1)->positive
+                                     << "POSITIVE ATTRIBUTES OF  WILL, MASTERY AND SKILL, EDUCATION, "
+                                        "FATE, HEALING, HEALTH, LAW, SCHOLARSHIP";
+    QTest::newRow("card 1 reversed") << c.card(1)->reversed
+                                     << "REVERSED ATTRIBUTES OF  TIMID, HESITATION, SHYNESS, CONCEIT, "
+                                        "DECEPTION, MISFORTUNE, PRETENDERS";
+    QTest::newRow("card 23 positive") << c.card(23)->positive
+                                      << "POSITIVE ATTRIBUTES OF  A HONEST LOYAL PERSON DEDICATED TO "
+                                         "TRADITIONAL VALUES. A MEDIATOR OR FATHER FIGURE.";
+    QTest::newRow("card 42 reversed") << c.card(42)->reversed
+                                      << "REVERSED ATTRIBUTES OF  DISPUTES AND CONFLICTS. "
+                                         "UNFAITHFULNESS AND SEPARATION.";
+    QTest::newRow("card 22 joined") << c.card(22)->joinedLine()
+                                    << "22 - The Fool  - also known as -  The Spirit of the Aether";
+    QTest::newRow("card 63 alias") << c.card(63)->alias << "The Lord of Dispair and Cruelty";
+    QTest::newRow("card 2 house 7") << *c.majorText(2, 7, 1)
+                                    << "COMPASSION AND CARING WILL BE DISPLAYED IN MARRIAGE, "
+                                       "PARTNERSHIPS OR CLOSE RELATIONSHIPS. YOU MAY FIND YOURSELF "
+                                       "INVOLVED IN A PUBLIC BENEFIT FOR THOSE LESS FORTUNATE THAN "
+                                       "YOURSELF.";
+    QTest::newRow("card 1 house 13")
+        << *c.majorText(1, 13, 1)
+        << "MUCH OF YOUR PERSONAL DEVELOPMENT IN THE FUTURE HAS BEEN PREDETERMINED. YOU WILL OBTAIN "
+           "ALL THE KNOWLEDGE NECESSARY TO SUCCESSFULLY REALIZE YOUR DESIRES IN LIFE. THE KEY FACTOR "
+           "IS THE OBTAINMENT OF ESSENTIAL SCHOLARSHIP NECESSARY TO MAKE YOUR EFFORTS TRIUMPHANT.";
+    QTest::newRow("card 28 general")
+        << *c.generalText(28)
+        << "THE TWO OF BATONS REPRESENTS A MATURE PERSON WHO MAY PROVIDE YOU WITH ASSISTANCE TO "
+           "OBTAIN YOUR DESIRES. REVERSED, HOWEVER, THE ASSISTANCE MAY RESULT IN YOUR DEPENDENCY ON "
+           "THIS INDIVIDUAL WHO WILL SOON DOMINATE AND CONTROL THE ENTIRE SITUATION, POSSIBLY FOR HIS "
+           "OWN GAIN.";
+    QTest::newRow("spread 11 slot 1 has no colon")
+        << c.position(11, 1)->heading << "THE DOMINATE BASIC CONDITIONS OF THE PAST";
+    QTest::newRow("answer 1") << c.answers().at(0) << "Everyone says no.";
+    QTest::newRow("answer 5") << c.answers().at(4) << "Well... Yes... This time.";
+    QTest::newRow("answer 16") << c.answers().at(15) << "The outlook isn't so good.";
+    QTest::newRow("answer 500") << c.answers().at(499) << "I just can not imagine it.";
+}
+
+void TestContent::fixedLinesStandAsGiven()
+{
+    QFETCH(QString, actual);
+    QFETCH(QString, expected);
+    QCOMPARE(actual, expected);
+}
+
+void TestContent::attributeLinesHaveTheirForm()
+{
+    const Content &c = Content::builtIn();
+    for (int n = 1; n <= 78; ++n) {
+        const Card *card = c.card(n);
+        for (const QString &line : {card->positive, card->reversed}) {
+            const QString body = line.mid(24);
+            if (n <= 22)
+                QVERIFY2(!body.contains(QLatin1Char('.')), qPrintable(line));
+            else
+                QVERIFY2(body.endsWith(QLatin1Char('.')), qPrintable(line));
+        }
+    }
+}
+
+void TestContent::lookupsOutsideTablesGiveNothing()
+{
+    const Content &c = Content::builtIn();
+    QVERIFY(!c.card(0));
+    QVERIFY(!c.card(79));
+    QVERIFY(!c.position(4, 2));
+    QVERIFY(!c.position(12, 1));
+    QVERIFY(!c.majorText(23, 1, 1));
+    QVERIFY(!c.majorText(1, 14, 1));
+    QVERIFY(!c.generalText(79));
+    QVERIFY(!c.place(4, 2));
+    // Any orientation other than 1 reads as reversed.
+    QCOMPARE(c.majorText(5, 3, 7), c.majorText(5, 3, 2));
+}
+
+void TestContent::checkerReportsBrokenFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("long attribute line")
+        << "cards.tsv" << "PRETENDERS" << QString(120, QLatin1Char('X')) << "longer than 127";
+    QTest::newRow("lower case paragraph") << "major_texts.tsv" << "COMPASSION AND CARING"
+                                          << "compassion and caring" << "not upper case";
+    QTest::newRow("missing position") << "positions.tsv" << "6\t13\t" << "6\t14\t"
+                                      << "position does not match";
+    QTest::newRow("short general paragraph")
+        << "general_texts.tsv"
+        << " REVERSED, HOWEVER, THE ASSISTANCE MAY RESULT IN YOUR DEPENDENCY ON THIS INDIVIDUAL"
+        << "" << "paragraph of";
+}
+
+void TestContent::checkerReportsBrokenFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    for (const char *name : {"cards.tsv", "spreads.tsv", "spread_places.tsv", "positions.tsv",
+                             "major_texts.tsv", "general_texts.tsv", "answers.txt"})
+        QVERIFY(QFile::copy(QStringLiteral(":/content/") + QLatin1String(name),
+                            dir.filePath(QLatin1String(name))));
+    QFile f(dir.filePath(file));
+    QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.contains(from));
+    text.replace(text.indexOf(from), from.size(), to);
+    f.resize(0);
+    f.write(text.toUtf8());
+    f.close();
+
+    const Content broken = Content::fromFolder(dir.path());
+    QVERIFY2(!broken.problems().filter(message).isEmpty(),
+             qPrintable(broken.problems().join(QLatin1Char('\n'))));
+}
+
+QTEST_GUILESS_MAIN(TestContent)
+#include "tst_content.moc"

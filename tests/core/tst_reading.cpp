@@ -1,0 +1,254 @@
+#include "fakerandom.h"
+#include "reading.h"
+
+#include <QTest>
+
+#include <set>
+
+using namespace sorel;
+using sorel::testing::FixedClock;
+using sorel::testing::ScriptedRandom;
+
+namespace {
+// The value that makes the draw pick `card` from a deck of `n`.
+double valueFor(int card, int n)
+{
+    return (card - 0.5) / n;
+}
+} // namespace
+
+class TestReading : public QObject {
+    Q_OBJECT
+private slots:
+    // Thirteen different cards in range from each deck, twelve houses, thirteen orientations.
+    void drawFillsRecord_data();
+    void drawFillsRecord();
+    // A candidate equal to any of the thirteen entries is refused, also a card the previous draw
+    // held at a later position; every candidate comes after its own reseed.
+    void drawRefusesCardsStillInRecord();
+    // Two reseeds from one clock reading still give different values.
+    void reseedMixesIntoState();
+    // With the real generator every card, house and orientation comes up about equally often.
+    void realGeneratorIsEven();
+    // Position procedures: fixed houses, random houses from the draw, no row changes nothing.
+    void cardSetupChoosesHouse_data();
+    void cardSetupChoosesHouse();
+    // The interpretation follows deck, card, house and orientation.
+    void whatMeanChoosesParagraph_data();
+    void whatMeanChoosesParagraph();
+    // The text procedures keep their own numbering.
+    void meanProceduresMapToCards();
+    // randomChoice stays in 1..n and reaches both ends.
+    void randomChoiceCoversRange();
+};
+
+void TestReading::drawFillsRecord_data()
+{
+    QTest::addColumn<bool>("fullDeck");
+    QTest::newRow("22 cards") << false;
+    QTest::newRow("78 cards") << true;
+}
+
+void TestReading::drawFillsRecord()
+{
+    QFETCH(bool, fullDeck);
+    ReadingState state;
+    state.deckMode = fullDeck ? DeckMode::FullDeck78 : DeckMode::MajorArcana22;
+    MixingRandom random(7);
+    FixedClock clock;
+    for (int round = 0; round < 50; ++round) {
+        reading::shuffle(state, random, clock);
+        std::set<int> cards(state.record.slotCard.begin(), state.record.slotCard.end());
+        QCOMPARE(cards.size(), std::size_t(13));
+        QVERIFY(*cards.begin() >= 1);
+        QVERIFY(*cards.rbegin() <= (fullDeck ? 78 : 22));
+        QCOMPARE(state.record.slotCard, state.record.drawnCards);
+        for (double h : state.record.slotHouse)
+            QVERIFY(h >= 1 && h <= 12 && h == int(h));
+        for (double o : state.record.slotOrientation)
+            QVERIFY(o == 1 || o == 2);
+    }
+}
+
+void TestReading::drawRefusesCardsStillInRecord()
+{
+    ReadingState state;
+    // The previous draw: cards 1..13 at positions 1..13.
+    for (int i = 0; i < 13; ++i)
+        state.record.drawnCards[i] = i + 1;
+    std::vector<double> values;
+    // Position 1: refuse 13 (still at position 13), then 5; accept 14.
+    values.push_back(valueFor(13, 22));
+    values.push_back(valueFor(5, 22));
+    values.push_back(valueFor(14, 22));
+    // Positions 2..13: 15..22, then position 1's 14 again (refused), then 1..4 become free as
+    // they are overwritten in turn.
+    for (int card : {15, 16, 17, 18, 19, 20, 21, 22, 14, 1, 2, 3, 4})
+        values.push_back(valueFor(card, 22));
+    for (int i = 0; i < 25; ++i)
+        values.push_back(0.5);
+    ScriptedRandom random(values);
+    FixedClock clock(100.75);
+    reading::drawCards(state, random, clock);
+
+    const std::array<int, 13> expected{14, 15, 16, 17, 18, 19, 20, 21, 22, 1, 2, 3, 4};
+    QCOMPARE(state.record.drawnCards, expected);
+    // One reseed before every candidate, refused ones included, from the clock.
+    QCOMPARE(random.reseeds.size(), std::size_t(16));
+    QCOMPARE(random.reseeds.front(), 100.75);
+    // Houses and orientations continue the same sequence: 12 then 13 values.
+    reading::drawHouses(state, random);
+    reading::drawOrientations(state, random);
+    QCOMPARE(random.remaining(), std::size_t(0));
+    QCOMPARE(state.record.slotHouse[0], 7.0);
+    QCOMPARE(state.record.slotOrientation[12], 2.0);
+}
+
+void TestReading::reseedMixesIntoState()
+{
+    MixingRandom random(1);
+    random.reseed(3600.5);
+    const double first = random.next();
+    random.reseed(3600.5);
+    const double second = random.next();
+    QVERIFY(first != second);
+    QVERIFY(first >= 0 && first < 1);
+}
+
+void TestReading::realGeneratorIsEven()
+{
+    // A chi-square test per quantity with a generous fixed threshold (far above the 0.1%
+    // critical values), so a fair generator never fails while a biased one does.
+    ReadingState state;
+    MixingRandom random;
+    SystemClock clock;
+    const int rounds = 3000;
+    std::vector<int> cardCount(23), houseCount(13), orientationCount(3);
+    for (int i = 0; i < rounds; ++i) {
+        reading::shuffle(state, random, clock);
+        for (int c : state.record.slotCard)
+            ++cardCount[c];
+        for (double h : state.record.slotHouse)
+            ++houseCount[int(h)];
+        for (double o : state.record.slotOrientation)
+            ++orientationCount[int(o)];
+    }
+    auto chiSquare = [](const std::vector<int> &counts, int from, int to) {
+        double total = 0;
+        for (int k = from; k <= to; ++k)
+            total += counts[k];
+        const double expected = total / (to - from + 1);
+        double chi = 0;
+        for (int k = from; k <= to; ++k)
+            chi += (counts[k] - expected) * (counts[k] - expected) / expected;
+        return chi;
+    };
+    QVERIFY2(chiSquare(cardCount, 1, 22) < 80, "cards uneven");      // 21 degrees of freedom
+    QVERIFY2(chiSquare(houseCount, 1, 12) < 60, "houses uneven");    // 11
+    QVERIFY2(chiSquare(orientationCount, 1, 2) < 25, "orientations uneven"); // 1
+}
+
+void TestReading::cardSetupChoosesHouse_data()
+{
+    QTest::addColumn<int>("spread");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<double>("house");  // expected CurrentHouse afterwards
+    QTest::addColumn<QString>("heading"); // empty: no row
+    // SlotHouse holds 2, 3, 4 ... 12, 1 for slots 1..12; CurrentHouse starts at 9.5.
+    QTest::newRow("zodiac 13th") << 6 << 13 << 13.0 << "THE COMPREHENSIVE OVERVIEW OF THIS READING:";
+    QTest::newRow("zodiac 4th") << 6 << 4 << 4.0 << "ENVIRONMENT, FAMILY, HOME, LATTER LIFE, PARENTS:";
+    QTest::newRow("planetary 5th") << 7 << 5 << 12.0 << "EMNITY OR ADVERSITY:";
+    QTest::newRow("planetary 7th") << 7 << 7 << 12.0 << "RESTRICTIONS OR DELIBERATIONS:";
+    QTest::newRow("celtic 4th random") << 2 << 4 << 5.0 << "THE SOURCE OR ROOT OF THE PROBLEM:";
+    QTest::newRow("star 1st random") << 1 << 1 << 2.0 << "THE QUESTION IS CONTAINED IN THE FOLLOWING:";
+    QTest::newRow("daily 2nd no row") << 4 << 2 << 9.5 << "";
+    QTest::newRow("spread 12 no row") << 12 << 1 << 9.5 << "";
+    QTest::newRow("celtic 11th no row") << 2 << 11 << 9.5 << "";
+}
+
+void TestReading::cardSetupChoosesHouse()
+{
+    QFETCH(int, spread);
+    QFETCH(int, slot);
+    QFETCH(double, house);
+    QFETCH(QString, heading);
+    ReadingState state;
+    for (int i = 0; i < 12; ++i)
+        state.record.slotHouse[i] = (i + 1) % 12 + 1;
+    state.spreadType = spread;
+    state.currentHouse = 9.5;
+    const auto result = reading::cardSetup(state, Content::builtIn(), slot);
+    QCOMPARE(result.value_or(QString()), heading);
+    QCOMPARE(state.currentHouse, house);
+}
+
+void TestReading::whatMeanChoosesParagraph_data()
+{
+    const Content &c = Content::builtIn();
+    QTest::addColumn<bool>("fullDeck");
+    QTest::addColumn<int>("card");
+    QTest::addColumn<double>("house");
+    QTest::addColumn<double>("orientation");
+    QTest::addColumn<QString>("expected"); // empty: nothing written
+    QTest::newRow("upright") << false << 2 << 7.0 << 1.0 << *c.majorText(2, 7, 1);
+    QTest::newRow("reversed") << false << 2 << 7.0 << 2.0 << *c.majorText(2, 7, 2);
+    QTest::newRow("other house") << false << 2 << 8.0 << 1.0 << *c.majorText(2, 8, 1);
+    QTest::newRow("house 13") << false << 9 << 13.0 << 2.0 << *c.majorText(9, 13, 2);
+    QTest::newRow("78 ignores house and orientation") << true << 1 << 4.0 << 2.0 << *c.generalText(1);
+    QTest::newRow("78 major card upright") << true << 1 << 9.0 << 1.0 << *c.generalText(1);
+    QTest::newRow("78 last card") << true << 78 << 0.0 << 1.0 << *c.generalText(78);
+    QTest::newRow("78 card 79") << true << 79 << 1.0 << 1.0 << QString();
+    QTest::newRow("22 minor card") << false << 23 << 1.0 << 1.0 << QString();
+    QTest::newRow("house never set") << false << 5 << 0.0 << 1.0 << QString();
+    QTest::newRow("house 14") << false << 5 << 14.0 << 1.0 << QString();
+}
+
+void TestReading::whatMeanChoosesParagraph()
+{
+    QFETCH(bool, fullDeck);
+    QFETCH(int, card);
+    QFETCH(double, house);
+    QFETCH(double, orientation);
+    QFETCH(QString, expected);
+    ReadingState state;
+    state.deckMode = fullDeck ? DeckMode::FullDeck78 : DeckMode::MajorArcana22;
+    state.currentCard = card;
+    state.currentHouse = house;
+    state.currentOrientation = orientation;
+    QCOMPARE(reading::whatMean(state, Content::builtIn()).value_or(QString()), expected);
+}
+
+void TestReading::meanProceduresMapToCards()
+{
+    QCOMPARE(reading::meanProcedureForCard(1), 5);
+    QCOMPARE(reading::meanProcedureForCard(12), 25);
+    QCOMPARE(reading::meanProcedureForCard(22), 9);
+    QCOMPARE(reading::meanProcedureForCard(23), 0);
+    std::set<int> procedures;
+    for (int card = 1; card <= 22; ++card) {
+        procedures.insert(reading::meanProcedureForCard(card));
+        QCOMPARE(reading::cardForMeanProcedure(reading::meanProcedureForCard(card)), card);
+    }
+    QCOMPARE(procedures.size(), std::size_t(22));
+}
+
+void TestReading::randomChoiceCoversRange()
+{
+    MixingRandom random;
+    SystemClock clock;
+    int low = 1000, high = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int k = randomChoice(500, random, clock);
+        low = std::min(low, k);
+        high = std::max(high, k);
+    }
+    QCOMPARE(low, 1);
+    QCOMPARE(high, 500);
+    ScriptedRandom edge({0.0, 0.99999994});
+    FixedClock fixed;
+    QCOMPARE(randomChoice(500, edge, fixed), 1);
+    QCOMPARE(randomChoice(500, edge, fixed), 500);
+}
+
+QTEST_GUILESS_MAIN(TestReading)
+#include "tst_reading.moc"
