@@ -118,8 +118,10 @@ void PictureBox::paintEvent(QPaintEvent *event)
             painter.translate(0, inner.top() * 2 + inner.height());
             painter.scale(1, -1);
         }
-        const QSizeF size = QSizeF(m_picture.size()) / m_pixelsPerLogical;
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, m_pixelsPerLogical != 1.0);
+        const QSizeF size =
+            m_stretch ? QSizeF(inner.size()) : QSizeF(m_picture.size()) / m_pixelsPerLogical;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                              m_stretch || m_pixelsPerLogical != 1.0);
         painter.drawPixmap(QRectF(inner.topLeft(), size), m_picture, QRectF(m_picture.rect()));
         painter.restore();
     }

@@ -50,6 +50,13 @@ public:
     bool hasPicture() const { return !m_picture.isNull(); }
     QPixmap picture() const { return m_picture; }
 
+    // Draws the picture stretched over the whole inner area instead of at its own size.
+    void setStretch(bool stretch)
+    {
+        m_stretch = stretch;
+        update();
+    }
+
     // Pictures are drawn at this fraction of their pixel size (2 for double-density artwork).
     void setPictureScale(double pixelsPerLogical) { m_pixelsPerLogical = pixelsPerLogical; }
 
@@ -70,6 +77,7 @@ private:
     QColor m_background{colours::black};
     double m_pixelsPerLogical = 1.0;
     bool m_mirrored = false;
+    bool m_stretch = false;
 };
 
 // A label that reports clicks.

@@ -1,6 +1,8 @@
 #include "form99.h"
 
+#include "content.h"
 #include "controls.h"
+#include "reading.h"
 #include "shell.h"
 
 #include <QPushButton>
@@ -195,6 +197,26 @@ void Form99::createControls()
         slotImages[i] = image;
     }
 
+    QPixmap back(QStringLiteral("CardBack.png"));
+    for (int i = 0; i < 13; ++i) {
+        PictureBox *image = slotImages[i];
+        image->setStretch(true);
+        image->setBackground(colours::darkRed);
+        if (!back.isNull())
+            image->setPicture(back);
+        // Laid cards can be turned from the keyboard too, in slot order.
+        image->setFocusPolicy(Qt::StrongFocus);
+        if (i > 0)
+            setTabOrder(slotImages[i - 1], image);
+        const int slot = i + 1;
+        connect(image, &PictureBox::clicked, this, [this, slot] { slotClicked(slot); });
+        connect(slotLabels[i], &ClickLabel::clicked, this, [this, slot] { slotClicked(slot); });
+    }
+    connect(Command19, &QPushButton::clicked, this, &Form99::shuffleAndLay);
+    connect(Command20, &QPushButton::clicked, this, &Form99::endReading);
+    connect(Picture7, &PictureBox::clicked, this, &MainWindow::Rotate);
+    connectReadingMenus();
+
     std::vector<QWidget *> order = {Picture7, Command19, Text7,   Text5,    Text4,    Text3,
                                     Text2,    Command5,  Text20,  Command4, Command3, Command2,
                                     Command1, Command20, Picture1, Picture2, Picture6, Label16};
@@ -234,6 +256,134 @@ void Form99::onBackgroundDoubleClick()
 
 void Form99::clearCardPicture()
 {
+    Picture7->clearPicture();
+}
+
+} // namespace sorel
+
+namespace sorel {
+
+MainWindow::DetailView Form99::detailView()
+{
+    return {Picture7, Text3, nullptr, Text4, Text7, Text2, Text5};
+}
+
+void Form99::prepareHeader()
+{
+    m_characterRef.stop();
+    for (TextBox *box : {Text2, Text3, Text4, Text5, Text7})
+        box->show();
+}
+
+bool Form99::shuffleButtonShown() const
+{
+    return !Command19->isHidden();
+}
+
+void Form99::showSpreadTitle(const QString &title)
+{
+    Label16->setText(title);
+}
+
+void Form99::ShowSingleCard()
+{
+    m_state.currentOrientation = 1;
+    Command19->hide();
+    Command20->show();
+    Image1();
+    Rhead1();
+    Text2->setPlainText(QStringLiteral("GENERAL INTERPRETATION:"));
+    Mean78();
+}
+
+void Form99::shuffleAndLay()
+{
+    Label15->show();
+    Picture4->hide();
+    Picture6->hide();
+    drawReading();
+    Set_table();
+    Text1->clear();
+}
+
+void Form99::Set_table()
+{
+    for (PictureBox *image : slotImages)
+        image->hide();
+    Label23->hide();
+    Label24->hide();
+    Text1->hide();
+    for (int n = 3; n <= 13; ++n) {
+        if (!option(n)->isChecked())
+            continue;
+        const Spread *spread = content().spreadByOption(n);
+        if (!spread)
+            break;
+        for (int slot = 1; slot <= spread->cards; ++slot) {
+            const auto place = content().place(spread->code, slot);
+            if (!place)
+                continue;
+            PictureBox *image = slotImages[slot - 1];
+            image->setGeometry(this->place(place->large.x(), place->large.y(), 735, 1215));
+            image->show();
+            slotLabels[slot - 1]->show();
+        }
+        break;
+    }
+    Command19->hide();
+    Command20->show();
+    FillCard();
+}
+
+void Form99::FillCard()
+{
+    // Each label lies on its card, a little below the card's middle.
+    for (int slot = 1; slot <= 13; ++slot) {
+        const QRect card = slotImages[slot - 1]->geometry();
+        const Geometry &g = m_shell.geometry();
+        const double cardLeft = g.pixelsToTwips(card.left()) / m_scale.twipsPerUnitX;
+        const double cardTop = g.pixelsToTwips(card.top()) / m_scale.twipsPerUnitY;
+        const double width = slot == 1 ? 255 : (slot <= 9 ? 375 : 495);
+        const double offset = slot <= 9 ? 241.51 : 120.75;
+        slotLabels[slot - 1]->setGeometry(place(cardLeft + offset, cardTop + 556, width, 375));
+    }
+}
+
+void Form99::slotClicked(int slot)
+{
+    reading::selectSlot(m_state, slot);
+    Image1();
+    Rhead1();
+    CardSetup(slot);
+    Whatmean();
+    // Never set back: from the first turned card on the button keeps this caption.
+    Command20->setText(QStringLiteral("End Card Spread"));
+}
+
+void Form99::Clear_Table()
+{
+    for (ClickLabel *label : slotLabels)
+        label->hide();
+    for (PictureBox *image : slotImages)
+        image->hide();
+    Command20->hide();
+    Command19->show();
+    for (TextBox *box : {Text2, Text3, Text4, Text5, Text7})
+        box->hide();
+}
+
+void Form99::endReading()
+{
+    m_characterRef.stop();
+    Clear_Table();
+    Label15->hide();
+    Picture4->show();
+    Label23->show();
+    Text1->clear();
+    Text1->show();
+    Label24->show();
+    Command19->show();
+    Picture6->show();
     Picture7->clearPicture();
 }
 

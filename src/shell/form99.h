@@ -23,6 +23,14 @@ public:
     void Set_Defaults() override;
     void showMaximisedOnScreen();
 
+    void ShowSingleCard() override;
+    void Set_table() override;
+    void FillCard();
+    void shuffleAndLay() override;
+    void slotClicked(int slot) override;
+    void endReading() override;
+    void Clear_Table();
+
     PictureBox *Picture7 = nullptr;
     QPushButton *Command19 = nullptr;
     TextBox *Text7 = nullptr;
@@ -54,6 +62,10 @@ protected:
     void onBackgroundClick() override;
     void onBackgroundDoubleClick() override;
     void clearCardPicture() override;
+    DetailView detailView() override;
+    void prepareHeader() override;
+    bool shuffleButtonShown() const override;
+    void showSpreadTitle(const QString &title) override;
 
 private:
     void createControls();

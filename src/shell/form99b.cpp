@@ -1,6 +1,9 @@
 #include "form99b.h"
 
+#include "content.h"
 #include "controls.h"
+#include "form5.h"
+#include "reading.h"
 #include "shell.h"
 
 #include <QMenuBar>
@@ -158,6 +161,18 @@ void Form99b::createControls()
     Picture1->setGeometry(place(9960, 7440, 735, 255));
     createOptionButtons(Picture1, Picture2);
 
+    for (int i = 0; i < 13; ++i) {
+        const int slot = i + 1;
+        slotPictures[i]->setFocusPolicy(Qt::StrongFocus);
+        if (i > 0)
+            setTabOrder(slotPictures[i - 1], slotPictures[i]);
+        connect(slotPictures[i], &PictureBox::clicked, this, [this, slot] { slotClicked(slot); });
+        connect(slotLabels[i], &ClickLabel::clicked, this, [this, slot] { slotClicked(slot); });
+    }
+    connect(Command19, &QPushButton::clicked, this, &Form99b::shuffleAndLay);
+    connect(Command20, &QPushButton::clicked, this, &Form99b::endReading);
+    connectReadingMenus();
+
     std::vector<QWidget *> order(slotPictures.begin(), slotPictures.end());
     for (QWidget *c : std::initializer_list<QWidget *>{Picture5, Text2, Picture9, Command4,
                                                        Command3, Command2, Command1, Command20,
@@ -211,6 +226,126 @@ void Form99b::onBackgroundClick()
 {
     m_characterRef.stop();
     Controls_On();
+}
+
+} // namespace sorel
+
+namespace sorel {
+
+Form99b::~Form99b()
+{
+    delete m_form5.data();
+}
+
+Form5 *Form99b::cardWindow() const
+{
+    return m_form5;
+}
+
+Form5 *Form99b::loadCardWindow()
+{
+    if (!m_form5) {
+        m_form5 = new Form5(m_shell);
+        connect(m_form5, &Form5::closing, this, &Form99b::Controls_On);
+        connect(m_form5, &Form5::pictureClicked, this, &MainWindow::Rotate);
+    }
+    return m_form5;
+}
+
+Form5 *Form99b::showCardWindow()
+{
+    Form5 *window = loadCardWindow();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+MainWindow::DetailView Form99b::detailView()
+{
+    // The card procedures write into the card window, loading it when needed.
+    Form5 *w = loadCardWindow();
+    return {w->Picture5, w->Text3, w->Text6, w->Text4, w->Text7, w->Text2, w->Text5};
+}
+
+bool Form99b::shuffleButtonShown() const
+{
+    return !Command19->isHidden();
+}
+
+void Form99b::ShowSingleCard()
+{
+    m_state.currentOrientation = 1;
+    showCardWindow();
+    Image1();
+    Rhead1();
+    detailView().heading->setPlainText(QStringLiteral("GENERAL INTERPRETATION:"));
+    Mean78();
+}
+
+void Form99b::shuffleAndLay()
+{
+    Picture4->hide();
+    drawReading();
+    Set_table();
+    Text1->clear();
+}
+
+void Form99b::Set_table()
+{
+    for (PictureBox *card : slotPictures)
+        card->hide();
+    Label23->hide();
+    Label24->hide();
+    Text1->hide();
+    for (int n = 3; n <= 13; ++n) {
+        if (!option(n)->isChecked())
+            continue;
+        const Spread *spread = content().spreadByOption(n);
+        if (!spread)
+            break;
+        for (int slot = 1; slot <= spread->cards; ++slot) {
+            const auto place = content().place(spread->code, slot);
+            if (!place)
+                continue;
+            PictureBox *card = slotPictures[slot - 1];
+            card->setGeometry(this->place(place->small.x(), place->small.y(), 615, 855));
+            card->show();
+        }
+        break;
+    }
+    Command19->hide();
+    Command20->show();
+}
+
+void Form99b::slotClicked(int slot)
+{
+    Controls_Off();
+    showCardWindow();
+    reading::selectSlot(m_state, slot);
+    Image1();
+    Rhead1();
+    CardSetup(slot);
+    Whatmean();
+}
+
+void Form99b::Clear_Table()
+{
+    for (PictureBox *card : slotPictures)
+        card->hide();
+    Command20->hide();
+    Command19->show();
+}
+
+void Form99b::endReading()
+{
+    Clear_Table();
+    Picture4->show();
+    Label23->show();
+    Text1->clear();
+    Text1->show();
+    Label24->show();
+    Command19->show();
 }
 
 } // namespace sorel

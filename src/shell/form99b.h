@@ -2,6 +2,8 @@
 
 #include "mainwindow.h"
 
+#include <QPointer>
+
 #include <array>
 
 class QPushButton;
@@ -11,6 +13,7 @@ namespace sorel {
 class ClickLabel;
 class PictureBox;
 class TextBox;
+class Form5;
 
 // The main window of the small layout, for screens that measure 800: question panel, table and
 // character buttons; a card's details open in the separate card window.
@@ -18,11 +21,22 @@ class Form99b : public MainWindow {
     Q_OBJECT
 public:
     explicit Form99b(Shell &shell);
+    ~Form99b() override;
 
     void Set_Defaults() override;
     void Controls_On();
     void Controls_Off();
     void showCentred();
+
+    void ShowSingleCard() override;
+    void Set_table() override;
+    void shuffleAndLay() override;
+    void slotClicked(int slot) override;
+    void endReading() override;
+    void Clear_Table();
+    // The card window, loaded (and shown) on demand; null while it is closed.
+    Form5 *cardWindow() const;
+    Form5 *showCardWindow();
 
     // Laid cards by position 1..13 (index 0 is position 1), each holding its label.
     std::array<PictureBox *, 13> slotPictures{};
@@ -47,9 +61,14 @@ public:
 
 protected:
     void onBackgroundClick() override;
+    DetailView detailView() override;
+    bool shuffleButtonShown() const override;
 
 private:
     void createControls();
+    Form5 *loadCardWindow();
+
+    QPointer<Form5> m_form5;
 };
 
 } // namespace sorel

@@ -20,6 +20,9 @@ namespace sorel {
 class Shell;
 class Surface;
 class PictureBox;
+class TextBox;
+class Content;
+struct Spread;
 
 // What the two layouts of the main window share: the menu bar, the reading state, the character
 // reference, the hidden option buttons and the way the program ends. Each layout builds its
@@ -36,6 +39,29 @@ public:
     void load();
     virtual void Set_Defaults() = 0;
     void Shut_Down();
+
+    // The card on show: picture, header lines, position heading, interpretation.
+    void Image1();
+    void Image2();
+    void Rotate();
+    void Rhead1();
+    void Rhead2();
+    // The position procedure of a slot (Card1setup .. Card13setup).
+    void CardSetup(int slot);
+    void Whatmean();
+    void Mean78();
+    virtual void ShowSingleCard() = 0;
+
+    // The table.
+    void Clear_Spread_Choice();
+    virtual void Set_table() = 0;
+    virtual void shuffleAndLay() = 0;   // "Shuffle and Lay Cards"
+    virtual void slotClicked(int slot) = 0; // a laid card or its label
+    virtual void endReading() = 0;      // "End Reading"
+    void chooseSpread(const QString &item);
+    void chooseDeck(DeckMode mode);
+    // A card looked up from the Cards menu.
+    void lookUpCard(int card);
 
     QAction *action(const QString &name) const { return m_actions.value(name); }
     QRadioButton *option(int number) const;
@@ -56,6 +82,28 @@ protected:
     void setChecked(const QString &name, bool checked);
     // Stacks controls so that the first of the list is in front.
     static void stackFrontToBack(const std::vector<QWidget *> &frontToBack);
+
+    // Where the card on show is written: the detail area of the large layout or the card
+    // window of the small one. `alias` is null when label and alias share one line.
+    struct DetailView {
+        PictureBox *picture = nullptr;
+        TextBox *label = nullptr;
+        TextBox *alias = nullptr;
+        TextBox *positive = nullptr;
+        TextBox *reversed = nullptr;
+        TextBox *heading = nullptr;
+        TextBox *interpretation = nullptr;
+    };
+    virtual DetailView detailView() = 0;
+    // Large layout: stop the character and show the detail boxes before a header is written.
+    virtual void prepareHeader() {}
+    // The shuffle button as the spread menu sees it: spreads change only while it is there.
+    virtual bool shuffleButtonShown() const = 0;
+    // Large layout: the spread's title over the table.
+    virtual void showSpreadTitle(const QString &) {}
+    void connectReadingMenus();
+    void drawReading();
+    const Content &content() const;
 
     virtual void onBackgroundClick() = 0;
     virtual void onBackgroundDoubleClick() {}

@@ -2,6 +2,7 @@
 
 #include "displaymode.h"
 #include "geometry.h"
+#include "random.h"
 #include "shellslots.h"
 
 #include <QObject>
@@ -27,6 +28,8 @@ public:
         QScreen *screen = nullptr;     // the primary screen when null
         int splashIntervalMs = 5000;   // how long the title splash stays
         std::function<void()> endProgram; // leaves the event loop when empty
+        RandomSource *random = nullptr;   // the program's own generator when null
+        Clock *clock = nullptr;           // the system clock when null
     };
 
     Shell(AgentServer &agents, ShellSlots shellSlots, Config config);
@@ -44,6 +47,8 @@ public:
     double screenHeightTwips() const;
 
     AgentServer &agents() { return m_agents; }
+    RandomSource &random() { return m_config.random ? *m_config.random : m_random; }
+    Clock &clock() { return m_config.clock ? *m_config.clock : m_clock; }
     const ShellSlots &shellSlots() const { return m_slots; }
     int splashIntervalMs() const { return m_config.splashIntervalMs; }
 
@@ -81,6 +86,8 @@ private:
     QPointer<MainWindow> m_mainWindow;
     std::map<QString, QPointer<QWidget>> m_windows;
     bool m_shuttingDown = false;
+    MixingRandom m_random;
+    SystemClock m_clock;
 };
 
 } // namespace sorel

@@ -59,8 +59,6 @@ private slots:
     void menuCaptionsAreExact();
     // The Cards and Card Spreads menus list their items in the design's order.
     void menusListItemsInOrder();
-    // A click on a check-mark item does not change the mark by itself.
-    void itemClickAloneLeavesCheckMark();
     // Small layout after load: Read, Audio Quiet and Yes/No enabled, the second Read hidden.
     void smallLayoutEnablesCharacterButtons();
     // Small layout background click: the character stops and the four buttons come back.
@@ -177,20 +175,6 @@ void TestMainWindow::menusListItemsInOrder()
         bar << a->objectName();
     QCOMPARE(bar, (QStringList{"File", "Card_Decks", "Manual", "Card_Spreads", "Audio_Control",
                                "Print_Control", "Information", "Quit"}));
-}
-
-void TestMainWindow::itemClickAloneLeavesCheckMark()
-{
-    Fixture f;
-    auto window = f.open(true);
-    QAction *music = window->action(QStringLiteral("Music_ON"));
-    QAction *star = window->action(QStringLiteral("Star_Spread"));
-    QVERIFY(music->isChecked());
-    QVERIFY(!star->isChecked());
-    music->trigger();
-    star->trigger();
-    QVERIFY(music->isChecked());
-    QVERIFY(!star->isChecked());
 }
 
 void TestMainWindow::smallLayoutEnablesCharacterButtons()

@@ -1,0 +1,135 @@
+#include "form5.h"
+
+#include "controls.h"
+#include "shell.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace sorel {
+
+namespace {
+constexpr double kWidthTwips = 8220;
+constexpr double kHeightTwips = 6930;
+// What the window's border and title take of its outer size.
+constexpr double kBorderTwips = 60;
+constexpr double kTitleTwips = 345;
+} // namespace
+
+Form5::Form5(Shell &shell)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      m_shell(shell), m_agent1(shell.agents())
+{
+    describe(this, QStringLiteral("Form5"), QStringLiteral("Card"),
+             QStringLiteral("The card on show; click anywhere but the picture to close"));
+    setWindowTitle(QStringLiteral("Sorel Tarot - Mireva Edition - v.9.0"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colours::black);
+    setPalette(pal);
+
+    const Geometry &g = m_shell.geometry();
+    setFixedSize(g.twipsToPixels(kWidthTwips - 2 * kBorderTwips),
+                 g.twipsToPixels(kHeightTwips - kTitleTwips - 2 * kBorderTwips));
+
+    const QFont sansBold = designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    auto box = [&](const QString &name, const QString &accessible, double l, double t, double w,
+                   double h, const QColor &colour, const QFont &font, bool multiLine) {
+        auto *b = new TextBox(this);
+        describe(b, name, accessible, QStringLiteral("Click to close the card window"));
+        b->setColours(colour, colours::black);
+        b->setFont(font);
+        b->setBordered(true);
+        b->setMultiLine(multiLine);
+        b->setReadOnly(true);
+        b->setGeometry(g.rect(kTwips, l, t, w, h));
+        connect(b, &TextBox::clicked, this, &Form5::closeCardWindow);
+        return b;
+    };
+    Text3 = box(QStringLiteral("Text3"), QStringLiteral("Card name"), 120, 480, 5175, 495,
+                colours::lightOrange,
+                designFont(QStringLiteral("Times New Roman"), 15.75, true, true), false);
+    Text6 = box(QStringLiteral("Text6"), QStringLiteral("Also known as"), 120, 1080, 5175, 495,
+                colours::lightOrange,
+                designFont(QStringLiteral("Times New Roman"), 14.25, true, true), false);
+    Text4 = box(QStringLiteral("Text4"), QStringLiteral("Positive attributes"), 120, 1800, 5175,
+                855, colours::red, sansBold, true);
+    Text7 = box(QStringLiteral("Text7"), QStringLiteral("Reversed attributes"), 120, 2640, 5175,
+                855, colours::red, sansBold, true);
+    Text2 = box(QStringLiteral("Text2"), QStringLiteral("Meaning of the position"), 120, 3600,
+                5175, 615, colours::lightOrange, sansBold, true);
+    Text5 = box(QStringLiteral("Text5"), QStringLiteral("Interpretation"), 120, 4320, 5175, 1815,
+                colours::white, sansBold, true);
+
+    Picture5 = new PictureBox(this);
+    describe(Picture5, QStringLiteral("Picture5"), QStringLiteral("Card picture"),
+             QStringLiteral("Click to turn the picture over"));
+    Picture5->setGeometry(g.rect(kTwips, 5400, 960, 2655, 4335));
+    Picture5->setPictureScale(2.0);
+    connect(Picture5, &PictureBox::clicked, this, &Form5::pictureClicked);
+
+    auto button = [&](const QString &name, const QString &caption, double l, double t, double w,
+                      const QString &description) {
+        auto *b = new QPushButton(caption, this);
+        describe(b, name, caption, description);
+        styleButton(b, designFont(QStringLiteral("MS Sans Serif"), 8.25));
+        b->setGeometry(g.rect(kTwips, l, t, w, 375));
+        return b;
+    };
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Mireva Quiet"), 5400, 5520, 1215,
+                      QStringLiteral("Stop Mireva's speech"));
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("Mireva Read"), 6720, 5520, 1215,
+                      QStringLiteral("Mireva reads this card aloud"));
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Ask a Yes / No Question"), 5400,
+                      6000, 2535, QStringLiteral("Mireva answers a yes or no question"));
+
+    Form_Load();
+}
+
+void Form5::Form_Load()
+{
+    // The window measures the screen for itself, with the same rule as start-up.
+    const bool small = displayModeFor(roundHalfEven(m_shell.screenWidthTwips() / 15)) ==
+                       DisplayMode::Small;
+    const QPoint topLeft = small ? m_shell.geometry().point(kTwips, 3375, 1025)
+                                 : m_shell.geometry().point(kTwips, 5200, 2000);
+    move(topLeft);
+    m_characterRef = loadCorvina(m_agent1);
+}
+
+void Form5::closeCardWindow()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_characterRef.stop();
+    emit closing();
+    close();
+}
+
+void Form5::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        closeCardWindow();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void Form5::closeEvent(QCloseEvent *event)
+{
+    // The close box takes the same way out as a click.
+    if (!m_closing) {
+        m_closing = true;
+        m_characterRef.stop();
+        emit closing();
+    }
+    event->accept();
+}
+
+} // namespace sorel

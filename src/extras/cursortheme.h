@@ -1,0 +1,61 @@
+#pragma once
+
+#include "anireader.h"
+
+#include <QCursor>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <vector>
+
+class QWidget;
+
+namespace sorel {
+
+// Dresses every window of the program in one pointer, animated or still. The desktop offers
+// no way to swap the pointer of other programs, and doing so would outlive us, so the pointer
+// is set on each of our own windows; widgets inside them inherit it, while text fields keep
+// their text cursor as they would with the desktop's own arrow. Windows shown later (menus,
+// the card window, information windows) are dressed as they appear.
+class CursorTheme : public QObject {
+    Q_OBJECT
+public:
+    explicit CursorTheme(QObject *parent = nullptr);
+    ~CursorTheme() override;
+
+    // The one theme of the program, made on first use and gone with the application.
+    static CursorTheme &program();
+
+    // Reads the file (a bare name is looked up in the working folder) and puts it on. When the
+    // file is missing or does not read, nothing changes and false comes back.
+    bool apply(const QString &fileName);
+    void apply(const CursorAnimation &pointer, const QString &fileName = {});
+
+    bool isDressed() const { return !m_cursors.empty(); }
+    // The file put on last.
+    QString fileName() const { return m_fileName; }
+    const std::vector<CursorStep> &steps() const { return m_steps; }
+    int currentStep() const { return m_step; }
+    // What the windows show now; the plain arrow before anything was put on.
+    QCursor currentCursor() const;
+
+    // Milliseconds a step of this many jiffies stays on screen.
+    static int stepMilliseconds(int jiffies);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showStep(int step);
+    void advance();
+    void dress(QWidget *window) const;
+
+    std::vector<QCursor> m_cursors; // one per frame
+    std::vector<CursorStep> m_steps;
+    int m_step = 0;
+    QString m_fileName;
+    QTimer m_timer;
+};
+
+} // namespace sorel

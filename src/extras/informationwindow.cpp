@@ -1,0 +1,126 @@
+#include "informationwindow.h"
+
+#include "controls.h"
+#include "shell.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace sorel {
+
+namespace {
+Qt::WindowFlags flagsFor(const InformationPage &page)
+{
+    // A tool window keeps the page out of the taskbar.
+    const Qt::WindowFlags kind = page.inTaskbar ? Qt::Window : Qt::Tool;
+    return kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+} // namespace
+
+InformationWindow::InformationWindow(const InformationPage &page, Shell &shell)
+    : QWidget(nullptr, flagsFor(page)), m_page(page), m_shell(shell)
+{
+    describe(this, page.name, page.accessibleName,
+             QStringLiteral("Click anywhere or press Escape to close"));
+    setWindowTitle(kInformationCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colours::black);
+    setPalette(pal);
+
+    const Geometry &g = m_shell.geometry();
+    setFixedSize(g.twipsToPixels(page.size.width() - 2 * kBorderTwips),
+                 g.twipsToPixels(page.size.height() - kTitleTwips - 2 * kBorderTwips));
+
+    // Later labels go behind earlier ones, as the page lists them from front to back.
+    for (auto it = page.labels.rbegin(); it != page.labels.rend(); ++it) {
+        const InformationLabel &spec = *it;
+        auto *label = new ClickLabel(spec.text, this);
+        describe(label, spec.name, spec.accessibleName.isEmpty() ? spec.text : spec.accessibleName,
+                 spec.accessibleName.isEmpty() ? QString() : spec.text);
+        label->setFont(designFont(QStringLiteral("MS Sans Serif"), spec.pointSize, true));
+        label->setWordWrap(true);
+        label->setAlignment((spec.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+        if (spec.transparent) {
+            QPalette labelPalette = label->palette();
+            labelPalette.setColor(QPalette::WindowText, spec.colour);
+            label->setPalette(labelPalette);
+            label->setTransparent();
+        } else {
+            label->setColours(spec.colour, colours::black);
+        }
+        label->setGeometry(g.rect(kTwips, spec.place.left(), spec.place.top(),
+                                  spec.place.width(), spec.place.height()));
+        connect(label, &ClickLabel::clicked, this, &QWidget::close);
+    }
+
+    placeForLayout();
+}
+
+ClickLabel *InformationWindow::label(const QString &name) const
+{
+    return findChild<ClickLabel *>(name, Qt::FindDirectChildrenOnly);
+}
+
+void InformationWindow::placeForLayout()
+{
+    const QPointF place = m_shell.displayMode() == DisplayMode::Small ? m_page.smallLayoutPlace
+                                                                       : m_page.largeLayoutPlace;
+    QPoint origin;
+    if (QScreen *screen = m_shell.screen())
+        origin = screen->geometry().topLeft();
+    move(origin + m_shell.geometry().point(kTwips, place.x(), place.y()));
+}
+
+void InformationWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void InformationWindow::keyPressEvent(QKeyEvent *event)
+{
+    // The keyboard's way of clicking the page.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void InformationWindow::closeEvent(QCloseEvent *event)
+{
+    m_closing = true;
+    QWidget::closeEvent(event);
+}
+
+QWidget *showInformationWindow(Shell &shell, const QString &name)
+{
+    auto *window = qobject_cast<InformationWindow *>(shell.window(name));
+    if (!window || window->isClosing()) {
+        const InformationPage *page = informationPage(name);
+        if (!page)
+            return nullptr;
+        window = new InformationWindow(*page, shell);
+        shell.registerWindow(name, window);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+} // namespace sorel

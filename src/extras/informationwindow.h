@@ -1,0 +1,47 @@
+#pragma once
+
+#include "informationpage.h"
+
+#include <QWidget>
+
+namespace sorel {
+
+class ClickLabel;
+class Shell;
+
+// A fixed page of coloured text on black that explains the program. It places itself for the
+// layout the program started in, and any click on it closes it.
+class InformationWindow : public QWidget {
+    Q_OBJECT
+public:
+    InformationWindow(const InformationPage &page, Shell &shell);
+
+    const InformationPage &page() const { return m_page; }
+    ClickLabel *label(const QString &name) const;
+    // Set once a close was accepted; the window is then only waiting to be deleted.
+    bool isClosing() const { return m_closing; }
+
+    // What the window frame takes of the outer size, in twips: the page layouts were measured
+    // with the classic fixed border, and with any thicker frame their last lines would be cut.
+    static constexpr double kBorderTwips = 45;
+    static constexpr double kTitleTwips = 285;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void placeForLayout();
+
+    const InformationPage &m_page;
+    Shell &m_shell;
+    bool m_closing = false;
+};
+
+// Opens the named information window (FAQ, GD4, Form21, Form2, Form19, RHelp or GD2), or brings
+// it forward when it is open already, and registers it with the shell so that the background
+// click and shut-down close it. Returns null for an unknown name.
+QWidget *showInformationWindow(Shell &shell, const QString &name);
+
+} // namespace sorel

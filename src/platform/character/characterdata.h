@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSvgRenderer;
+
+namespace sorel {
+
+// One layer of the figure, drawn over the layers before it. It shows one of its parts at a time;
+// a part without a drawing shows nothing.
+struct CharacterLayer {
+    QString name;
+    // How far the layer rises at a full breath, in drawing units.
+    double lift = 0.0;
+    QString initialPart;
+    std::map<QString, std::shared_ptr<QSvgRenderer>> parts;
+};
+
+// One step of an animation: the parts it changes and how long it stays before the next step.
+struct AnimationFrame {
+    int ms = 0;
+    std::optional<double> breath;
+    std::vector<std::pair<int, QString>> parts; // layer index, part name
+};
+
+struct Animation {
+    std::vector<AnimationFrame> frames;
+    bool loop = false;
+    // When set, the animation plays now and then while she is idle, after a pause drawn between
+    // the two values.
+    int everyMinMs = 0;
+    int everyMaxMs = 0;
+
+    int durationMs() const;
+};
+
+// The content of a character file: her drawings, their layers and her animations. Everything is
+// read and checked when the file is opened; afterwards the file is no longer needed.
+class CharacterData {
+public:
+    // Null when the file is missing, damaged or not a character file.
+    static std::unique_ptr<CharacterData> open(const QString &path);
+
+    const QString &name() const { return m_name; }
+    // Her size in pixels when nobody resized her; also the size of the drawing units.
+    QSize naturalSize() const { return m_size; }
+    // Where her mouth is, in drawing units: the word balloon points there.
+    QPointF mouthPoint() const { return m_mouth; }
+    const std::vector<CharacterLayer> &layers() const { return m_layers; }
+    int layerIndex(const QString &name) const;
+    const Animation *animation(const QString &name) const;
+
+private:
+    CharacterData() = default;
+    bool readManifest(const QByteArray &json, const QString &root);
+
+    QString m_name;
+    QSize m_size;
+    QPointF m_mouth;
+    std::vector<CharacterLayer> m_layers;
+    std::map<QString, Animation> m_animations;
+};
+
+} // namespace sorel

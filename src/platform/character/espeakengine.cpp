@@ -1,0 +1,119 @@
+#include "espeakengine.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+
+namespace sorel {
+
+namespace {
+
+// Mireva's voice colour: espeak-ng's fourth female variant, the lowest and calmest of them.
+const QByteArray kVariant = QByteArrayLiteral("+f4");
+// A little slower than espeak-ng's default: a fortune teller takes her time.
+constexpr int kWordsPerMinute = 158;
+
+struct Collector {
+    Speech *speech = nullptr;
+    const QString *text = nullptr;
+};
+
+// espeak-ng calls back synchronously from inside espeak_Synth on the calling thread.
+Collector *g_collector = nullptr;
+QByteArray g_voice;
+
+int onSynthesised(short *wav, int count, espeak_EVENT *events)
+{
+    if (!g_collector)
+        return 1;
+    Speech &speech = *g_collector->speech;
+    if (wav && count > 0)
+        speech.samples.insert(speech.samples.end(), wav, wav + count);
+    for (const espeak_EVENT *e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+        if (e->type == espeakEVENT_WORD && e->length > 0) {
+            const QString &text = *g_collector->text;
+            const int first = std::max(0, e->text_position - 1);
+            const int begin = utf16IndexOfCodePoint(text, first);
+            const int end = utf16IndexOfCodePoint(text, first + e->length);
+            if (end > begin)
+                speech.words.push_back({begin, end - begin, e->audio_position});
+        } else if (e->type == espeakEVENT_PHONEME) {
+            const auto name = QString::fromUtf8(e->id.string, qstrnlen(e->id.string, 8));
+            speech.mouths.push_back({e->audio_position, mouthForPhoneme(name)});
+        }
+    }
+    return 0;
+}
+
+int initialisedSampleRate()
+{
+    static const int rate = [] {
+        // DONT_EXIT: without its data the library would otherwise end the whole program.
+        const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                                        espeakINITIALIZE_PHONEME_EVENTS |
+                                            espeakINITIALIZE_DONT_EXIT);
+        if (r > 0)
+            espeak_SetSynthCallback(onSynthesised);
+        return r;
+    }();
+    return rate;
+}
+
+bool selectVoice(const QString &voice)
+{
+    const QByteArray wanted = voice.toUtf8();
+    if (wanted == g_voice)
+        return true;
+    for (const QByteArray &name : {wanted + kVariant, wanted, QByteArrayLiteral("en-us") + kVariant}) {
+        if (espeak_SetVoiceByName(name.constData()) == EE_OK) {
+            espeak_SetParameter(espeakRATE, kWordsPerMinute, 0);
+            g_voice = wanted;
+            return true;
+        }
+    }
+    g_voice.clear();
+    return false;
+}
+
+} // namespace
+
+EspeakEngine::EspeakEngine()
+{
+    initialisedSampleRate();
+}
+
+bool EspeakEngine::isAvailable() const
+{
+    return initialisedSampleRate() > 0;
+}
+
+Speech EspeakEngine::synthesize(const QString &text, const QString &voice)
+{
+    Speech speech;
+    const int rate = initialisedSampleRate();
+    if (rate <= 0 || !selectVoice(voice))
+        return speech;
+    speech.sampleRate = rate;
+
+    const QByteArray utf8 = text.toUtf8();
+    Collector collector{&speech, &text};
+    g_collector = &collector;
+    // Plain characters only: no SSML, no phoneme input, so text is never taken as markup.
+    const espeak_ERROR result =
+        espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                     espeakCHARS_UTF8, nullptr, nullptr);
+    g_collector = nullptr;
+    if (result != EE_OK)
+        return Speech{};
+
+    speech.durationMs = int(qint64(speech.samples.size()) * 1000 / rate);
+    // Events come in time order within a call, but keep them sorted whatever the library does.
+    auto byTime = [](const auto &a, const auto &b) { return a.startMs < b.startMs; };
+    std::stable_sort(speech.words.begin(), speech.words.end(), byTime);
+    std::stable_sort(speech.mouths.begin(), speech.mouths.end(), byTime);
+    return speech;
+}
+
+} // namespace sorel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "speechtext.h"
+
+#include <QString>
+
+namespace sorel {
+
+// Turns text into sound with the timing of its words and mouth shapes. The character speaks
+// through one of these; tests hand it a stand-in.
+class SpeechEngine {
+public:
+    virtual ~SpeechEngine() = default;
+
+    // `text` is plain text, read as written (never markup). `voice` is a voice name such as
+    // "en-us". Returns no samples when the voice cannot be synthesised.
+    virtual Speech synthesize(const QString &text, const QString &voice) = 0;
+};
+
+} // namespace sorel

@@ -1,0 +1,352 @@
+#include "sdlmediadevice.h"
+
+#include "sdlaudio.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace sorel {
+
+struct SdlMediaDevice::Track {
+    Mix_Music *music = nullptr;
+    std::optional<qint32> length;
+    bool playing = false;
+    qint32 from = 0;
+    qint32 to = 0;
+    qint32 stoppedAt = 0;
+    QElapsedTimer clock; // since the play started, for decoders that cannot tell their position
+};
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+
+bool isKeyword(const QString &word, const char *keyword)
+{
+    return word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<qint32> frameNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok || value < std::numeric_limits<qint32>::min() ||
+        value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(value);
+}
+
+qint32 framesFromSeconds(double seconds)
+{
+    return static_cast<qint32>(std::floor(seconds * SdlMediaDevice::kFramesPerSecond + kEpsilon));
+}
+
+// Words of `text` with the offset where each begins, so that a file name keeps its own blanks.
+struct Word {
+    QString text;
+    qsizetype offset;
+};
+
+std::vector<Word> words(const QString &text)
+{
+    std::vector<Word> result;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text.at(i).isSpace())
+            ++i;
+        const qsizetype begin = i;
+        while (i < text.size() && !text.at(i).isSpace())
+            ++i;
+        if (i > begin)
+            result.push_back({text.mid(begin, i - begin), begin});
+    }
+    return result;
+}
+
+} // namespace
+
+SdlMediaDevice::SdlMediaDevice()
+{
+    m_endTimer.setSingleShot(true);
+    QObject::connect(&m_endTimer, &QTimer::timeout, &m_endTimer, [this] { watchEnd(); });
+}
+
+SdlMediaDevice::~SdlMediaDevice()
+{
+    m_endTimer.stop();
+    for (auto &[alias, track] : m_tracks) {
+        if (track.get() == m_playing)
+            Mix_HaltMusic();
+        Mix_FreeMusic(track->music);
+    }
+}
+
+QString SdlMediaDevice::errorString(int code) const
+{
+    switch (code) {
+    case NoError:
+        return QStringLiteral("No error.");
+    case UnrecognizedCommand:
+        return QStringLiteral("The command is not understood.");
+    case UnknownAlias:
+        return QStringLiteral("No media device is open under this name.");
+    case AliasInUse:
+        return QStringLiteral("This name is already used by an open media device.");
+    case NoFileName:
+        return QStringLiteral("No file name was given.");
+    case UnknownDeviceType:
+        return QStringLiteral("This device type is not supported.");
+    case CannotOpenFile:
+        return QStringLiteral("The file is missing or is not a sound file that can be played.");
+    case NoAudioOutput:
+        return QStringLiteral("No audio output is available.");
+    case MissingParameter:
+        return QStringLiteral("A value is missing in the command.");
+    case BadNumber:
+        return QStringLiteral("A whole number was expected.");
+    case OutOfRange:
+        return QStringLiteral("A position lies outside the track.");
+    case UnsupportedTimeFormat:
+        return QStringLiteral("Only the frames time format is supported.");
+    case CannotPlay:
+        return QStringLiteral("The track could not be played.");
+    case UnknownStatusItem:
+        return QStringLiteral("This status item is not supported.");
+    case LengthUnknown:
+        return QStringLiteral("The length of the track cannot be read.");
+    }
+    return QStringLiteral("Unknown media error.");
+}
+
+int SdlMediaDevice::sendString(const QString &command, QString &reply)
+{
+    reply.clear();
+    // Commands arrive padded to their field; the padding is no part of them.
+    QString text = command;
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    const std::vector<Word> all = words(text);
+    if (all.empty())
+        return UnrecognizedCommand;
+    const QString &verb = all.front().text;
+    if (isKeyword(verb, "open"))
+        return open(text.mid(all.front().offset + verb.size()));
+
+    if (!isKeyword(verb, "play") && !isKeyword(verb, "stop") && !isKeyword(verb, "close") &&
+        !isKeyword(verb, "status") && !isKeyword(verb, "set"))
+        return UnrecognizedCommand;
+    if (all.size() < 2)
+        return MissingParameter;
+    Track *track = find(all.at(1).text);
+    if (!track)
+        return UnknownAlias;
+    QStringList arguments;
+    for (size_t i = 2; i < all.size(); ++i)
+        arguments << all.at(i).text;
+
+    if (isKeyword(verb, "play"))
+        return play(*track, arguments);
+    if (isKeyword(verb, "status"))
+        return status(*track, arguments, reply);
+    if (isKeyword(verb, "set")) {
+        if (arguments.size() != 3 || !isKeyword(arguments.at(0), "time") ||
+            !isKeyword(arguments.at(1), "format"))
+            return UnrecognizedCommand;
+        return isKeyword(arguments.at(2), "frames") ? NoError : UnsupportedTimeFormat;
+    }
+    if (!arguments.isEmpty())
+        return UnrecognizedCommand;
+    if (isKeyword(verb, "stop")) {
+        stop(*track);
+        return NoError;
+    }
+    stop(*track);
+    Mix_FreeMusic(track->music);
+    m_tracks.erase(all.at(1).text.toLower());
+    return NoError;
+}
+
+int SdlMediaDevice::open(const QString &arguments)
+{
+    // The file name runs up to the first keyword; everything after is keyword and value pairs.
+    const std::vector<Word> all = words(arguments);
+    size_t i = 0;
+    while (i < all.size() && !isKeyword(all[i].text, "type") && !isKeyword(all[i].text, "alias") &&
+           !isKeyword(all[i].text, "parent") && !isKeyword(all[i].text, "style"))
+        ++i;
+    QString file;
+    if (i > 0) {
+        const Word &last = all[i - 1];
+        file = arguments.mid(all[0].offset, last.offset + last.text.size() - all[0].offset);
+    }
+    QString type;
+    QString alias;
+    for (; i < all.size(); i += 2) {
+        const QString &keyword = all[i].text;
+        if (i + 1 >= all.size())
+            return MissingParameter;
+        const QString &value = all[i + 1].text;
+        if (isKeyword(keyword, "type")) {
+            type = value;
+        } else if (isKeyword(keyword, "alias")) {
+            alias = value;
+        } else if (isKeyword(keyword, "parent") || isKeyword(keyword, "style")) {
+            if (!frameNumber(value))
+                return BadNumber;
+        } else {
+            return UnrecognizedCommand;
+        }
+    }
+    if (file.size() >= 2 && file.front() == QLatin1Char('"') && file.back() == QLatin1Char('"'))
+        file = file.mid(1, file.size() - 2);
+    if (file.isEmpty())
+        return NoFileName;
+    if (!type.isEmpty() && !isKeyword(type, "mpegvideo"))
+        return UnknownDeviceType;
+    if (alias.isEmpty())
+        alias = file;
+    if (find(alias))
+        return AliasInUse;
+    if (!sdlaudio::open())
+        return NoAudioOutput;
+    Mix_Music *music = Mix_LoadMUS(file.toLocal8Bit().constData());
+    if (!music)
+        return CannotOpenFile;
+
+    auto track = std::make_unique<Track>();
+    track->music = music;
+    const double seconds = Mix_MusicDuration(music);
+    if (seconds >= 0)
+        track->length = static_cast<qint32>(
+            std::ceil(seconds * kFramesPerSecond - kEpsilon));
+    m_tracks[alias.toLower()] = std::move(track);
+    return NoError;
+}
+
+int SdlMediaDevice::play(Track &track, const QStringList &arguments)
+{
+    std::optional<qint32> from;
+    std::optional<qint32> to;
+    for (qsizetype i = 0; i < arguments.size(); i += 2) {
+        const bool isFrom = isKeyword(arguments.at(i), "from");
+        if (!isFrom && !isKeyword(arguments.at(i), "to"))
+            return UnrecognizedCommand;
+        if (i + 1 >= arguments.size())
+            return MissingParameter;
+        const std::optional<qint32> value = frameNumber(arguments.at(i + 1));
+        if (!value)
+            return BadNumber;
+        (isFrom ? from : to) = value;
+    }
+    const qint32 start = from.value_or(position(track));
+    const qint32 end = to ? *to : track.length.value_or(std::numeric_limits<qint32>::max());
+    if (start < 0 || end < start || (track.length && end > *track.length))
+        return OutOfRange;
+
+    if (m_playing && m_playing != &track)
+        stop(*m_playing);
+    m_endTimer.stop();
+    if (Mix_PlayMusic(track.music, 0) != 0) {
+        track.playing = false;
+        m_playing = nullptr;
+        return CannotPlay;
+    }
+    if (start > 0)
+        Mix_SetMusicPosition(static_cast<double>(start) / kFramesPerSecond);
+    track.playing = true;
+    track.from = start;
+    track.to = end;
+    track.clock.start();
+    m_playing = &track;
+    watchEnd();
+    return NoError;
+}
+
+int SdlMediaDevice::status(Track &track, const QStringList &arguments, QString &reply)
+{
+    if (arguments.size() != 1)
+        return arguments.isEmpty() ? MissingParameter : UnrecognizedCommand;
+    const QString &item = arguments.front();
+    if (isKeyword(item, "position")) {
+        reply = QString::number(position(track));
+    } else if (isKeyword(item, "length")) {
+        if (!track.length)
+            return LengthUnknown;
+        reply = QString::number(*track.length);
+    } else if (isKeyword(item, "mode")) {
+        position(track);
+        reply = track.playing ? QStringLiteral("playing") : QStringLiteral("stopped");
+    } else {
+        return UnknownStatusItem;
+    }
+    return NoError;
+}
+
+void SdlMediaDevice::stop(Track &track)
+{
+    if (!track.playing)
+        return;
+    const qint32 at = position(track);
+    if (track.playing) {
+        Mix_HaltMusic();
+        track.playing = false;
+        track.stoppedAt = at;
+    }
+    if (m_playing == &track) {
+        m_playing = nullptr;
+        m_endTimer.stop();
+    }
+}
+
+SdlMediaDevice::Track *SdlMediaDevice::find(const QString &alias) const
+{
+    const auto it = m_tracks.find(alias.toLower());
+    return it == m_tracks.end() ? nullptr : it->second.get();
+}
+
+qint32 SdlMediaDevice::position(Track &track)
+{
+    if (!track.playing)
+        return track.stoppedAt;
+    qint64 frame = track.to;
+    if (Mix_PlayingMusic()) {
+        const double seconds = Mix_GetMusicPosition(track.music);
+        frame = seconds >= 0 ? framesFromSeconds(seconds)
+                             : track.from + track.clock.elapsed() * kFramesPerSecond / 1000;
+        frame = std::max<qint64>(frame, track.from);
+    }
+    if (frame < track.to)
+        return static_cast<qint32>(frame);
+    // Played to its end (or past the end of its range): it rests on the end frame.
+    Mix_HaltMusic();
+    track.playing = false;
+    track.stoppedAt = track.to;
+    if (m_playing == &track) {
+        m_playing = nullptr;
+        m_endTimer.stop();
+    }
+    return track.to;
+}
+
+void SdlMediaDevice::watchEnd()
+{
+    if (!m_playing)
+        return;
+    Track &track = *m_playing;
+    const qint32 at = position(track); // an empty range ends here at once
+    // A range that runs to the end of the track is ended by the decoder itself.
+    if (!track.playing || (track.length && track.to >= *track.length) ||
+        track.to == std::numeric_limits<qint32>::max())
+        return;
+    const qint64 remainingMs = (static_cast<qint64>(track.to) - at) * 1000 / kFramesPerSecond;
+    m_endTimer.start(static_cast<int>(std::clamp<qint64>(remainingMs, 10, 60000)));
+}
+
+} // namespace sorel

@@ -1,0 +1,429 @@
+#include "fakemediadevice.h"
+#include "modulemultimedia.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+using namespace sorel;
+using sorel::testing::FakeMediaDevice;
+
+namespace {
+const QString kAlias = QStringLiteral("Movie0");
+const QString kFrames = QStringLiteral("set Movie0 time format frames");
+const QString kLength = QStringLiteral("status Movie0 length");
+const QString kPosition = QStringLiteral("status Movie0 position");
+constexpr int kNoSuchDevice = 263;
+} // namespace
+
+class TestModuleMultimedia : public QObject {
+    Q_OBJECT
+private slots:
+    // The open command carries the file's name (empty when missing), type, alias, the owner's
+    // handle and the child style, cut at 255 characters.
+    void openSendsFileAliasAndOwner_data();
+    void openSendsFileAliasAndOwner();
+    // Empty start and end play from 0 to the length, which is read in frames first.
+    void playFillsEmptyRange_data();
+    void playFillsEmptyRange();
+    // Commands answer "Success" or the device's error text, cut at 128 characters.
+    void resultIsSuccessOrErrorText_data();
+    void resultIsSuccessOrErrorText();
+    // Queries answer the reply's number, or -1 when the command failed.
+    void queryAnswersNumberOrMinusOne_data();
+    void queryAnswersNumberOrMinusOne();
+    // Repeat off still reads the length for an empty end, then ends the watch and its timer.
+    void repeatOffStillAsksForLength_data();
+    void repeatOffStillAsksForLength();
+    // A tick restarts the watched range from its end position on, not one frame before.
+    void tickRestartsAtEndPosition_data();
+    void tickRestartsAtEndPosition();
+    // A restart that fails ends the timer; the watched alias stays.
+    void failedRestartEndsTimer_data();
+    void failedRestartEndsTimer();
+    // Closing ends the watch only when it succeeds on the watched alias.
+    void closeEndsWatchOfItsAliasOnly_data();
+    void closeEndsWatchOfItsAliasOnly();
+    // Playing the watched alias moves the watched range; another alias leaves it.
+    void playOfWatchedAliasMovesRange();
+    // The timer polls every 100 ms and restarts the track at its end.
+    void watchPollsOnItsOwnTimer();
+    // A window holds one watch timer: starting again replaces it; another window gets its own.
+    void oneTimerPerWindow();
+    // The watch ends with its owner window.
+    void watchEndsWithOwner();
+};
+
+void TestModuleMultimedia::openSendsFileAliasAndOwner_data()
+{
+    QTest::addColumn<QString>("fileName"); // relative to a fresh folder
+    QTest::addColumn<bool>("exists");
+
+    QTest::newRow("existing file") << QStringLiteral("Siesta.mp3") << true;
+    QTest::newRow("missing file") << QStringLiteral("Siesta.mp3") << false;
+    QTest::newRow("very long name") << QString(200, QLatin1Char('n')) + QStringLiteral(".mp3")
+                                    << true;
+}
+
+void TestModuleMultimedia::openSendsFileAliasAndOwner()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, exists);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(fileName);
+    if (exists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    const QString handle = QString::number(owner.effectiveWinId());
+
+    FakeMediaDevice device;
+    ModuleMultimedia media(device);
+    QCOMPARE(media.Media_Open(&owner, kAlias, path, QStringLiteral("mpegvideo")),
+             QStringLiteral("Success"));
+
+    const QString full = QStringLiteral("open ") + (exists ? path : QString()) +
+                         QStringLiteral(" type mpegvideo Alias Movie0 parent ") + handle +
+                         QStringLiteral(" Style 1073741824");
+    QCOMPARE(device.sent.size(), 1);
+    QCOMPARE(device.sent.front().size(), 255);
+    if (full.size() <= 255) {
+        QCOMPARE(device.commands().front(), full);
+    } else {
+        QVERIFY(!device.sent.front().contains(QStringLiteral("Alias Movie0")));
+        QCOMPARE(device.sent.front(), full.left(255));
+    }
+}
+
+void TestModuleMultimedia::playFillsEmptyRange_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("lengthFails");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("whole track") << QString() << QString() << false
+                                 << QStringList{kFrames, kLength,
+                                                QStringLiteral("play Movie0 from 0 to 4605")};
+    QTest::newRow("from a frame to the end")
+        << QStringLiteral("300") << QString() << false
+        << QStringList{kFrames, kLength, QStringLiteral("play Movie0 from 300 to 4605")};
+    QTest::newRow("given range") << QStringLiteral("10") << QStringLiteral("20") << false
+                                 << QStringList{QStringLiteral("play Movie0 from 10 to 20")};
+    QTest::newRow("from the start to a frame")
+        << QString() << QStringLiteral("20") << false
+        << QStringList{QStringLiteral("play Movie0 from 0 to 20")};
+    QTest::newRow("length unreadable")
+        << QString() << QString() << true
+        << QStringList{kFrames, kLength, QStringLiteral("play Movie0 from 0 to -1")};
+}
+
+void TestModuleMultimedia::playFillsEmptyRange()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(bool, lengthFails);
+    QFETCH(QStringList, expected);
+
+    FakeMediaDevice device;
+    if (lengthFails)
+        device.answer(kLength, kNoSuchDevice);
+    else
+        device.answer(kLength, 0, QStringLiteral("4605"));
+    ModuleMultimedia media(device);
+    media.Media_Play(kAlias, start, end);
+    QCOMPARE(device.commands(), expected);
+    QCOMPARE(device.sent.back().size(), 128);
+}
+
+void TestModuleMultimedia::resultIsSuccessOrErrorText_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("success") << 0 << QStringLiteral("unused") << QStringLiteral("Success");
+    QTest::newRow("error") << kNoSuchDevice << QStringLiteral("No such device.")
+                           << QStringLiteral("No such device.");
+    QTest::newRow("long error") << kNoSuchDevice << QString(200, QLatin1Char('e'))
+                                << QString(128, QLatin1Char('e'));
+}
+
+void TestModuleMultimedia::resultIsSuccessOrErrorText()
+{
+    QFETCH(int, code);
+    QFETCH(QString, errorText);
+    QFETCH(QString, expected);
+
+    FakeMediaDevice device;
+    device.errorTexts.insert(code, errorText);
+    for (const QString &command :
+         {QStringLiteral("Stop Movie0"), QStringLiteral("Close Movie0"),
+          QStringLiteral("play Movie0 from 1 to 2"),
+          QStringLiteral("open  type mpegvideo Alias Movie0 parent 0 Style 1073741824")})
+        device.answer(command, code);
+    ModuleMultimedia media(device);
+    QCOMPARE(media.Media_Stop(kAlias), expected);
+    QCOMPARE(media.Media_Close(kAlias), expected);
+    QCOMPARE(media.Media_Play(kAlias, QStringLiteral("1"), QStringLiteral("2")), expected);
+    QCOMPARE(media.Media_Open(nullptr, kAlias, QStringLiteral("/no/such/file.mp3"),
+                              QStringLiteral("mpegvideo")),
+             expected);
+}
+
+void TestModuleMultimedia::queryAnswersNumberOrMinusOne_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<qint32>("expected");
+
+    QTest::newRow("number") << 0 << QStringLiteral("1234") << 1234;
+    QTest::newRow("empty reply") << 0 << QString() << 0;
+    QTest::newRow("failed") << kNoSuchDevice << QStringLiteral("1234") << -1;
+}
+
+void TestModuleMultimedia::queryAnswersNumberOrMinusOne()
+{
+    QFETCH(int, code);
+    QFETCH(QString, reply);
+    QFETCH(qint32, expected);
+
+    FakeMediaDevice device;
+    device.answer(kPosition, code, reply);
+    device.answer(kLength, code, reply);
+    ModuleMultimedia media(device);
+    QCOMPARE(media.Media_Position(kAlias), expected);
+    QCOMPARE(media.Media_LengthFrames(kAlias), expected);
+    // The length is always read in frames, whatever the position query found.
+    QCOMPARE(device.commands(), (QStringList{kPosition, kFrames, kLength}));
+}
+
+void TestModuleMultimedia::repeatOffStillAsksForLength_data()
+{
+    QTest::addColumn<bool>("watching");
+
+    QTest::newRow("watch running") << true;
+    QTest::newRow("no watch") << false;
+}
+
+void TestModuleMultimedia::repeatOffStillAsksForLength()
+{
+    QFETCH(bool, watching);
+
+    FakeMediaDevice device;
+    device.answer(kLength, 0, QStringLiteral("4605"));
+    ModuleMultimedia media(device);
+    QWidget owner;
+    if (watching)
+        QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("90"), true));
+    QCOMPARE(media.isTimerSet(&owner), watching);
+    device.sent.clear();
+
+    // Ending a timer that is not there is what fails.
+    QCOMPARE(media.Media_Repeat(&owner, kAlias, QString(), QString(), false), watching);
+    QCOMPARE(device.commands(), (QStringList{kFrames, kLength}));
+    QVERIFY(!media.isTimerSet(&owner));
+    QCOMPARE(media.repeatAlias(), QString());
+    QCOMPARE(media.repeatFrom(), 0);
+    QCOMPARE(media.repeatTo(), 4605);
+    QCOMPARE(media.repeatWindow(), &owner);
+}
+
+void TestModuleMultimedia::tickRestartsAtEndPosition_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("positionCode");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("restart"); // empty: no play expected
+
+    QTest::newRow("one frame before the end")
+        << QString() << QStringLiteral("4605") << 0 << QStringLiteral("4604") << QString();
+    QTest::newRow("at the end") << QString() << QStringLiteral("4605") << 0
+                                << QStringLiteral("4605")
+                                << QStringLiteral("play Movie0 from 0 to 4605");
+    QTest::newRow("past the end") << QString() << QStringLiteral("4605") << 0
+                                  << QStringLiteral("4612")
+                                  << QStringLiteral("play Movie0 from 0 to 4605");
+    QTest::newRow("inner range at its end")
+        << QStringLiteral("30") << QStringLiteral("90") << 0 << QStringLiteral("90")
+        << QStringLiteral("play Movie0 from 30 to 90");
+    QTest::newRow("inner range, one frame before")
+        << QStringLiteral("30") << QStringLiteral("90") << 0 << QStringLiteral("89") << QString();
+    QTest::newRow("no position") << QString() << QStringLiteral("4605") << kNoSuchDevice
+                                 << QStringLiteral("4605") << QString();
+}
+
+void TestModuleMultimedia::tickRestartsAtEndPosition()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, positionCode);
+    QFETCH(QString, position);
+    QFETCH(QString, restart);
+
+    FakeMediaDevice device;
+    device.answer(kPosition, positionCode, position);
+    ModuleMultimedia media(device);
+    QWidget owner;
+    QVERIFY(media.Media_Repeat(&owner, kAlias, from, to, true));
+    device.sent.clear();
+
+    media.Media_RepeatTick();
+    QStringList expected{kPosition};
+    if (!restart.isEmpty())
+        expected << restart;
+    QCOMPARE(device.commands(), expected);
+    QVERIFY(media.isTimerSet(&owner));
+}
+
+void TestModuleMultimedia::failedRestartEndsTimer_data()
+{
+    QTest::addColumn<int>("playCode");
+    QTest::addColumn<bool>("timerStays");
+
+    QTest::newRow("restart succeeds") << 0 << true;
+    QTest::newRow("restart fails") << kNoSuchDevice << false;
+}
+
+void TestModuleMultimedia::failedRestartEndsTimer()
+{
+    QFETCH(int, playCode);
+    QFETCH(bool, timerStays);
+
+    FakeMediaDevice device;
+    device.answer(kPosition, 0, QStringLiteral("60"));
+    device.answer(QStringLiteral("play Movie0 from 0 to 60"), playCode);
+    ModuleMultimedia media(device);
+    QWidget owner;
+    QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+
+    media.Media_RepeatTick();
+    QCOMPARE(device.commands().back(), QStringLiteral("play Movie0 from 0 to 60"));
+    QCOMPARE(media.isTimerSet(&owner), timerStays);
+    QCOMPARE(media.repeatAlias(), kAlias);
+}
+
+void TestModuleMultimedia::closeEndsWatchOfItsAliasOnly_data()
+{
+    QTest::addColumn<QString>("closed");
+    QTest::addColumn<int>("closeCode");
+    QTest::addColumn<bool>("timerStays");
+
+    QTest::newRow("watched alias") << kAlias << 0 << false;
+    QTest::newRow("other alias") << QStringLiteral("Movie1") << 0 << true;
+    QTest::newRow("watched alias, close fails") << kAlias << kNoSuchDevice << true;
+    QTest::newRow("alias in other letter case") << QStringLiteral("MOVIE0") << 0 << true;
+}
+
+void TestModuleMultimedia::closeEndsWatchOfItsAliasOnly()
+{
+    QFETCH(QString, closed);
+    QFETCH(int, closeCode);
+    QFETCH(bool, timerStays);
+
+    FakeMediaDevice device;
+    device.answer(QStringLiteral("Close ") + closed, closeCode);
+    ModuleMultimedia media(device);
+    QWidget owner;
+    QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+
+    media.Media_Close(closed);
+    QCOMPARE(device.commands().back(), QStringLiteral("Close ") + closed);
+    QCOMPARE(media.isTimerSet(&owner), timerStays);
+    // Closing never changes which alias is watched.
+    QCOMPARE(media.repeatAlias(), kAlias);
+}
+
+void TestModuleMultimedia::playOfWatchedAliasMovesRange()
+{
+    FakeMediaDevice device;
+    ModuleMultimedia media(device);
+    QWidget owner;
+    QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+
+    media.Media_Play(QStringLiteral("Movie1"), QStringLiteral("5"), QStringLiteral("6"));
+    QCOMPARE(media.repeatFrom(), 0);
+    QCOMPARE(media.repeatTo(), 60);
+
+    media.Media_Play(kAlias, QStringLiteral("10"), QStringLiteral("20"));
+    QCOMPARE(media.repeatFrom(), 10);
+    QCOMPARE(media.repeatTo(), 20);
+}
+
+void TestModuleMultimedia::watchPollsOnItsOwnTimer()
+{
+    FakeMediaDevice device;
+    device.answer(kPosition, 0, QStringLiteral("10"));
+    ModuleMultimedia media(device);
+    QWidget owner;
+    QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    device.sent.clear();
+
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_COMPARE_WITH_TIMEOUT(device.commands().count(kPosition), 3, 2000);
+    // Three polls 100 ms apart cannot come sooner than 300 ms after the start.
+    QVERIFY2(clock.elapsed() >= 290, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!device.commands().contains(QStringLiteral("play Movie0 from 0 to 60")));
+
+    device.answer(kPosition, 0, QStringLiteral("60"));
+    QTRY_VERIFY_WITH_TIMEOUT(device.commands().contains(QStringLiteral("play Movie0 from 0 to 60")),
+                             1000);
+}
+
+void TestModuleMultimedia::oneTimerPerWindow()
+{
+    FakeMediaDevice device;
+    ModuleMultimedia media(device);
+    QWidget first;
+    QWidget second;
+    QVERIFY(media.Media_Repeat(&first, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QVERIFY(media.Media_Repeat(&first, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QCOMPARE(first.findChildren<QTimer *>().size(), 1);
+
+    QVERIFY(media.Media_Repeat(&second, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QVERIFY(media.isTimerSet(&first));
+    QVERIFY(media.isTimerSet(&second));
+
+    // Off names a window and ends that window's timer only.
+    QVERIFY(media.Media_Repeat(&second, kAlias, QStringLiteral("0"), QStringLiteral("60"), false));
+    QVERIFY(media.isTimerSet(&first));
+    QVERIFY(!media.isTimerSet(&second));
+    QVERIFY(!media.Media_Repeat(&second, kAlias, QStringLiteral("0"), QStringLiteral("60"), false));
+}
+
+void TestModuleMultimedia::watchEndsWithOwner()
+{
+    FakeMediaDevice device;
+    device.answer(kPosition, 0, QStringLiteral("10"));
+    ModuleMultimedia media(device);
+    auto owner = std::make_unique<QWidget>();
+    QVERIFY(media.Media_Repeat(owner.get(), kAlias, QStringLiteral("0"), QStringLiteral("60"),
+                               true));
+    QTRY_VERIFY_WITH_TIMEOUT(device.commands().contains(kPosition), 1000);
+
+    owner.reset();
+    QCOMPARE(media.repeatWindow(), nullptr);
+    device.sent.clear();
+    QTest::qWait(350);
+    QCOMPARE(device.commands(), QStringList());
+    // Starting again on a new window still works.
+    QWidget next;
+    QVERIFY(media.Media_Repeat(&next, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QVERIFY(media.isTimerSet(&next));
+}
+
+QTEST_MAIN(TestModuleMultimedia)
+#include "tst_modulemultimedia.moc"

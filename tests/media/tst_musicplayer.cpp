@@ -1,0 +1,194 @@
+#include "fakemediadevice.h"
+#include "modulemultimedia.h"
+#include "musicplayer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+using namespace sorel;
+using sorel::testing::FakeMediaDevice;
+
+namespace {
+const QString kFrames = QStringLiteral("set Movie0 time format frames");
+const QString kLength = QStringLiteral("status Movie0 length");
+const QString kPlayWhole = QStringLiteral("play Movie0 from 0 to 4605");
+const QString kStop = QStringLiteral("Stop Movie0");
+const QString kClose = QStringLiteral("Close Movie0");
+
+enum class Step { Intro, SmallSong2, LargeSong2, StopAudio, Quit };
+
+void run(MusicPlayer &music, Step step, QWidget *owner)
+{
+    switch (step) {
+    case Step::Intro:
+        music.intro(owner);
+        break;
+    case Step::SmallSong2:
+        music.Song2(owner, true);
+        break;
+    case Step::LargeSong2:
+        music.Song2(owner, false);
+        break;
+    case Step::StopAudio:
+        music.Stop_Audio();
+        break;
+    case Step::Quit:
+        music.quit();
+        break;
+    }
+}
+
+// Runs each test in a fresh working folder, where the music is looked for by bare name.
+class WorkingFolder {
+public:
+    WorkingFolder() : m_saved(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+    ~WorkingFolder() { QDir::setCurrent(m_saved); }
+    bool isValid() const { return m_dir.isValid() && QDir::currentPath() == QDir(m_dir.path()).canonicalPath(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_saved;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+
+class TestMusicPlayer : public QObject {
+    Q_OBJECT
+private slots:
+    // Each music action sends its commands in the order the windows rely on; the small
+    // layout's start leaves the end-of-track watch running on its owner, the others do not.
+    void sendsCommandsInOrder_data();
+    void sendsCommandsInOrder();
+    // Stopping the music ends the small layout's watch; starting again restarts it.
+    void stopEndsWatchAndSong2RestartsIt();
+    // With a driver file the music start writes the missing driver entries; without one the
+    // check sends and writes nothing.
+    void startChecksDriverEntries_data();
+    void startChecksDriverEntries();
+};
+
+void TestMusicPlayer::sendsCommandsInOrder_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QStringList>("expected"); // "open" stands for the open command
+    QTest::addColumn<bool>("watching");
+
+    const QStringList start{QStringLiteral("open"), kFrames, kLength,   kPlayWhole, kFrames,
+                            kLength,                kFrames, kLength,   kPlayWhole};
+    QTest::newRow("intro") << Step::Intro << true << start << false;
+    QTest::newRow("intro, no music file") << Step::Intro << false << start << false;
+    QTest::newRow("Song2, small layout")
+        << Step::SmallSong2 << true << QStringList{kStop, kClose} + start << true;
+    QTest::newRow("Song2, large layout")
+        << Step::LargeSong2 << true << QStringList{kStop, kClose} + start << false;
+    QTest::newRow("Stop_Audio") << Step::StopAudio << true << QStringList{kStop, kClose} << false;
+    QTest::newRow("quit") << Step::Quit << true << QStringList{kStop, kClose} << false;
+}
+
+void TestMusicPlayer::sendsCommandsInOrder()
+{
+    QFETCH(Step, step);
+    QFETCH(bool, fileExists);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, watching);
+
+    WorkingFolder folder;
+    QVERIFY(folder.isValid());
+    if (fileExists) {
+        QFile file(folder.filePath(QStringLiteral("Siesta.mp3")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    FakeMediaDevice device;
+    device.answer(kLength, 0, QStringLiteral("4605"));
+    ModuleMultimedia media(device);
+    MusicPlayer music(media);
+    run(music, step, &owner);
+
+    const QString open = QStringLiteral("open ") +
+                         (fileExists ? QStringLiteral("Siesta.mp3") : QString()) +
+                         QStringLiteral(" type mpegvideo Alias Movie0 parent ") +
+                         QString::number(owner.effectiveWinId()) +
+                         QStringLiteral(" Style 1073741824");
+    expected.replaceInStrings(QRegularExpression(QStringLiteral("^open$")), open);
+    QCOMPARE(device.commands(), expected);
+    QCOMPARE(media.isTimerSet(&owner), watching);
+    QCOMPARE(media.repeatAlias(), watching ? QStringLiteral("Movie0") : QString());
+}
+
+void TestMusicPlayer::stopEndsWatchAndSong2RestartsIt()
+{
+    FakeMediaDevice device;
+    device.answer(kLength, 0, QStringLiteral("4605"));
+    ModuleMultimedia media(device);
+    MusicPlayer music(media);
+    QWidget owner;
+
+    music.Song2(&owner, true);
+    QVERIFY(media.isTimerSet(&owner));
+    music.Stop_Audio();
+    QVERIFY(!media.isTimerSet(&owner));
+    music.Song2(&owner, true);
+    QVERIFY(media.isTimerSet(&owner));
+    QCOMPARE(media.repeatTo(), 4605);
+    // The large layout's start ends a watch left by an earlier start on the same window.
+    music.startTrack(&owner, false);
+    QVERIFY(!media.isTimerSet(&owner));
+}
+
+void TestMusicPlayer::startChecksDriverEntries_data()
+{
+    QTest::addColumn<bool>("withDriverFile");
+    QTest::addColumn<Step>("step");
+
+    QTest::newRow("intro, driver file") << true << Step::Intro;
+    QTest::newRow("Song2, driver file") << true << Step::SmallSong2;
+    QTest::newRow("intro, no driver file") << false << Step::Intro;
+    QTest::newRow("Song2, no driver file") << false << Step::LargeSong2;
+}
+
+void TestMusicPlayer::startChecksDriverEntries()
+{
+    QFETCH(bool, withDriverFile);
+    QFETCH(Step, step);
+
+    WorkingFolder folder;
+    QVERIFY(folder.isValid());
+    const QString ini = folder.filePath(QStringLiteral("system.ini"));
+    {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[MCI]\r\nsequencer=mciseq.drv\r\n");
+    }
+    FakeMediaDevice device;
+    ModuleMultimedia media(device);
+    if (withDriverFile)
+        media.setDriverFile(ini);
+    MusicPlayer music(media);
+    QWidget owner;
+    run(music, step, &owner);
+
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray expected =
+        withDriverFile ? QByteArray("[MCI]\r\nsequencer=mciseq.drv\r\nMPEGVideo=mciqtz.drv\r\n"
+                                    "avivideo=mciavi.drv\r\n")
+                       : QByteArray("[MCI]\r\nsequencer=mciseq.drv\r\n");
+    QCOMPARE(file.readAll(), expected);
+    // The entries are file work only: no command goes to the device for them.
+    for (const QString &command : device.commands())
+        QVERIFY2(!command.contains(QStringLiteral(".drv")), qPrintable(command));
+}
+
+QTEST_MAIN(TestMusicPlayer)
+#include "tst_musicplayer.moc"

@@ -1,0 +1,297 @@
+#include "content.h"
+#include "controls.h"
+#include "form5.h"
+#include "uifixture.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+using namespace sorel;
+using namespace sorel::testing;
+
+namespace {
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+           std::abs(a.blue() - b.blue()) < 40;
+}
+
+struct Shown {
+    QString label, alias, positive, reversed, heading, text;
+    PictureBox *picture = nullptr;
+};
+
+Shown shown(WindowFixture &f)
+{
+    if (Form99 *w = f.large())
+        return {w->Text3->toPlainText(), {}, w->Text4->toPlainText(), w->Text7->toPlainText(),
+                w->Text2->toPlainText(), w->Text5->toPlainText(), w->Picture7};
+    Form5 *c = f.small()->cardWindow();
+    if (!c)
+        return {};
+    return {c->Text3->toPlainText(), c->Text6->toPlainText(), c->Text4->toPlainText(),
+            c->Text7->toPlainText(), c->Text2->toPlainText(), c->Text5->toPlainText(), c->Picture5};
+}
+
+void putOnShow(WindowFixture &f, int card, double orientation)
+{
+    f.window->state().currentCard = card;
+    f.window->state().currentOrientation = orientation;
+    if (f.small())
+        f.small()->showCardWindow();
+    f.window->Image1();
+    f.window->Rhead1();
+}
+} // namespace
+
+class TestCards : public QObject {
+    Q_OBJECT
+private slots:
+    // Cards on both sides of the split at 40 show complete details in both layouts.
+    void headerShowsCompleteDetails_data();
+    void headerShowsCompleteDetails();
+    // A reversed card shows its picture upside down with the upright card's texts.
+    void reversedCardIsMirroredWithSameTexts_data();
+    void reversedCardIsMirroredWithSameTexts();
+    // Each click on the picture turns it over; two clicks restore it.
+    void pictureClickTurnsItOver_data();
+    void pictureClickTurnsItOver();
+    // A missing picture keeps the previous one, mirrored again for a reversed card.
+    void missingPictureKeepsPrevious();
+    // Numbers outside 1..78 change nothing (the large layout still stops the character).
+    void cardOutsideRangeChangesNothing();
+    // The card window places itself by the screen's measure.
+    void cardWindowPlacesItself();
+    // Clicking a text box closes the card window and gives the main window its buttons back;
+    // reopening loads the character again.
+    void cardWindowClosesOnClick_data();
+    void cardWindowClosesOnClick();
+    // The Cards menu shows a card upright with its general text under either deck.
+    void cardsMenuShowsGeneralText_data();
+    void cardsMenuShowsGeneralText();
+};
+
+void TestCards::headerShowsCompleteDetails_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<int>("card");
+    for (bool large : {true, false})
+        for (int card : {1, 22, 39, 40, 78}) {
+            QTest::addRow("%s card %d", large ? "large" : "small", card) << large << card;
+        }
+}
+
+void TestCards::headerShowsCompleteDetails()
+{
+    QFETCH(bool, large);
+    QFETCH(int, card);
+    WindowFixture f(large);
+    f.drawPicture(card, Qt::red);
+    putOnShow(f, card, 1);
+    const Card *c = Content::builtIn().card(card);
+    const Shown s = shown(f);
+    if (large) {
+        QCOMPARE(s.label, c->joinedLine());
+        for (TextBox *box : {f.large()->Text2, f.large()->Text3, f.large()->Text4,
+                             f.large()->Text5, f.large()->Text7})
+            QVERIFY(box->isVisible());
+        QCOMPARE(f.agents.log.last(), QStringLiteral("stop"));
+    } else {
+        QCOMPARE(s.label, c->label());
+        QCOMPARE(s.alias, c->alias);
+    }
+    QCOMPARE(s.positive, c->positive);
+    QCOMPARE(s.reversed, c->reversed);
+    QVERIFY(s.picture->hasPicture());
+    QVERIFY(!s.picture->isMirrored());
+    if (large && card == 22)
+        QCOMPARE(s.label, QStringLiteral("22 - The Fool  - also known as -  The Spirit of the Aether"));
+}
+
+void TestCards::reversedCardIsMirroredWithSameTexts_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::newRow("large") << true;
+    QTest::newRow("small") << false;
+}
+
+void TestCards::reversedCardIsMirroredWithSameTexts()
+{
+    QFETCH(bool, large);
+    WindowFixture f(large);
+    f.drawPicture(44, Qt::red, Qt::blue);
+    putOnShow(f, 44, 1);
+    const Shown upright = shown(f);
+    QVERIFY(near(shownColours(upright.picture).first, Qt::red));
+    putOnShow(f, 44, 2);
+    const Shown reversed = shown(f);
+    const auto [top, bottom] = shownColours(reversed.picture);
+    QVERIFY(near(top, Qt::blue));
+    QVERIFY(near(bottom, Qt::red));
+    QCOMPARE(reversed.label, upright.label);
+    QCOMPARE(reversed.positive, upright.positive);
+    QCOMPARE(reversed.reversed, upright.reversed);
+    // Showing the same reversed card again loads the picture afresh before turning it.
+    putOnShow(f, 44, 2);
+    QVERIFY(near(shownColours(shown(f).picture).first, Qt::blue));
+}
+
+void TestCards::pictureClickTurnsItOver_data()
+{
+    reversedCardIsMirroredWithSameTexts_data();
+}
+
+void TestCards::pictureClickTurnsItOver()
+{
+    QFETCH(bool, large);
+    WindowFixture f(large);
+    f.drawPicture(3, Qt::red, Qt::blue);
+    putOnShow(f, 3, 1);
+    PictureBox *picture = shown(f).picture;
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QVERIFY(near(shownColours(picture).first, Qt::blue));
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QVERIFY(near(shownColours(picture).first, Qt::red));
+    if (!large)
+        QVERIFY(f.small()->cardWindow() && f.small()->cardWindow()->isVisible());
+}
+
+void TestCards::missingPictureKeepsPrevious()
+{
+    for (bool large : {true, false}) {
+        WindowFixture f(large);
+        f.drawPicture(4, Qt::red, Qt::blue);
+        putOnShow(f, 4, 1);
+        putOnShow(f, 5, 1); // no Card5.JPG
+        QVERIFY(near(shownColours(shown(f).picture).first, Qt::red));
+        QCOMPARE(shown(f).positive, Content::builtIn().card(5)->positive);
+        putOnShow(f, 6, 2); // no Card6.JPG, reversed: the previous picture is turned over
+        QVERIFY(near(shownColours(shown(f).picture).first, Qt::blue));
+        // An unreadable file counts as missing.
+        QFile garbage(QDir(f.folder.path()).filePath(QStringLiteral("Card7.JPG")));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a picture");
+        garbage.close();
+        putOnShow(f, 7, 1);
+        QVERIFY(near(shownColours(shown(f).picture).first, Qt::blue));
+    }
+}
+
+void TestCards::cardOutsideRangeChangesNothing()
+{
+    WindowFixture f(true);
+    f.drawPicture(9, Qt::red);
+    putOnShow(f, 9, 1);
+    const Shown before = shown(f);
+    f.agents.log.clear();
+    for (int card : {0, 79, -3}) {
+        putOnShow(f, card, 2);
+        const Shown after = shown(f);
+        QCOMPARE(after.label, before.label);
+        QCOMPARE(after.positive, before.positive);
+        QVERIFY(!after.picture->isMirrored());
+    }
+    QCOMPARE(f.agents.log.count(QStringLiteral("stop")), 3);
+}
+
+void TestCards::cardWindowPlacesItself()
+{
+    WindowFixture f(false);
+    Form5 *w = f.small()->showCardWindow();
+    const QPoint expected = expectSmallScreen() ? f.shell.geometry().point(kTwips, 3375, 1025)
+                                                : f.shell.geometry().point(kTwips, 5200, 2000);
+    QCOMPARE(w->pos(), expected);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Sorel Tarot - Mireva Edition - v.9.0"));
+    // Showing it again brings forward the same window.
+    QCOMPARE(f.small()->showCardWindow(), w);
+}
+
+void TestCards::cardWindowClosesOnClick_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("interpretation") << "Text5";
+    QTest::newRow("label") << "Text3";
+    QTest::newRow("background") << "";
+    QTest::newRow("close box") << "close";
+}
+
+void TestCards::cardWindowClosesOnClick()
+{
+    QFETCH(QString, target);
+    WindowFixture f(false);
+    f.small()->slotClicked(1);
+    QPointer<Form5> w = f.small()->cardWindow();
+    QVERIFY(w);
+    QVERIFY(!f.small()->Command4->isEnabled());
+    f.agents.log.clear();
+
+    if (target == QLatin1String("close"))
+        w->close();
+    else if (target.isEmpty())
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
+    else
+        QTest::mouseClick(w->findChild<TextBox *>(target)->viewport(), Qt::LeftButton);
+
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(f.agents.log.first(), QStringLiteral("stop"));
+    for (QPushButton *b : {f.small()->Command1, f.small()->Command2, f.small()->Command3,
+                           f.small()->Command4})
+        QVERIFY(b->isEnabled());
+
+    f.agents.log.clear();
+    QVERIFY(f.small()->showCardWindow());
+    QCOMPARE(f.agents.log.first(), QStringLiteral("load Corvina Corvina.acs"));
+}
+
+void TestCards::cardsMenuShowsGeneralText_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<bool>("fullDeck");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("card");
+    for (bool large : {true, false}) {
+        const char *layout = large ? "large" : "small";
+        QTest::addRow("%s Fool", layout) << large << false << "Fool" << 22;
+        QTest::addRow("%s Pentacles Ace, 22 deck", layout) << large << false << "PAce" << 69;
+        QTest::addRow("%s Batons Ten, 78 deck", layout) << large << true << "BTen" << 36;
+        QTest::addRow("%s Swords Page", layout) << large << false << "SPage" << 54;
+    }
+}
+
+void TestCards::cardsMenuShowsGeneralText()
+{
+    QFETCH(bool, large);
+    QFETCH(bool, fullDeck);
+    QFETCH(QString, item);
+    QFETCH(int, card);
+    WindowFixture f(large);
+    f.drawPicture(card, Qt::red, Qt::blue);
+    if (fullDeck)
+        f.window->action(QStringLiteral("Major_Minor_Arcane"))->trigger();
+    // Shown reversed in a reading first: the look-up shows it upright.
+    putOnShow(f, card, 2);
+    f.window->action(item)->trigger();
+    const Shown s = shown(f);
+    QCOMPARE(f.window->state().currentCard, card);
+    QCOMPARE(s.heading, QStringLiteral("GENERAL INTERPRETATION:"));
+    QCOMPARE(s.text, *Content::builtIn().generalText(card));
+    QVERIFY(near(shownColours(s.picture).first, Qt::red));
+    if (large) {
+        QVERIFY(f.large()->Command19->isHidden());
+        QVERIFY(!f.large()->Command20->isHidden());
+    } else {
+        QVERIFY(f.small()->cardWindow()->isVisible());
+        QVERIFY(!f.small()->Command19->isHidden());
+    }
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    TestCards test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_cards.moc"

@@ -1,0 +1,332 @@
+#include "content.h"
+#include "controls.h"
+#include "form5.h"
+#include "uifixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace sorel;
+using namespace sorel::testing;
+
+namespace {
+// The laid cards in slot order, and their labels.
+std::vector<PictureBox *> cards(WindowFixture &f)
+{
+    if (Form99 *w = f.large())
+        return {w->slotImages.begin(), w->slotImages.end()};
+    return {f.small()->slotPictures.begin(), f.small()->slotPictures.end()};
+}
+
+std::vector<ClickLabel *> labels(WindowFixture &f)
+{
+    if (Form99 *w = f.large())
+        return {w->slotLabels.begin(), w->slotLabels.end()};
+    return {f.small()->slotLabels.begin(), f.small()->slotLabels.end()};
+}
+
+QPushButton *shuffleButton(WindowFixture &f)
+{
+    return f.large() ? f.large()->Command19 : f.small()->Command19;
+}
+
+QPushButton *endButton(WindowFixture &f)
+{
+    return f.large() ? f.large()->Command20 : f.small()->Command20;
+}
+
+TextBox *question(WindowFixture &f)
+{
+    return f.large() ? f.large()->Text1 : f.small()->Text1;
+}
+
+QString shownHeading(WindowFixture &f)
+{
+    if (f.large())
+        return f.large()->Text2->toPlainText();
+    return f.small()->cardWindow() ? f.small()->cardWindow()->Text2->toPlainText() : QString();
+}
+
+QString shownText(WindowFixture &f)
+{
+    if (f.large())
+        return f.large()->Text5->toPlainText();
+    return f.small()->cardWindow() ? f.small()->cardWindow()->Text5->toPlainText() : QString();
+}
+} // namespace
+
+class TestTable : public QObject {
+    Q_OBJECT
+private slots:
+    // Every spread lays exactly its slots, at its places, with its labels.
+    void spreadLaysItsSlots_data();
+    void spreadLaysItsSlots();
+    // A spread chosen while a reading is laid is refused: no mark moves, the title stays.
+    void spreadChoiceRefusedWhileLaid_data();
+    void spreadChoiceRefusedWhileLaid();
+    // The deck items move their check marks and the hidden deck buttons.
+    void deckItemsSwitchDeck();
+    // Clicking a label equals clicking its card; each shows card, heading and text.
+    void labelClickEqualsCardClick_data();
+    void labelClickEqualsCardClick();
+    // The large layout's end button reads "End Card Spread" after the first turned card, for
+    // good.
+    void endButtonCaptionChangesForGood();
+    // End Reading brings back the question panel; the draw stays.
+    void endReadingRestoresQuestion_data();
+    void endReadingRestoresQuestion();
+    // A laid card can be turned from the keyboard and is named by its position.
+    void laidCardsWorkFromKeyboard_data();
+    void laidCardsWorkFromKeyboard();
+};
+
+void TestTable::spreadLaysItsSlots_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<int>("spread");
+    for (bool large : {true, false})
+        for (const Spread &s : Content::builtIn().spreads())
+            QTest::addRow("%s %s", large ? "large" : "small", qPrintable(s.title))
+                << large << s.code;
+}
+
+void TestTable::spreadLaysItsSlots()
+{
+    QFETCH(bool, large);
+    QFETCH(int, spread);
+    WindowFixture f(large);
+    const Spread *s = Content::builtIn().spread(spread);
+    // Lay a long spread first: the next reading must show only its own slots.
+    f.window->chooseSpread(QStringLiteral("Zodiac_Spread"));
+    shuffleButton(f)->click();
+    endButton(f)->click();
+    f.window->chooseSpread(s->item);
+    QCOMPARE(f.window->state().spreadType, spread);
+    QVERIFY(f.window->action(s->item)->isChecked());
+    question(f)->setPlainText(QStringLiteral("Will it rain?"));
+    shuffleButton(f)->click();
+
+    QVERIFY(question(f)->toPlainText().isEmpty());
+    QVERIFY(shuffleButton(f)->isHidden());
+    QVERIFY(!endButton(f)->isHidden());
+    const auto laid = cards(f);
+    const auto names = labels(f);
+    static const char *const kLarge[13] = {"1st", "2nd", "3rd",  "4th",  "5th",  "6th", "7th",
+                                           "8th", "9th", "10th", "11th", "12th", "13th"};
+    for (int slot = 1; slot <= 13; ++slot) {
+        PictureBox *card = laid[slot - 1];
+        ClickLabel *label = names[slot - 1];
+        const bool shown = slot <= s->cards;
+        QCOMPARE(!card->isHidden(), shown);
+        if (large)
+            QCOMPARE(!label->isHidden(), shown);
+        if (!shown)
+            continue;
+        const SpreadPlace place = *Content::builtIn().place(spread, slot);
+        const QPointF at = large ? place.large : place.small;
+        const LayoutScale scale = large ? kLargeWindowScale : kSmallWindowScale;
+        QCOMPARE(card->geometry(), f.shell.geometry().rect(scale, at.x(), at.y(),
+                                                           large ? 735 : 615, large ? 1215 : 855));
+        const QString caption = QString::fromLatin1(kLarge[slot - 1]);
+        QCOMPARE(label->text(), large || slot >= 10 ? caption : QLatin1Char(' ') + caption);
+        if (large) {
+            // The label lies on its card, a little below the middle.
+            QVERIFY(card->geometry().contains(label->geometry().topLeft()));
+            QVERIFY(label->geometry().center().y() > card->geometry().center().y());
+        } else {
+            QCOMPARE(label->parentWidget(), card);
+        }
+    }
+    if (large)
+        QCOMPARE(f.large()->Label16->text(), s->title);
+}
+
+void TestTable::spreadChoiceRefusedWhileLaid_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::newRow("large") << true;
+    QTest::newRow("small") << false;
+}
+
+void TestTable::spreadChoiceRefusedWhileLaid()
+{
+    QFETCH(bool, large);
+    WindowFixture f(large);
+    shuffleButton(f)->click();
+    f.window->action(QStringLiteral("Zodiac_Spread"))->trigger();
+    QVERIFY(!f.window->action(QStringLiteral("Zodiac_Spread"))->isChecked());
+    QVERIFY(f.window->action(QStringLiteral("Celtic_Cross"))->isChecked());
+    QCOMPARE(f.window->state().spreadType, 2);
+    if (large)
+        QCOMPARE(f.large()->Label16->text(), QStringLiteral("Celtic Cross"));
+    // A looked-up card in the large layout refuses a spread too, until End Reading.
+    if (large) {
+        endButton(f)->click();
+        f.window->action(QStringLiteral("Fool"))->trigger();
+        f.window->action(QStringLiteral("Star_Spread"))->trigger();
+        QCOMPARE(f.window->state().spreadType, 2);
+        endButton(f)->click();
+        f.window->action(QStringLiteral("Star_Spread"))->trigger();
+        QCOMPARE(f.window->state().spreadType, 1);
+        QCOMPARE(f.large()->Label16->text(), QStringLiteral("Star Spread"));
+    }
+}
+
+void TestTable::deckItemsSwitchDeck()
+{
+    WindowFixture f(true);
+    f.window->action(QStringLiteral("Major_Minor_Arcane"))->trigger();
+    QVERIFY(f.window->action(QStringLiteral("Major_Minor_Arcane"))->isChecked());
+    QVERIFY(!f.window->action(QStringLiteral("Major_Arcane"))->isChecked());
+    QCOMPARE(f.window->state().deckMode, DeckMode::FullDeck78);
+    QVERIFY(f.window->option(2)->isChecked());
+    // While a 22-card reading lies on the table, switching the deck keeps its cards but
+    // gives them the general texts.
+    f.window->action(QStringLiteral("Major_Arcane"))->trigger();
+    shuffleButton(f)->click();
+    const auto laidCards = f.window->state().record.slotCard;
+    f.window->action(QStringLiteral("Major_Minor_Arcane"))->trigger();
+    QCOMPARE(f.window->state().record.slotCard, laidCards);
+    f.window->slotClicked(4);
+    QCOMPARE(shownText(f), *Content::builtIn().generalText(laidCards[3]));
+}
+
+void TestTable::labelClickEqualsCardClick_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<QString>("spread");
+    QTest::newRow("large celtic") << true << "Celtic_Cross";
+    QTest::newRow("small celtic") << false << "Celtic_Cross";
+    QTest::newRow("large zodiac") << true << "Zodiac_Spread";
+    QTest::newRow("small zodiac") << false << "Zodiac_Spread";
+}
+
+void TestTable::labelClickEqualsCardClick()
+{
+    QFETCH(bool, large);
+    QFETCH(QString, spread);
+    WindowFixture f(large);
+    f.window->chooseSpread(spread);
+    shuffleButton(f)->click();
+    auto &record = f.window->state().record;
+    record.slotCard[4] = 7;
+    record.slotOrientation[4] = 2;
+    record.slotHouse[4] = 3;
+    record.slotCard[12] = 21;
+    record.slotOrientation[12] = 1;
+
+    QTest::mouseClick(labels(f)[4], Qt::LeftButton);
+    const QString byLabel = shownText(f);
+    const QString headingByLabel = shownHeading(f);
+    QTest::mouseClick(cards(f)[4], Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(shownText(f), byLabel);
+    QCOMPARE(shownHeading(f), headingByLabel);
+    QCOMPARE(f.window->state().currentCard, 7);
+    const int house = spread == QLatin1String("Zodiac_Spread") ? 5 : 3;
+    QCOMPARE(f.window->state().currentHouse, double(house));
+    QCOMPARE(byLabel, *Content::builtIn().majorText(7, house, 2));
+    QCOMPARE(headingByLabel, Content::builtIn().position(f.window->state().spreadType, 5)->heading);
+    if (spread == QLatin1String("Zodiac_Spread")) {
+        QTest::mouseClick(cards(f)[12], Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(shownHeading(f), QStringLiteral("THE COMPREHENSIVE OVERVIEW OF THIS READING:"));
+        QCOMPARE(shownText(f), *Content::builtIn().majorText(21, 13, 1));
+    }
+    if (!large) {
+        QVERIFY(f.small()->cardWindow()->isVisible());
+        QVERIFY(!f.small()->Command1->isEnabled());
+        QCOMPARE(f.small()->Command20->text(), QStringLiteral("End Reading"));
+    }
+}
+
+void TestTable::endButtonCaptionChangesForGood()
+{
+    WindowFixture f(true);
+    Form99 *w = f.large();
+    QCOMPARE(w->Command20->text(), QStringLiteral("End Reading"));
+    w->Command19->click();
+    QCOMPARE(w->Command20->text(), QStringLiteral("End Reading"));
+    w->slotClicked(1);
+    QCOMPARE(w->Command20->text(), QStringLiteral("End Card Spread"));
+    w->Command20->click();
+    w->Command19->click();
+    QCOMPARE(w->Command20->text(), QStringLiteral("End Card Spread"));
+}
+
+void TestTable::endReadingRestoresQuestion_data()
+{
+    spreadChoiceRefusedWhileLaid_data();
+}
+
+void TestTable::endReadingRestoresQuestion()
+{
+    QFETCH(bool, large);
+    WindowFixture f(large);
+    f.drawPicture(1, Qt::red);
+    shuffleButton(f)->click();
+    f.window->state().record.slotCard[0] = 1;
+    f.window->slotClicked(1);
+    const auto record = f.window->state().record;
+    f.agents.log.clear();
+    endButton(f)->click();
+
+    for (PictureBox *card : cards(f))
+        QVERIFY(card->isHidden());
+    QVERIFY(!shuffleButton(f)->isHidden());
+    QVERIFY(endButton(f)->isHidden());
+    QVERIFY(!question(f)->isHidden());
+    QVERIFY(question(f)->toPlainText().isEmpty());
+    QCOMPARE(f.window->state().record.slotCard, record.slotCard);
+    if (large) {
+        Form99 *w = f.large();
+        QCOMPARE(f.agents.log, QStringList{"stop"});
+        QVERIFY(!w->Picture6->isHidden());
+        QVERIFY(!w->Picture4->isHidden());
+        QVERIFY(w->Label15->isHidden());
+        QVERIFY(!w->Picture7->hasPicture());
+        for (ClickLabel *label : w->slotLabels)
+            QVERIFY(label->isHidden());
+        for (TextBox *box : {w->Text2, w->Text3, w->Text4, w->Text5, w->Text7})
+            QVERIFY(box->isHidden());
+        // The boxes keep their texts while hidden.
+        QVERIFY(!w->Text3->toPlainText().isEmpty());
+    } else {
+        // The character goes on and the card window stays with its card.
+        QVERIFY(f.agents.log.isEmpty());
+        QVERIFY(f.small()->cardWindow() && f.small()->cardWindow()->isVisible());
+        QVERIFY(!f.small()->Picture4->isHidden());
+    }
+}
+
+void TestTable::laidCardsWorkFromKeyboard_data()
+{
+    spreadChoiceRefusedWhileLaid_data();
+}
+
+void TestTable::laidCardsWorkFromKeyboard()
+{
+    QFETCH(bool, large);
+    WindowFixture f(large);
+    shuffleButton(f)->click();
+    PictureBox *third = cards(f)[2];
+    QCOMPARE(third->accessibleName(), QStringLiteral("3rd card, face down"));
+    QVERIFY(third->focusPolicy() & Qt::TabFocus);
+    third->setFocus();
+    QTest::keyClick(third, Qt::Key_Tab);
+    QCOMPARE(f.window->focusWidget(), cards(f)[3]);
+    third->setFocus();
+    QTest::keyClick(third, Qt::Key_Space);
+    QCOMPARE(f.window->state().currentCard, f.window->state().record.slotCard[2]);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    TestTable test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_table.moc"

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "fakeagent.h"
+#include "form99.h"
+#include "form99b.h"
+#include "shell.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace sorel::testing {
+
+inline bool expectSmallScreen()
+{
+    return qEnvironmentVariable("SOREL_EXPECT_LAYOUT") == QLatin1String("small");
+}
+
+// A main window of either layout, loaded and shown, working in a temporary folder that holds
+// whatever card pictures a test draws into it.
+struct WindowFixture {
+    explicit WindowFixture(bool large)
+    {
+        QDir::setCurrent(folder.path());
+        if (large)
+            window = std::make_unique<Form99>(shell);
+        else
+            window = std::make_unique<Form99b>(shell);
+        window->load();
+        if (large) {
+            window->show();
+            window->resize(1024, 740);
+        } else {
+            small()->Controls_On();
+            small()->showCentred();
+        }
+    }
+    ~WindowFixture() { QDir::setCurrent(QDir::tempPath()); }
+
+    Form99 *large() const { return qobject_cast<Form99 *>(window.get()); }
+    Form99b *small() const { return qobject_cast<Form99b *>(window.get()); }
+
+    // Draws a card picture: top half in `top`, bottom half in `bottom`.
+    void drawPicture(int card, const QColor &top, const QColor &bottom = Qt::black) const
+    {
+        QImage image(352, 500, QImage::Format_RGB32);
+        QPainter p(&image);
+        p.fillRect(0, 0, 352, 250, top);
+        p.fillRect(0, 250, 352, 250, bottom);
+        p.end();
+        image.save(QDir(folder.path()).filePath(QStringLiteral("Card%1.JPG").arg(card)), "JPG");
+    }
+
+    QTemporaryDir folder;
+    RecordingAgentServer agents;
+    int ended = 0;
+    Shell shell{agents, {}, {nullptr, 60000, [this] { ++ended; }}};
+    std::unique_ptr<MainWindow> window;
+};
+
+// Colours of what a picture box shows in its upper and lower part. The points lie inside a
+// card picture whether it is drawn upright from the top or mirrored against the bottom edge.
+inline std::pair<QColor, QColor> shownColours(QWidget *box)
+{
+    const QImage shot = box->grab().toImage();
+    return {shot.pixelColor(5, 60), shot.pixelColor(5, 230)};
+}
+
+} // namespace sorel::testing
