@@ -215,6 +215,12 @@ void TextBox::setMultiLine(bool multiLine, bool verticalScrollBar)
 void TextBox::setBordered(bool bordered)
 {
     setFrameStyle(bordered ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    if (bordered) {
+        // A grey edge that shows on the black boxes as well as on the white question box.
+        QPalette pal = palette();
+        pal.setColor(QPalette::WindowText, QColor(128, 128, 128));
+        setPalette(pal);
+    }
 }
 
 void TextBox::mousePressEvent(QMouseEvent *event)

@@ -67,6 +67,10 @@ void Form99::createControls()
         box->setColours(colour, colours::black);
         box->setFont(font);
         box->setGeometry(place(l, t, width, height));
+        // A one-line box is at least as tall as its font's line, so descenders stay whole.
+        const int lineHeight = QFontMetrics(font).height() + 2;
+        if (box->height() < lineHeight)
+            box->resize(box->width(), lineHeight);
         box->hide();
         return box;
     };

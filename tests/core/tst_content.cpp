@@ -1,6 +1,8 @@
 #include "content.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +21,9 @@ private slots:
     void fixedLinesStandAsGiven();
     // Attribute lines: keyword lists for the Major Arcana, sentences for the others.
     void attributeLinesHaveTheirForm();
+    // Paragraphs read as written, not as a template: a run of eight words stands in a
+    // handful of paragraphs at most, and no two paragraphs of a card open alike.
+    void paragraphsDoNotRepeatThemselves();
     // Keys outside the tables give nothing.
     void lookupsOutsideTablesGiveNothing();
     // The checker catches a broken file.
@@ -125,6 +130,37 @@ void TestContent::attributeLinesHaveTheirForm()
             else
                 QVERIFY2(body.endsWith(QLatin1Char('.')), qPrintable(line));
         }
+    }
+}
+
+void TestContent::paragraphsDoNotRepeatThemselves()
+{
+    const Content &c = Content::builtIn();
+    QStringList paragraphs;
+    for (int card = 1; card <= 22; ++card)
+        for (int house = 1; house <= 13; ++house)
+            for (int orientation = 1; orientation <= 2; ++orientation)
+                paragraphs << *c.majorText(card, house, orientation);
+    for (int card = 1; card <= 78; ++card)
+        paragraphs << *c.generalText(card);
+
+    QHash<QString, QSet<int>> runs;
+    for (int i = 0; i < paragraphs.size(); ++i) {
+        const QStringList words =
+            paragraphs[i].split(QRegularExpression(QStringLiteral("[^A-Z']+")), Qt::SkipEmptyParts);
+        for (int w = 0; w + 8 <= words.size(); ++w)
+            runs[words.mid(w, 8).join(QLatin1Char(' '))].insert(i);
+    }
+    for (auto it = runs.cbegin(); it != runs.cend(); ++it)
+        QVERIFY2(it.value().size() <= 3, qPrintable(it.key()));
+
+    for (int card = 1; card <= 22; ++card) {
+        QSet<QString> openings;
+        for (int k = 0; k < 26; ++k) {
+            const QStringList words = paragraphs[(card - 1) * 26 + k].split(QLatin1Char(' '));
+            openings.insert(words.mid(0, 4).join(QLatin1Char(' ')));
+        }
+        QVERIFY2(openings.size() >= 24, qPrintable(QStringLiteral("card %1").arg(card)));
     }
 }
 

@@ -76,11 +76,11 @@ void TestMediaCommands::playCommandIsLaidIntoItsField_data()
     QTest::newRow("failed length") << QStringLiteral("Movie0") << QStringLiteral("0")
                                    << QStringLiteral("-1")
                                    << QStringLiteral("play Movie0 from 0 to -1");
-    // 5 + 120 + 6 = 131 characters: the last three ("m 0") are lost.
+    // "play " and the alias take 125 characters, leaving three for " fr".
     QTest::newRow("long alias") << QString(120, QLatin1Char('x')) << QStringLiteral("0")
                                 << QStringLiteral("9")
                                 << QStringLiteral("play ") + QString(120, QLatin1Char('x')) +
-                                       QStringLiteral(" fro");
+                                       QStringLiteral(" fr");
 }
 
 void TestMediaCommands::playCommandIsLaidIntoItsField()

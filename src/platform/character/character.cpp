@@ -1,0 +1,141 @@
+#include "character.h"
+
+#include "characterdata.h"
+#include "figurewindow.h"
+#include "speechengine.h"
+#include "wordballoon.h"
+
+#include <algorithm>
+
+namespace sorel {
+
+namespace {
+
+// How long the balloon stays after her last word, so the end of a sentence can still be read.
+constexpr int kLingerMs = 900;
+// Sizes beyond these are refused; they could only come from a mistake.
+constexpr int kSmallestSide = 8;
+constexpr int kLargestSide = 4096;
+
+} // namespace
+
+Character::Character(const QString &id, std::unique_ptr<CharacterData> data,
+                     std::shared_ptr<SpeechEngine> engine)
+    : m_id(id), m_data(std::move(data)),
+      m_figure(std::make_unique<FigureWindow>(m_data)),
+      m_balloon(std::make_unique<WordBalloon>()), m_speech(std::move(engine))
+{
+    const QString name = m_data->name().isEmpty() ? id : m_data->name();
+    m_figure->setObjectName(id);
+    m_figure->setWindowTitle(name);
+    m_figure->setAccessibleName(name);
+    m_figure->setAccessibleDescription(tr("%1, the fortune teller, who reads the cards aloud")
+                                           .arg(name));
+    m_balloon->setObjectName(id + QStringLiteral("Balloon"));
+    m_balloon->setWindowTitle(name);
+    m_balloon->setAccessibleName(tr("%1's words").arg(name));
+    m_speech.setVoice(voiceForLanguage(kUsEnglish));
+
+    m_linger.setSingleShot(true);
+    m_linger.setInterval(kLingerMs);
+    connect(&m_linger, &QTimer::timeout, m_balloon.get(), &QWidget::hide);
+
+    connect(&m_speech, &SpeechPlayer::requestStarted, this, [this] {
+        m_figure->setSpeaking(true);
+    });
+    connect(&m_speech, &SpeechPlayer::sentenceStarted, this, &Character::startSentence);
+    connect(&m_speech, &SpeechPlayer::wordStarted, this,
+            [this](const QString &, int begin, int length) { m_balloon->reveal(begin, length); });
+    connect(&m_speech, &SpeechPlayer::mouthChanged, m_figure.get(), &FigureWindow::setMouth);
+    connect(&m_speech, &SpeechPlayer::finished, this, [this] {
+        m_figure->setSpeaking(false);
+        m_linger.start();
+    });
+    connect(&m_speech, &SpeechPlayer::stopped, this, [this] {
+        m_linger.stop();
+        m_balloon->hide();
+        m_figure->setMouth(Mouth::Rest);
+        m_figure->setSpeaking(false);
+    });
+    connect(m_figure.get(), &FigureWindow::placeChanged, this, [this] {
+        if (m_balloon->isVisible())
+            placeBalloon();
+    });
+}
+
+Character::~Character()
+{
+    // Nothing she still says may reach the windows as they go.
+    m_speech.disconnect(this);
+    m_speech.disconnect(m_figure.get());
+    m_speech.stop();
+}
+
+void Character::setLanguageID(int languageId)
+{
+    m_speech.setVoice(voiceForLanguage(languageId));
+}
+
+int Character::width() const
+{
+    return m_figure->width();
+}
+
+void Character::setWidth(int width)
+{
+    if (width >= kSmallestSide)
+        m_figure->resize(std::min(width, kLargestSide), m_figure->height());
+}
+
+int Character::height() const
+{
+    return m_figure->height();
+}
+
+void Character::setHeight(int height)
+{
+    if (height >= kSmallestSide)
+        m_figure->resize(m_figure->width(), std::min(height, kLargestSide));
+}
+
+void Character::moveTo(int x, int y)
+{
+    m_figure->move(x, y);
+}
+
+void Character::show()
+{
+    m_figure->appear();
+}
+
+void Character::speak(const QString &text)
+{
+    m_speech.speak(text);
+}
+
+void Character::stop()
+{
+    m_speech.stop();
+}
+
+void Character::startSentence(const QString &sentence)
+{
+    m_linger.stop();
+    const QSize natural = m_data->naturalSize();
+    const double scale = std::min(double(m_figure->width()) / natural.width(),
+                                  double(m_figure->height()) / natural.height());
+    m_balloon->setSentence(sentence, scale);
+    placeBalloon();
+    // The balloon belongs to the figure: while she is not on screen she only speaks.
+    if (m_figure->isVisible() && !m_balloon->isVisible()) {
+        m_balloon->show();
+        m_balloon->raise();
+    }
+}
+
+void Character::placeBalloon()
+{
+    m_balloon->pointAt(m_figure->geometry(), m_figure->mouthOnScreen());
+}
+
+} // namespace sorel

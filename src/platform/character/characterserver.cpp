@@ -1,0 +1,65 @@
+#include "characterserver.h"
+
+#include "character.h"
+#include "characterdata.h"
+#include "espeakengine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace sorel {
+
+CharacterServer::CharacterServer(QString folder, std::shared_ptr<SpeechEngine> engine)
+    : m_folder(std::move(folder)), m_engine(std::move(engine))
+{
+}
+
+CharacterServer::~CharacterServer() = default;
+
+QString CharacterServer::defaultFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("chars"));
+}
+
+QString CharacterServer::pathOf(const QString &file) const
+{
+    // Only a bare name counts: the folder is the component's, not the caller's.
+    const QString name = QFileInfo(file).fileName();
+    if (name.isEmpty() || name != file)
+        return {};
+    const QDir dir(m_folder);
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return dir.filePath(name);
+    // Character files come from a system where names ignore case.
+    for (const QString &entry : dir.entryList(QDir::Files)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return {};
+}
+
+std::shared_ptr<AgentCharacter> CharacterServer::load(const QString &id, const QString &file)
+{
+    if (auto existing = find(id))
+        return existing;
+    const QString path = pathOf(file);
+    if (path.isEmpty())
+        return nullptr;
+    auto data = CharacterData::open(path);
+    if (!data)
+        return nullptr;
+    if (!m_engine)
+        m_engine = std::make_shared<EspeakEngine>();
+    auto character = std::make_shared<Character>(id, std::move(data), m_engine);
+    m_characters[id] = character;
+    return character;
+}
+
+std::shared_ptr<Character> CharacterServer::find(const QString &id) const
+{
+    const auto it = m_characters.find(id);
+    return it == m_characters.end() ? nullptr : it->second.lock();
+}
+
+} // namespace sorel

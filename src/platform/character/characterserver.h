@@ -1,0 +1,42 @@
+#pragma once
+
+#include "agent.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+namespace sorel {
+
+class Character;
+class SpeechEngine;
+
+// The character component of the program. Characters are read from its own folder; every load
+// of the same id while she is still held gives the same character, so all windows share one
+// figure on screen.
+class CharacterServer : public AgentServer {
+public:
+    // `folder` holds the character files; `engine` gives her voice (espeak-ng when null).
+    explicit CharacterServer(QString folder = defaultFolder(),
+                             std::shared_ptr<SpeechEngine> engine = nullptr);
+    ~CharacterServer() override;
+
+    // The "chars" folder beside the program.
+    static QString defaultFolder();
+    const QString &folder() const { return m_folder; }
+
+    std::shared_ptr<AgentCharacter> load(const QString &id, const QString &file) override;
+
+    // The character loaded under `id` while somebody holds her, else null.
+    std::shared_ptr<Character> find(const QString &id) const;
+
+private:
+    QString pathOf(const QString &file) const;
+
+    QString m_folder;
+    std::shared_ptr<SpeechEngine> m_engine;
+    std::map<QString, std::weak_ptr<Character>> m_characters;
+};
+
+} // namespace sorel

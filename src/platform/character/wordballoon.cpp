@@ -1,0 +1,201 @@
+#include "wordballoon.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sorel {
+
+namespace {
+
+constexpr int kMaxLines = 4;
+constexpr int kWrapWidth = 236;
+constexpr int kLetterPixels = 15;
+constexpr int kPadding = 11;
+constexpr int kShadow = 4;
+
+const QColor kInk{58, 36, 19};
+const QColor kSpokenInk{139, 26, 58};
+const QColor kPaperTop{253, 247, 229};
+const QColor kPaperBottom{241, 226, 188};
+const QColor kEdge{92, 58, 30};
+const QColor kGilt{196, 154, 82, 150};
+
+int scaled(int value, double scale)
+{
+    return std::max(1, int(std::lround(value * scale)));
+}
+
+} // namespace
+
+WordBalloon::WordBalloon()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
+                           Qt::NoDropShadowWindowHint)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+WordBalloon::~WordBalloon() = default;
+
+void WordBalloon::setSentence(const QString &sentence, double scale)
+{
+    m_sentence = sentence;
+    // Small enough to sit beside a half-size figure, never too small to read.
+    m_scale = std::clamp(scale, 0.75, 1.5);
+    m_shownEnd = 0;
+    m_wordBegin = 0;
+    setAccessibleDescription(sentence);
+    layOut();
+    update();
+}
+
+void WordBalloon::reveal(int begin, int length)
+{
+    const int end = std::clamp(begin + length, 0, int(m_sentence.size()));
+    m_wordBegin = std::clamp(begin, 0, end);
+    m_shownEnd = std::max(m_shownEnd, end);
+    update();
+}
+
+void WordBalloon::layOut()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("P052"), QStringLiteral("Palatino Linotype"),
+                      QStringLiteral("Palatino"), QStringLiteral("URW Bookman"),
+                      QStringLiteral("DejaVu Serif"), QStringLiteral("serif")});
+    font.setPixelSize(scaled(kLetterPixels, m_scale));
+    font.setStyleStrategy(QFont::PreferAntialias);
+
+    m_layout.clearLayout();
+    m_layout.setText(m_sentence);
+    m_layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_layout.setTextOption(option);
+
+    const int wrap = scaled(kWrapWidth, m_scale);
+    double width = 0;
+    double y = 0;
+    m_layout.beginLayout();
+    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+        line.setLineWidth(wrap);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        width = std::max(width, line.naturalTextWidth());
+    }
+    m_layout.endLayout();
+
+    const int lines = std::max(1, m_layout.lineCount());
+    m_lineHeight = m_layout.lineCount() ? int(std::ceil(m_layout.lineAt(0).height())) : 1;
+    m_visibleLines = std::min(lines, kMaxLines);
+    m_textSize = QSize(int(std::ceil(width)), m_visibleLines * m_lineHeight);
+}
+
+void WordBalloon::pointAt(const QRect &figure, const QPoint &mouth)
+{
+    const double scale = m_scale;
+    const int pad = scaled(kPadding, scale);
+    const QSize body = m_textSize + QSize(2 * pad, 2 * pad);
+    const int reach = int(figure.width() * 0.2);
+    const int gap = scaled(16, scale);
+
+    QScreen *screen = QGuiApplication::screenAt(figure.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+
+    // The tip rests just beside her face; the body stands clear of the figure on the side of the
+    // screen that has room for it.
+    QPoint tip(mouth.x() + reach, mouth.y());
+    int bodyLeft = std::max(figure.right() - figure.width() / 10, tip.x() + gap);
+    m_tailOnLeft = bodyLeft + body.width() + kShadow <= area.right();
+    if (!m_tailOnLeft) {
+        tip = QPoint(mouth.x() - reach, mouth.y());
+        bodyLeft = std::min(figure.left() + figure.width() / 10, tip.x() - gap) - body.width();
+    }
+    int bodyTop = mouth.y() - body.height() * 11 / 20;
+    bodyTop = std::clamp(bodyTop, area.top() + 2,
+                         std::max(area.top() + 2, area.bottom() - body.height() - kShadow - 2));
+
+    const QRect bodyOnScreen(QPoint(bodyLeft, bodyTop), body);
+    const QRect window = bodyOnScreen.united(QRect(tip, QSize(1, 1)))
+                             .adjusted(0, 0, kShadow, kShadow);
+    setGeometry(window);
+    m_tip = tip - window.topLeft();
+    m_body = bodyOnScreen.translated(-window.topLeft());
+    update();
+}
+
+int WordBalloon::firstVisibleLine() const
+{
+    if (m_layout.lineCount() <= m_visibleLines || m_shownEnd <= 0)
+        return 0;
+    const int current = m_layout.lineForTextPosition(m_shownEnd - 1).lineNumber();
+    return std::max(0, current - m_visibleLines + 1);
+}
+
+void WordBalloon::paintEvent(QPaintEvent *)
+{
+    if (m_sentence.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QRect body = m_body;
+    const double radius = 12.0 * m_scale;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(body), radius, radius);
+
+    // A curved tail from the body's near side to the tip by her face.
+    const double half = 7.0 * m_scale;
+    const int pad = scaled(kPadding, m_scale);
+    const double baseY = std::clamp(double(m_tip.y()), body.top() + radius + half,
+                                    body.bottom() - radius - half);
+    const double baseX = m_tailOnLeft ? body.left() + 2.0 : body.right() - 2.0;
+    QPainterPath tail;
+    tail.moveTo(baseX, baseY - half);
+    tail.quadTo(QPointF((baseX + m_tip.x()) / 2.0, baseY - half * 0.2), QPointF(m_tip));
+    tail.quadTo(QPointF((baseX + m_tip.x()) / 2.0, baseY + half * 1.2),
+                QPointF(baseX, baseY + half));
+    tail.closeSubpath();
+    shape = shape.united(tail);
+
+    painter.fillPath(shape.translated(2, 3), QColor(0, 0, 0, 110));
+    QLinearGradient paper(body.topLeft(), body.bottomLeft());
+    paper.setColorAt(0.0, kPaperTop);
+    paper.setColorAt(1.0, kPaperBottom);
+    painter.fillPath(shape, paper);
+    painter.setPen(QPen(kEdge, std::max(1.2, 1.6 * m_scale)));
+    painter.drawPath(shape);
+    const double inset = 3.5 * m_scale;
+    painter.setPen(QPen(kGilt, 1.0));
+    painter.drawRoundedRect(QRectF(body).adjusted(inset, inset, -inset, -inset),
+                            radius - inset * 0.7, radius - inset * 0.7);
+
+    // Words not yet spoken keep their places but are not drawn, so nothing shifts as they come.
+    const QRect text(body.topLeft() + QPoint(pad, pad), m_textSize);
+    painter.setClipRect(text.adjusted(-1, 0, 2, 1));
+    const int first = firstVisibleLine();
+    const double top = first > 0 ? m_layout.lineAt(first).y() : 0.0;
+    QTextCharFormat unspoken;
+    unspoken.setForeground(Qt::transparent);
+    QTextCharFormat spoken;
+    spoken.setForeground(kSpokenInk);
+    QList<QTextLayout::FormatRange> formats;
+    formats.append({m_wordBegin, m_shownEnd - m_wordBegin, spoken});
+    formats.append({m_shownEnd, int(m_sentence.size()) - m_shownEnd, unspoken});
+    painter.setPen(kInk);
+    m_layout.draw(&painter, QPointF(text.left(), text.top() - top), formats);
+}
+
+} // namespace sorel
