@@ -1,8 +1,14 @@
 #include "agent.h"
 #include "controls.h"
+#include "modulemultimedia.h"
+#include "musicplayer.h"
+#include "sdlaudio.h"
+#include "sdlmediadevice.h"
 #include "shell.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -13,8 +19,25 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
     sorel::installFontSubstitutions();
 
-    sorel::UnavailableAgentServer agents;
-    sorel::Shell shell(agents, sorel::ShellSlots{}, sorel::Shell::Config{});
-    shell.start();
-    return app.exec();
+    int result = 0;
+    {
+        auto device = std::make_unique<sorel::SdlMediaDevice>();
+        sorel::ModuleMultimedia media(*device);
+        sorel::MusicPlayer music(media);
+
+        sorel::UnavailableAgentServer agents;
+
+        sorel::ShellSlots steps;
+        steps.introMusic = [&music](QWidget *owner) { music.intro(owner); };
+        steps.musicOnQuit = [&music] { music.quit(); };
+
+        sorel::Shell::Config config;
+        config.music = &music;
+        sorel::Shell shell(agents, steps, config);
+        shell.start();
+        result = app.exec();
+    }
+    // The music device goes before the audio output it plays on.
+    sorel::sdlaudio::close();
+    return result;
 }

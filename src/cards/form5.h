@@ -36,6 +36,7 @@ public:
     // The same three steps for every way of closing: stop the character, let the main window
     // enable its buttons again, unload.
     void closeCardWindow();
+    void stopCharacter() { m_characterRef.stop(); }
 
 signals:
     void pictureClicked();

@@ -220,6 +220,8 @@ void Form99::createControls()
     connect(Command20, &QPushButton::clicked, this, &Form99::endReading);
     connect(Picture7, &PictureBox::clicked, this, &MainWindow::Rotate);
     connectReadingMenus();
+    connectAudio();
+    connectSpeech();
 
     std::vector<QWidget *> order = {Picture7, Command19, Text7,   Text5,    Text4,    Text3,
                                     Text2,    Command5,  Text20,  Command4, Command3, Command2,

@@ -31,6 +31,12 @@ public:
     void endReading() override;
     void Clear_Table();
 
+    void Song2() override;
+    void Stop_Audio() override;
+    void readQuestion() override;
+    void readCard();
+    void giveOpinion();
+
     PictureBox *Picture7 = nullptr;
     QPushButton *Command19 = nullptr;
     TextBox *Text7 = nullptr;
@@ -69,6 +75,11 @@ protected:
 
 private:
     void createControls();
+    void connectAudio();
+    void connectSpeech();
+    void musicOff();
+    // The four marks of music and speech in the Audio Control menu.
+    void setMarks(bool musicOn, bool musicOff, bool mirevaOn, bool mirevaOff);
 };
 
 } // namespace sorel

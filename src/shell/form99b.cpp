@@ -172,6 +172,8 @@ void Form99b::createControls()
     connect(Command19, &QPushButton::clicked, this, &Form99b::shuffleAndLay);
     connect(Command20, &QPushButton::clicked, this, &Form99b::endReading);
     connectReadingMenus();
+    connectAudio();
+    connectSpeech();
 
     std::vector<QWidget *> order(slotPictures.begin(), slotPictures.end());
     for (QWidget *c : std::initializer_list<QWidget *>{Picture5, Text2, Picture9, Command4,
@@ -248,6 +250,7 @@ Form5 *Form99b::loadCardWindow()
         m_form5 = new Form5(m_shell);
         connect(m_form5, &Form5::closing, this, &Form99b::Controls_On);
         connect(m_form5, &Form5::pictureClicked, this, &MainWindow::Rotate);
+        connectCardWindowButtons(m_form5);
     }
     return m_form5;
 }

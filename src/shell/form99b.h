@@ -34,6 +34,13 @@ public:
     void slotClicked(int slot) override;
     void endReading() override;
     void Clear_Table();
+
+    void Song2() override;
+    void Stop_Audio() override;
+    void readQuestion() override;
+    // The hidden "Mireva Read" of the main window, run from the card window.
+    void readCard();
+    void answerYesNo();
     // The card window, loaded (and shown) on demand; null while it is closed.
     Form5 *cardWindow() const;
     Form5 *showCardWindow();
@@ -66,6 +73,11 @@ protected:
 
 private:
     void createControls();
+    void connectAudio();
+    void connectSpeech();
+    void connectCardWindowButtons(Form5 *window);
+    // What the card window's buttons do first: silence her and the music, mark Music OFF.
+    void silenceFromCardWindow();
     Form5 *loadCardWindow();
 
     QPointer<Form5> m_form5;

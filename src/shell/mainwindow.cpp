@@ -154,6 +154,12 @@ QMenu *MainWindow::addMenu(QMenu *parent, const QString &name, const QString &ca
     return menu;
 }
 
+bool MainWindow::isChecked(const QString &name) const
+{
+    const QAction *a = action(name);
+    return a && a->isChecked();
+}
+
 void MainWindow::onItem(const QString &name, std::function<void()> handler)
 {
     if (QAction *a = action(name))
@@ -257,9 +263,27 @@ void MainWindow::createMenus(bool withMirevaItems)
     m_actions.insert(QStringLiteral("Quit"), quit);
 
     // Information windows and Credits: the large layout first empties the card picture.
-    for (const char *name : {"Credits", "Freq", "Program_History", "Problem_Analysis",
-                             "Program_List", "Program_Installation", "Program_Help_Text"})
-        onItem(QString::fromLatin1(name), [this] { clearCardPicture(); });
+    const std::pair<const char *, const char *> windows[] = {
+        {"Credits", "GD2"},           {"Freq", "FAQ"},        {"Program_History", "GD4"},
+        {"Problem_Analysis", "Form21"}, {"Program_List", "Form2"}, {"Program_Installation", "Form19"},
+        {"Program_Help_Text", "RHelp"}};
+    for (const auto &[item, window] : windows) {
+        const QString name = QString::fromLatin1(window);
+        onItem(QString::fromLatin1(item), [this, name] {
+            clearCardPicture();
+            if (m_shell.shellSlots().showInformation)
+                runStep([&] { m_shell.shellSlots().showInformation(name); });
+        });
+    }
+    const std::pair<const char *, const char *> cursors[] = {
+        {"Lace_Cursor", "Lace"}, {"Blue_Cursor", "Blue"}, {"Normal_Cursor", "Normal"}};
+    for (const auto &[item, which] : cursors) {
+        const QString name = QString::fromLatin1(which);
+        onItem(QString::fromLatin1(item), [this, name] {
+            if (m_shell.shellSlots().setCursor)
+                runStep([&] { m_shell.shellSlots().setCursor(name); });
+        });
+    }
     for (const char *name : {"Exit", "Quit"})
         onItem(QString::fromLatin1(name), [this] {
             clearCardPicture();

@@ -63,7 +63,15 @@ public:
     // A card looked up from the Cards menu.
     void lookUpCard(int card);
 
+    // Music.
+    virtual void Song2() = 0;
+    virtual void Stop_Audio() = 0;
+
+    // Mireva: reading aloud and answers. What each layout's buttons do.
+    virtual void readQuestion() = 0;
+
     QAction *action(const QString &name) const { return m_actions.value(name); }
+    bool isChecked(const QString &name) const;
     QRadioButton *option(int number) const;
     const CharacterRef &characterRef() const { return m_characterRef; }
     ReadingState &state() { return m_state; }
@@ -102,6 +110,13 @@ protected:
     // Large layout: the spread's title over the table.
     virtual void showSpreadTitle(const QString &) {}
     void connectReadingMenus();
+    // Runs `handler` when the menu item `name` is chosen.
+    void onItem(const QString &name, std::function<void()> handler);
+    // The answer of a fresh pick from the answer list.
+    QString pickAnswer();
+    // The card's own attribute line by its orientation, and the other one.
+    static std::pair<QString, QString> ownAndOtherLine(double orientation, const QString &positive,
+                                                       const QString &reversed);
     void drawReading();
     const Content &content() const;
 
@@ -124,7 +139,6 @@ private:
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
                      const QString &description, bool checkable = false);
     QMenu *addMenu(QMenu *parent, const QString &name, const QString &caption);
-    void onItem(const QString &name, std::function<void()> handler);
 
     QHash<QString, QAction *> m_actions;
     QHash<int, QRadioButton *> m_options;

@@ -16,6 +16,7 @@ class QScreen;
 namespace sorel {
 
 class AgentServer;
+class MusicPlayer;
 class Form88;
 class Sorel1;
 class MainWindow;
@@ -30,6 +31,7 @@ public:
         std::function<void()> endProgram; // leaves the event loop when empty
         RandomSource *random = nullptr;   // the program's own generator when null
         Clock *clock = nullptr;           // the system clock when null
+        MusicPlayer *music = nullptr;     // no music when null
     };
 
     Shell(AgentServer &agents, ShellSlots shellSlots, Config config);
@@ -49,6 +51,7 @@ public:
     AgentServer &agents() { return m_agents; }
     RandomSource &random() { return m_config.random ? *m_config.random : m_random; }
     Clock &clock() { return m_config.clock ? *m_config.clock : m_clock; }
+    MusicPlayer *music() const { return m_config.music; }
     const ShellSlots &shellSlots() const { return m_slots; }
     int splashIntervalMs() const { return m_config.splashIntervalMs; }
 

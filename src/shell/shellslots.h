@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -15,6 +17,10 @@ struct ShellSlots {
     std::function<void()> musicOnQuit;              // shut-down, first step
     std::function<void()> cursorOnQuit;             // shut-down, after the windows close
     std::function<void()> showTaskbar;              // shut-down, before the backdrop closes
+    // File > Cursor items: "Lace", "Blue" or "Normal".
+    std::function<void(const QString &which)> setCursor;
+    // Information and Credits items: the window's name ("FAQ", "GD2" ...).
+    std::function<void(const QString &name)> showInformation;
 };
 
 // Runs one step of a load or shut-down sequence: a missing step or one that fails is skipped.

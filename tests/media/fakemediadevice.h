@@ -11,7 +11,7 @@ namespace sorel::testing {
 // Records every command exactly as it arrives and answers from a table: a command that is not
 // in the table succeeds with an empty reply.
 class FakeMediaDevice : public MediaDevice {
-public:
+  public:
     struct Answer {
         int code = 0;
         QString reply;

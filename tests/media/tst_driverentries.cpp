@@ -25,7 +25,7 @@ QByteArray readFile(const QString &path)
 
 class TestDriverEntries : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // An entry reads as its value; a missing file, section or key reads as "None".
     void readsEntryOrNone_data();
     void readsEntryOrNone();
@@ -49,8 +49,8 @@ void TestDriverEntries::readsEntryOrNone_data()
                              "sequencer=mciseq.drv\r\n\r\n[boot]\r\navivideo=elsewhere.drv\r\n";
     QTest::newRow("present") << usual << QStringLiteral("sequencer")
                              << QStringLiteral("mciseq.drv");
-    QTest::newRow("key in other case") << usual << QStringLiteral("mpegvideo")
-                                       << QStringLiteral("mciqtz.drv");
+    QTest::newRow("key in other case")
+        << usual << QStringLiteral("mpegvideo") << QStringLiteral("mciqtz.drv");
     QTest::newRow("key only in another section")
         << usual << QStringLiteral("avivideo") << QStringLiteral("None");
     QTest::newRow("key missing") << usual << QStringLiteral("cdaudio") << QStringLiteral("None");
@@ -59,8 +59,8 @@ void TestDriverEntries::readsEntryOrNone_data()
         << QStringLiteral("mciqtz.drv");
     QTest::newRow("quoted value") << QByteArray("[MCI]\nsequencer=\"mciseq.drv\"\n")
                                   << QStringLiteral("sequencer") << QStringLiteral("mciseq.drv");
-    QTest::newRow("empty value") << QByteArray("[MCI]\nsequencer=\n")
-                                 << QStringLiteral("sequencer") << QString();
+    QTest::newRow("empty value") << QByteArray("[MCI]\nsequencer=\n") << QStringLiteral("sequencer")
+                                 << QString();
     QTest::newRow("no section") << QByteArray("[drivers]\nsequencer=mciseq.drv\n")
                                 << QStringLiteral("sequencer") << QStringLiteral("None");
     QTest::newRow("no file") << QByteArray() << QStringLiteral("sequencer")
@@ -98,9 +98,10 @@ void TestDriverEntries::writesOneEntry_data()
         << QByteArray("[MCI]\nMPEGVideo=mciqtz.drv\n\n[boot]\nshell=x\n")
         << QStringLiteral("sequencer")
         << QByteArray("[MCI]\nMPEGVideo=mciqtz.drv\nsequencer=new.drv\n\n[boot]\nshell=x\n");
-    QTest::newRow("add section")
-        << QByteArray("[boot]\r\nshell=x\r\n") << QStringLiteral("avivideo")
-        << QByteArray("[boot]\r\nshell=x\r\n[MCI]\r\navivideo=new.drv\r\n");
+    QTest::newRow("add section") << QByteArray("[boot]\r\nshell=x\r\n")
+                                 << QStringLiteral("avivideo")
+                                 << QByteArray(
+                                        "[boot]\r\nshell=x\r\n[MCI]\r\navivideo=new.drv\r\n");
     QTest::newRow("new file") << QByteArray() << QStringLiteral("MPEGVideo")
                               << QByteArray("[MCI]\r\nMPEGVideo=new.drv\r\n");
 }
@@ -138,13 +139,14 @@ void TestDriverEntries::checkWritesOnlyDifferingEntries_data()
     QTest::newRow("one missing")
         << QByteArray("[MCI]\nMPEGVideo = mciqtz.drv\navivideo=mciavi.drv\n")
         << QByteArray("[MCI]\nMPEGVideo = mciqtz.drv\navivideo=mciavi.drv\nsequencer=mciseq.drv\n");
-    QTest::newRow("no section")
-        << QByteArray("[boot]\r\nshell=x\r\n")
-        << QByteArray("[boot]\r\nshell=x\r\n[MCI]\r\nMPEGVideo=mciqtz.drv\r\n"
-                      "sequencer=mciseq.drv\r\navivideo=mciavi.drv\r\n");
+    QTest::newRow("no section") << QByteArray("[boot]\r\nshell=x\r\n")
+                                << QByteArray(
+                                       "[boot]\r\nshell=x\r\n[MCI]\r\nMPEGVideo=mciqtz.drv\r\n"
+                                       "sequencer=mciseq.drv\r\navivideo=mciavi.drv\r\n");
     QTest::newRow("no file") << QByteArray()
-                             << QByteArray("[MCI]\r\nMPEGVideo=mciqtz.drv\r\nsequencer=mciseq.drv\r\n"
-                                           "avivideo=mciavi.drv\r\n");
+                             << QByteArray(
+                                    "[MCI]\r\nMPEGVideo=mciqtz.drv\r\nsequencer=mciseq.drv\r\n"
+                                    "avivideo=mciavi.drv\r\n");
 }
 
 void TestDriverEntries::checkWritesOnlyDifferingEntries()

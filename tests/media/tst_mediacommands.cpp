@@ -9,7 +9,7 @@ using namespace sorel::media;
 
 class TestMediaCommands : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // The open command fills a field of 255 characters; a longer command loses its tail.
     void openCommandIsLaidIntoItsField_data();
     void openCommandIsLaidIntoItsField();
@@ -42,9 +42,9 @@ void TestMediaCommands::openCommandIsLaidIntoItsField_data()
                                   << QStringLiteral("open  type mpegvideo Alias Movie0 parent 0 "
                                                     "Style 1073741824");
     // 5 + 240 characters leave room for ten more: " type mpeg".
-    QTest::newRow("very long name") << QString(240, QLatin1Char('a')) << quintptr(7)
-                                    << QStringLiteral("open ") + QString(240, QLatin1Char('a')) +
-                                           QStringLiteral(" type mpeg");
+    QTest::newRow("very long name")
+        << QString(240, QLatin1Char('a')) << quintptr(7)
+        << QStringLiteral("open ") + QString(240, QLatin1Char('a')) + QStringLiteral(" type mpeg");
     QTest::newRow("name filling the field")
         << QString(300, QLatin1Char('b')) << quintptr(7)
         << QStringLiteral("open ") + QString(250, QLatin1Char('b'));
@@ -73,9 +73,9 @@ void TestMediaCommands::playCommandIsLaidIntoItsField_data()
     QTest::newRow("whole track") << QStringLiteral("Movie0") << QStringLiteral("0")
                                  << QStringLiteral("4605")
                                  << QStringLiteral("play Movie0 from 0 to 4605");
-    QTest::newRow("failed length") << QStringLiteral("Movie0") << QStringLiteral("0")
-                                   << QStringLiteral("-1")
-                                   << QStringLiteral("play Movie0 from 0 to -1");
+    QTest::newRow("failed length")
+        << QStringLiteral("Movie0") << QStringLiteral("0") << QStringLiteral("-1")
+        << QStringLiteral("play Movie0 from 0 to -1");
     // "play " and the alias take 125 characters, leaving three for " fr".
     QTest::newRow("long alias") << QString(120, QLatin1Char('x')) << QStringLiteral("0")
                                 << QStringLiteral("9")
@@ -104,8 +104,7 @@ void TestMediaCommands::otherCommandsHaveTheirExactLength_data()
     const QString alias = QStringLiteral("Movie0");
     QTest::newRow("stop") << stopCommand(alias) << QStringLiteral("Stop Movie0");
     QTest::newRow("close") << closeCommand(alias) << QStringLiteral("Close Movie0");
-    QTest::newRow("position") << positionCommand(alias)
-                              << QStringLiteral("status Movie0 position");
+    QTest::newRow("position") << positionCommand(alias) << QStringLiteral("status Movie0 position");
     QTest::newRow("length") << lengthCommand(alias) << QStringLiteral("status Movie0 length");
     QTest::newRow("frames") << framesFormatCommand(alias)
                             << QStringLiteral("set Movie0 time format frames");

@@ -24,7 +24,7 @@ constexpr int kNoSuchDevice = 263;
 
 class TestModuleMultimedia : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // The open command carries the file's name (empty when missing), type, alias, the owner's
     // handle and the child style, cut at 255 characters.
     void openSendsFileAliasAndOwner_data();
@@ -67,8 +67,8 @@ void TestModuleMultimedia::openSendsFileAliasAndOwner_data()
 
     QTest::newRow("existing file") << QStringLiteral("Siesta.mp3") << true;
     QTest::newRow("missing file") << QStringLiteral("Siesta.mp3") << false;
-    QTest::newRow("very long name") << QString(200, QLatin1Char('n')) + QStringLiteral(".mp3")
-                                    << true;
+    QTest::newRow("very long name")
+        << QString(200, QLatin1Char('n')) + QStringLiteral(".mp3") << true;
 }
 
 void TestModuleMultimedia::openSendsFileAliasAndOwner()
@@ -226,7 +226,8 @@ void TestModuleMultimedia::repeatOffStillAsksForLength()
     ModuleMultimedia media(device);
     QWidget owner;
     if (watching)
-        QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("90"), true));
+        QVERIFY(
+            media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("90"), true));
     QCOMPARE(media.isTimerSet(&owner), watching);
     device.sent.clear();
 
@@ -373,9 +374,9 @@ void TestModuleMultimedia::watchPollsOnItsOwnTimer()
 
     QElapsedTimer clock;
     clock.start();
-    QTRY_COMPARE_WITH_TIMEOUT(device.commands().count(kPosition), 3, 2000);
-    // Three polls 100 ms apart cannot come sooner than 300 ms after the start.
-    QVERIFY2(clock.elapsed() >= 290, qPrintable(QString::number(clock.elapsed())));
+    // Five polls 100 ms apart take half a second; the timeout leaves room for a busy machine.
+    QTRY_COMPARE_WITH_TIMEOUT(device.commands().count(kPosition), 5, 1500);
+    QVERIFY2(clock.elapsed() >= 490, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!device.commands().contains(QStringLiteral("play Movie0 from 0 to 60")));
 
     device.answer(kPosition, 0, QStringLiteral("60"));
@@ -410,8 +411,8 @@ void TestModuleMultimedia::watchEndsWithOwner()
     device.answer(kPosition, 0, QStringLiteral("10"));
     ModuleMultimedia media(device);
     auto owner = std::make_unique<QWidget>();
-    QVERIFY(media.Media_Repeat(owner.get(), kAlias, QStringLiteral("0"), QStringLiteral("60"),
-                               true));
+    QVERIFY(
+        media.Media_Repeat(owner.get(), kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
     QTRY_VERIFY_WITH_TIMEOUT(device.commands().contains(kPosition), 1000);
 
     owner.reset();

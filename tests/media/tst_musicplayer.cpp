@@ -45,13 +45,16 @@ void run(MusicPlayer &music, Step step, QWidget *owner)
 
 // Runs each test in a fresh working folder, where the music is looked for by bare name.
 class WorkingFolder {
-public:
+  public:
     WorkingFolder() : m_saved(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
     ~WorkingFolder() { QDir::setCurrent(m_saved); }
-    bool isValid() const { return m_dir.isValid() && QDir::currentPath() == QDir(m_dir.path()).canonicalPath(); }
+    bool isValid() const
+    {
+        return m_dir.isValid() && QDir::currentPath() == QDir(m_dir.path()).canonicalPath();
+    }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_saved;
 };
@@ -61,7 +64,7 @@ Q_DECLARE_METATYPE(Step)
 
 class TestMusicPlayer : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // Each music action sends its commands in the order the windows rely on; the small
     // layout's start leaves the end-of-track watch running on its owner, the others do not.
     void sendsCommandsInOrder_data();
@@ -81,8 +84,15 @@ void TestMusicPlayer::sendsCommandsInOrder_data()
     QTest::addColumn<QStringList>("expected"); // "open" stands for the open command
     QTest::addColumn<bool>("watching");
 
-    const QStringList start{QStringLiteral("open"), kFrames, kLength,   kPlayWhole, kFrames,
-                            kLength,                kFrames, kLength,   kPlayWhole};
+    const QStringList start{QStringLiteral("open"),
+                            kFrames,
+                            kLength,
+                            kPlayWhole,
+                            kFrames,
+                            kLength,
+                            kFrames,
+                            kLength,
+                            kPlayWhole};
     QTest::newRow("intro") << Step::Intro << true << start << false;
     QTest::newRow("intro, no music file") << Step::Intro << false << start << false;
     QTest::newRow("Song2, small layout")
@@ -116,11 +126,10 @@ void TestMusicPlayer::sendsCommandsInOrder()
     MusicPlayer music(media);
     run(music, step, &owner);
 
-    const QString open = QStringLiteral("open ") +
-                         (fileExists ? QStringLiteral("Siesta.mp3") : QString()) +
-                         QStringLiteral(" type mpegvideo Alias Movie0 parent ") +
-                         QString::number(owner.effectiveWinId()) +
-                         QStringLiteral(" Style 1073741824");
+    const QString open =
+        QStringLiteral("open ") + (fileExists ? QStringLiteral("Siesta.mp3") : QString()) +
+        QStringLiteral(" type mpegvideo Alias Movie0 parent ") +
+        QString::number(owner.effectiveWinId()) + QStringLiteral(" Style 1073741824");
     expected.replaceInStrings(QRegularExpression(QStringLiteral("^open$")), open);
     QCOMPARE(device.commands(), expected);
     QCOMPARE(media.isTimerSet(&owner), watching);

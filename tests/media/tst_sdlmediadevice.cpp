@@ -56,7 +56,7 @@ QString openCommand(const QString &file)
 }
 
 class WorkingFolder {
-public:
+  public:
     WorkingFolder() : m_saved(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
     ~WorkingFolder() { QDir::setCurrent(m_saved); }
     bool isValid() const
@@ -65,7 +65,7 @@ public:
     }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_saved;
 };
@@ -78,7 +78,7 @@ struct Sample {
 
 class TestSdlMediaDevice : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void cleanupTestCase();
     // Commands the device cannot carry out answer an error code with a text of its own.
@@ -120,41 +120,44 @@ void TestSdlMediaDevice::refusesWhatItCannotDo_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("error");
 
-    QTest::newRow("unknown command") << QStringLiteral("dance Movie0")
-                                     << int(SdlMediaDevice::UnrecognizedCommand);
-    QTest::newRow("blank command") << QStringLiteral("   ")
-                                   << int(SdlMediaDevice::UnrecognizedCommand);
-    QTest::newRow("unknown alias") << QStringLiteral("play Movie9 from 0 to 10")
-                                   << int(SdlMediaDevice::UnknownAlias);
-    QTest::newRow("stop unknown alias") << QStringLiteral("Stop Movie9")
-                                        << int(SdlMediaDevice::UnknownAlias);
+    QTest::newRow("unknown command")
+        << QStringLiteral("dance Movie0") << int(SdlMediaDevice::UnrecognizedCommand);
+    QTest::newRow("blank command")
+        << QStringLiteral("   ") << int(SdlMediaDevice::UnrecognizedCommand);
+    QTest::newRow("unknown alias")
+        << QStringLiteral("play Movie9 from 0 to 10") << int(SdlMediaDevice::UnknownAlias);
+    QTest::newRow("stop unknown alias")
+        << QStringLiteral("Stop Movie9") << int(SdlMediaDevice::UnknownAlias);
     QTest::newRow("open without file")
         << QStringLiteral("open  type mpegvideo Alias Movie1 parent 0 Style 1073741824")
         << int(SdlMediaDevice::NoFileName);
     QTest::newRow("open of missing file")
         << QStringLiteral("open /no/such/Siesta.mp3 type mpegvideo Alias Movie1")
         << int(SdlMediaDevice::CannotOpenFile);
-    QTest::newRow("other device type") << QStringLiteral("open ") + kSiesta +
-                                              QStringLiteral(" type cdaudio Alias Movie1")
-                                       << int(SdlMediaDevice::UnknownDeviceType);
+    QTest::newRow("other device type")
+        << QStringLiteral("open ") + kSiesta + QStringLiteral(" type cdaudio Alias Movie1")
+        << int(SdlMediaDevice::UnknownDeviceType);
     QTest::newRow("alias in use") << openCommand(kSiesta) << int(SdlMediaDevice::AliasInUse);
     QTest::newRow("open cut inside a keyword")
         << QStringLiteral("open ") + kSiesta + QStringLiteral(" type mpegvideo Alias Movie1 Sty")
+        << int(SdlMediaDevice::UnrecognizedCommand);
+    QTest::newRow("open cut after a keyword")
+        << QStringLiteral("open ") + kSiesta + QStringLiteral(" type mpegvideo Alias Movie1 parent")
         << int(SdlMediaDevice::MissingParameter);
-    QTest::newRow("end before start") << QStringLiteral("play Movie0 from 20 to 10")
-                                      << int(SdlMediaDevice::OutOfRange);
+    QTest::newRow("end before start")
+        << QStringLiteral("play Movie0 from 20 to 10") << int(SdlMediaDevice::OutOfRange);
     QTest::newRow("negative end") << QStringLiteral("play Movie0 from 0 to -1")
                                   << int(SdlMediaDevice::OutOfRange);
-    QTest::newRow("end past the track") << QStringLiteral("play Movie0 from 0 to 999999")
-                                        << int(SdlMediaDevice::OutOfRange);
+    QTest::newRow("end past the track")
+        << QStringLiteral("play Movie0 from 0 to 999999") << int(SdlMediaDevice::OutOfRange);
     QTest::newRow("not a number") << QStringLiteral("play Movie0 from start")
                                   << int(SdlMediaDevice::BadNumber);
     QTest::newRow("other time format") << QStringLiteral("set Movie0 time format milliseconds")
                                        << int(SdlMediaDevice::UnsupportedTimeFormat);
-    QTest::newRow("unknown status item") << QStringLiteral("status Movie0 volume")
-                                         << int(SdlMediaDevice::UnknownStatusItem);
-    QTest::newRow("status without item") << QStringLiteral("status Movie0")
-                                         << int(SdlMediaDevice::MissingParameter);
+    QTest::newRow("unknown status item")
+        << QStringLiteral("status Movie0 volume") << int(SdlMediaDevice::UnknownStatusItem);
+    QTest::newRow("status without item")
+        << QStringLiteral("status Movie0") << int(SdlMediaDevice::MissingParameter);
 }
 
 void TestSdlMediaDevice::refusesWhatItCannotDo()
@@ -344,7 +347,6 @@ void TestSdlMediaDevice::watchRestartsTrackAtItsEnd()
         if (nearEnd >= 0 && samples[i].position < samples[i - 1].position)
             gap = samples[i].ms - nearEnd;
     }
-    qInfo("gap %lld ms", gap);
     QString status;
     QCOMPARE(device.sendString(QStringLiteral("status Movie0 mode"), status), 0);
     if (repeat) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "fakeagent.h"
+#include "fakemediadevice.h"
+#include "fakerandom.h"
 #include "form99.h"
+#include "modulemultimedia.h"
+#include "musicplayer.h"
 #include "form99b.h"
 #include "shell.h"
 
@@ -56,8 +60,12 @@ struct WindowFixture {
 
     QTemporaryDir folder;
     RecordingAgentServer agents;
+    FakeMediaDevice device;
+    ModuleMultimedia media{device};
+    MusicPlayer music{media};
+    MixingRandom random{11};
     int ended = 0;
-    Shell shell{agents, {}, {nullptr, 60000, [this] { ++ended; }}};
+    Shell shell{agents, {}, {nullptr, 60000, [this] { ++ended; }, &random, nullptr, &music}};
     std::unique_ptr<MainWindow> window;
 };
 

@@ -94,7 +94,8 @@ QString readProfileString(const QString &iniPath, const QString &section, const 
         if (!splitEntry(ini.lines.at(i), name, value) ||
             name.compare(key, Qt::CaseInsensitive) != 0)
             continue;
-        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        if (value.size() >= 2 &&
+            (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
             value.back() == value.front())
             value = value.mid(1, value.size() - 2);
         return value.left(kProfileBufferLength - 1);

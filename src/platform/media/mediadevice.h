@@ -10,7 +10,7 @@ namespace sorel {
 // from 0 to 4605", "status Movie0 position" ...). Keywords and aliases are matched without
 // regard to letter case, and trailing blanks of a command are ignored.
 class MediaDevice {
-public:
+  public:
     virtual ~MediaDevice() = default;
 
     // Carries out one command. Returns 0 on success, otherwise an error code for errorString().

@@ -41,8 +41,8 @@ qint32 ModuleMultimedia::query(const QString &command)
     return wholeNumber(reply);
 }
 
-QString ModuleMultimedia::Media_Open(QWidget *window, const QString &alias,
-                                     const QString &fileName, const QString &deviceType)
+QString ModuleMultimedia::Media_Open(QWidget *window, const QString &alias, const QString &fileName,
+                                     const QString &deviceType)
 {
     const quintptr handle = window ? window->effectiveWinId() : 0;
     return send(openCommand(shortPathName(fileName), deviceType, alias, handle));
@@ -53,8 +53,7 @@ QString ModuleMultimedia::endOrLength(const QString &alias, const QString &end)
     return end.isEmpty() ? QString::number(Media_LengthFrames(alias)) : end;
 }
 
-QString ModuleMultimedia::Media_Play(const QString &alias, const QString &start,
-                                     const QString &end)
+QString ModuleMultimedia::Media_Play(const QString &alias, const QString &start, const QString &end)
 {
     const QString from = start.isEmpty() ? QStringLiteral("0") : start;
     const QString to = endOrLength(alias, end);
@@ -112,8 +111,8 @@ void ModuleMultimedia::Media_RepeatTick()
         return;
     if (!reachedEnd(position, m_repeatTo))
         return;
-    const QString result = Media_Play(m_repeatAlias, QString::number(m_repeatFrom),
-                                      QString::number(m_repeatTo));
+    const QString result =
+        Media_Play(m_repeatAlias, QString::number(m_repeatFrom), QString::number(m_repeatTo));
     if (result != kSuccess)
         killTimer(m_repeatWindow);
 }

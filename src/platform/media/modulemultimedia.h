@@ -22,7 +22,7 @@ class MediaDevice;
 // most one such timer, so starting the watch again on the same window replaces it, and the
 // timer ends with its window.
 class ModuleMultimedia {
-public:
+  public:
     static constexpr int kRepeatIntervalMs = 100;
 
     explicit ModuleMultimedia(MediaDevice &device);
@@ -68,7 +68,7 @@ public:
     // Whether the watch's timer is running on `window`.
     bool isTimerSet(const QWidget *window) const;
 
-private:
+  private:
     QString send(const QString &command, QString *reply = nullptr);
     qint32 query(const QString &command);
     QString endOrLength(const QString &alias, const QString &end);

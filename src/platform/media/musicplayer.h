@@ -17,7 +17,7 @@ inline const QString kMusicDeviceType = QStringLiteral("mpegvideo");
 // itself needs, in the order the windows rely on. Every step runs whatever the one before it
 // returned, so a missing file or device leaves the program silent and running.
 class MusicPlayer {
-public:
+  public:
     explicit MusicPlayer(ModuleMultimedia &media);
 
     // The splash's intro: driver check, open with `owner` (the title panel), play the whole
@@ -43,7 +43,7 @@ public:
 
     ModuleMultimedia &media() const { return m_media; }
 
-private:
+  private:
     ModuleMultimedia &m_media;
 };
 

@@ -3,6 +3,7 @@
 #include "sdlaudio.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 
 #include <SDL_mixer.h>
@@ -190,19 +191,21 @@ int SdlMediaDevice::open(const QString &arguments)
     QString alias;
     for (; i < all.size(); i += 2) {
         const QString &keyword = all[i].text;
+        const bool isHandle = isKeyword(keyword, "parent") || isKeyword(keyword, "style");
+        if (!isHandle && !isKeyword(keyword, "type") && !isKeyword(keyword, "alias"))
+            return UnrecognizedCommand;
         if (i + 1 >= all.size())
             return MissingParameter;
         const QString &value = all[i + 1].text;
-        if (isKeyword(keyword, "type")) {
+        bool ok = true;
+        if (isHandle)
+            value.toULongLong(&ok); // window handles may take all 64 bits
+        else if (isKeyword(keyword, "type"))
             type = value;
-        } else if (isKeyword(keyword, "alias")) {
+        else
             alias = value;
-        } else if (isKeyword(keyword, "parent") || isKeyword(keyword, "style")) {
-            if (!frameNumber(value))
-                return BadNumber;
-        } else {
-            return UnrecognizedCommand;
-        }
+        if (!ok)
+            return BadNumber;
     }
     if (file.size() >= 2 && file.front() == QLatin1Char('"') && file.back() == QLatin1Char('"'))
         file = file.mid(1, file.size() - 2);
@@ -216,7 +219,7 @@ int SdlMediaDevice::open(const QString &arguments)
         return AliasInUse;
     if (!sdlaudio::open())
         return NoAudioOutput;
-    Mix_Music *music = Mix_LoadMUS(file.toLocal8Bit().constData());
+    Mix_Music *music = Mix_LoadMUS(QFile::encodeName(file).constData());
     if (!music)
         return CannotOpenFile;
 
@@ -224,8 +227,7 @@ int SdlMediaDevice::open(const QString &arguments)
     track->music = music;
     const double seconds = Mix_MusicDuration(music);
     if (seconds >= 0)
-        track->length = static_cast<qint32>(
-            std::ceil(seconds * kFramesPerSecond - kEpsilon));
+        track->length = static_cast<qint32>(std::ceil(seconds * kFramesPerSecond - kEpsilon));
     m_tracks[alias.toLower()] = std::move(track);
     return NoError;
 }

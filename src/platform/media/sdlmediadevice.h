@@ -23,7 +23,7 @@ namespace sorel {
 // rounded down, and a track that has played to its end stands exactly at its end frame. The
 // parent and style of the open command are accepted and ignored, as sound shows no window.
 class SdlMediaDevice : public MediaDevice {
-public:
+  public:
     static constexpr int kFramesPerSecond = 30;
 
     enum Error {
@@ -53,7 +53,7 @@ public:
     int sendString(const QString &command, QString &reply) override;
     QString errorString(int code) const override;
 
-private:
+  private:
     struct Track;
 
     int open(const QString &arguments);
