@@ -3,11 +3,14 @@
 #include "arterror.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
-#include <QMutex>
 #include <QPainter>
 #include <QStringList>
 #include <QSvgRenderer>
+#include <QtMath>
+
+#include <utility>
 
 namespace artgen {
 

@@ -3,8 +3,6 @@
 #include "arterror.h"
 
 #include <QRegularExpression>
-#include <QSet>
-#include <QTransform>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -108,16 +106,16 @@ QList<PipPlacement> latticeLayout(int count, const QRectF &w)
         addLattice(result, count, w.center(), count <= 3 ? 1.75 : 1.6, count <= 3 ? 30 : 34, 34);
     } else {
         const int upper = count / 2;
-        const double spacing = 34;
-        addLattice(result, upper, QPointF(w.center().x(), w.top() + w.height() * 0.26), 0.98, 32, spacing);
-        addLattice(result, count - upper, QPointF(w.center().x(), w.top() + w.height() * 0.74), 0.98, 32,
+        const double spacing = 38;
+        addLattice(result, upper, QPointF(w.center().x(), w.top() + w.height() * 0.25), 1.0, 30, spacing);
+        addLattice(result, count - upper, QPointF(w.center().x(), w.top() + w.height() * 0.75), 1.0, 30,
                    spacing);
     }
     return result;
 }
 
 // Swords stand point up in one row, fanning out a little; from five on they
-// stand in two rows, the upper row one fewer, set between the lower ones.
+// stand in two rows, the upper row never the longer.
 QList<PipPlacement> rowsLayout(int count, const QRectF &w)
 {
     QList<PipPlacement> result;
@@ -126,7 +124,8 @@ QList<PipPlacement> rowsLayout(int count, const QRectF &w)
             const double k = i - (n - 1) / 2.0;
             const double angle = k * fan;
             const double rad = angle * std::numbers::pi / 180;
-            // Turn each sword about its pommel so the pommels stay on one line.
+            // Turn each sword about its pommel (38.8 below the middle of
+            // emblem-sword) so the pommels stay on one line.
             const double reach = 38.8 * scale;
             const QPointF pommel(w.center().x() + k * spacing, pommelY);
             result.append({pommel + QPointF(reach * std::sin(rad), -reach * std::cos(rad)), angle, scale,
@@ -137,8 +136,11 @@ QList<PipPlacement> rowsLayout(int count, const QRectF &w)
         row(count, w.bottom() - 10, 1.5, count <= 2 ? 36 : count == 3 ? 32 : 28, count <= 2 ? 12 : 9);
     } else {
         const int upper = count / 2;
-        row(upper, w.top() + 92, 0.98, 29, 5);
-        row(count - upper, w.bottom() - 6, 0.98, 29, 5);
+        const int lower = count - upper;
+        const double spacing = lower >= 5 ? 26 : 29;
+        const double fan = lower >= 5 ? 4 : 6;
+        row(upper, w.top() + 92, 1.02, spacing, fan);
+        row(lower, w.bottom() - 5, 1.02, spacing, fan);
     }
     return result;
 }
@@ -280,16 +282,16 @@ Params DeckPlan::paramsFor(const FaceEntry &face) const
     return params;
 }
 
-QByteArray DeckPlan::sceneMarkup(const FaceEntry &face, const Params &params) const
+QByteArray DeckPlan::sceneMarkup(const FaceEntry &face, const Params &params, Expansion &expansion) const
 {
     if (!face.scene.startsWith(QLatin1String("pips:")))
-        return m_pieces.expandFile(face.scene, params);
+        return m_pieces.expandFile(face.scene, params, expansion);
 
     bool ok = false;
     const int count = face.scene.mid(5).toInt(&ok);
     if (!ok)
         throw ArtError(QStringLiteral("deck.tsv: card %1: bad pip scene '%2'").arg(face.number).arg(face.scene));
-    QByteArray markup = m_pieces.expandFile(QStringLiteral("minor/pips.svg"), params);
+    QByteArray markup = m_pieces.expandFile(QStringLiteral("minor/pips.svg"), params, expansion);
     QByteArray placed;
     for (const PipPlacement &pip : pipLayout(params.value(QStringLiteral("layout")), count, kSceneViewBox))
         placed += QStringLiteral("<piece ref=\"%1\" x=\"%2\" y=\"%3\" rotate=\"%4\" scale=\"%5\"%6/>\n")
@@ -300,11 +302,13 @@ QByteArray DeckPlan::sceneMarkup(const FaceEntry &face, const Params &params) co
                       .arg(pip.scale)
                       .arg(pip.mirrored ? QStringLiteral(" flip=\"x\"") : QString())
                       .toUtf8();
-    markup += m_pieces.expandFragment(placed, QStringLiteral("pip layout of card %1").arg(face.number), params);
+    markup += m_pieces.expandFragment(placed, QStringLiteral("pip layout of card %1").arg(face.number), params,
+                                      expansion);
     return markup;
 }
 
-QByteArray DeckPlan::document(const QSizeF &size, const QByteArray &body, const Params &params) const
+QByteArray DeckPlan::document(const QSizeF &size, const QByteArray &body, const Params &params,
+                              Expansion &expansion) const
 {
     QByteArray doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                     "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" "
@@ -312,23 +316,25 @@ QByteArray DeckPlan::document(const QSizeF &size, const QByteArray &body, const 
                          .arg(size.width())
                          .arg(size.height())
                          .toUtf8();
-    doc += "<defs>" + m_pieces.expandFile(QStringLiteral("defs.svg"), params) + "</defs>\n";
+    doc += "<defs>" + m_pieces.expandFile(QStringLiteral("defs.svg"), params, expansion) + "</defs>\n";
     doc += body;
     doc += "\n</svg>\n";
+    expansion.checkReferences();
     return doc;
 }
 
 QByteArray DeckPlan::faceDocument(const FaceEntry &face) const
 {
     const Params params = paramsFor(face);
+    Expansion expansion;
     QByteArray body = QStringLiteral("<g transform=\"translate(%1,%2)\">")
                           .arg(m_sceneBox.x())
                           .arg(m_sceneBox.y())
                           .toUtf8();
-    body += sceneMarkup(face, params);
+    body += sceneMarkup(face, params, expansion);
     body += "</g>\n";
-    body += m_pieces.expandFile(QStringLiteral("frame.svg"), params);
-    return document(m_faceSize, body, params);
+    body += m_pieces.expandFile(QStringLiteral("frame.svg"), params, expansion);
+    return document(m_faceSize, body, params, expansion);
 }
 
 QByteArray DeckPlan::pictureDocument(const QString &relativePath, const QSizeF &logicalSize) const
@@ -339,7 +345,9 @@ QByteArray DeckPlan::pictureDocument(const QString &relativePath, const QSizeF &
                            .arg(relativePath)
                            .arg(logicalSize.width())
                            .arg(logicalSize.height()));
-    return document(logicalSize, m_pieces.expandFile(relativePath, Params()), Params());
+    Expansion expansion;
+    const QByteArray body = m_pieces.expandFile(relativePath, Params(), expansion);
+    return document(logicalSize, body, Params(), expansion);
 }
 
 } // namespace artgen

@@ -52,8 +52,9 @@ public:
 
 private:
     Params paramsFor(const FaceEntry &face) const;
-    QByteArray sceneMarkup(const FaceEntry &face, const Params &params) const;
-    QByteArray document(const QSizeF &size, const QByteArray &body, const Params &params) const;
+    QByteArray sceneMarkup(const FaceEntry &face, const Params &params, Expansion &expansion) const;
+    QByteArray document(const QSizeF &size, const QByteArray &body, const Params &params,
+                        Expansion &expansion) const;
 
     const PieceLibrary &m_pieces;
     QList<FaceEntry> m_faces;

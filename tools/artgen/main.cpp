@@ -17,7 +17,11 @@
 #include <QImage>
 #include <QSet>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace artgen;
 
@@ -129,9 +133,15 @@ int renderAll(const DeckPlan &plan, const ArtRenderer &renderer, const QString &
 
 int main(int argc, char *argv[])
 {
-    // The tool runs during the build, where there is usually no display.
+    // The tool runs during the build, where there is usually no display and
+    // often no session runtime folder; provide both so the log stays quiet.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray runtime = QDir::tempPath().toLocal8Bit() + "/artgen-runtime-" + QByteArray::number(getuid());
+        if (::mkdir(runtime.constData(), 0700) == 0 || errno == EEXIST)
+            qputenv("XDG_RUNTIME_DIR", runtime);
+    }
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("artgen"));
 

@@ -22,6 +22,21 @@ bool isPlacementAttribute(QStringView name)
         || name == u"flip" || name == u"transform" || name == u"opacity";
 }
 
+// The elements the pictures are drawn with; anything else would be skipped
+// silently by Qt Svg, so it is rejected here.
+bool isKnownElement(QStringView name)
+{
+    static const QStringList known = {
+        QStringLiteral("svg"),    QStringLiteral("g"),       QStringLiteral("defs"),
+        QStringLiteral("path"),   QStringLiteral("rect"),    QStringLiteral("circle"),
+        QStringLiteral("ellipse"), QStringLiteral("line"),   QStringLiteral("polyline"),
+        QStringLiteral("polygon"), QStringLiteral("linearGradient"), QStringLiteral("radialGradient"),
+        QStringLiteral("stop"),   QStringLiteral("title"),   QStringLiteral("desc"),
+        QStringLiteral("text"),
+    };
+    return known.contains(name.toString());
+}
+
 QString where(const QString &origin, qint64 line)
 {
     return line > 0 ? QStringLiteral("%1: line %2").arg(origin).arg(line) : origin;
@@ -66,6 +81,30 @@ QString substitute(const QString &text, const Params &params, const QString &ori
     if (result.contains(QLatin1String("{{")))
         throw ArtError(QStringLiteral("%1: malformed parameter in '%2'").arg(where(origin, line), text));
     return result;
+}
+
+void Expansion::define(const QString &id, const QString &origin, qint64 line)
+{
+    if (m_defined.contains(id))
+        throw ArtError(QStringLiteral("%1: id '%2' is already defined in %3")
+                           .arg(where(origin, line), id, m_defined.value(id)));
+    m_defined.insert(id, origin);
+}
+
+void Expansion::refer(const QString &value, const QString &origin, qint64 line)
+{
+    static const QRegularExpression url(QStringLiteral(R"(url\(\s*#([^)\s]+)\s*\))"));
+    auto it = url.globalMatch(value);
+    while (it.hasNext())
+        m_references.append({it.next().captured(1), origin, line});
+}
+
+void Expansion::checkReferences() const
+{
+    for (const Reference &reference : m_references)
+        if (!m_defined.contains(reference.id))
+            throw ArtError(QStringLiteral("%1: refers to '#%2', which nothing defines")
+                               .arg(where(reference.origin, reference.line), reference.id));
 }
 
 PieceLibrary::PieceLibrary(const QString &artDir)
@@ -118,27 +157,31 @@ QByteArray PieceLibrary::readSource(const QString &relativePath) const
     return file.readAll();
 }
 
-QByteArray PieceLibrary::expandFile(const QString &relativePath, const Params &params) const
+QByteArray PieceLibrary::expandFile(const QString &relativePath, const Params &params,
+                                    Expansion &expansion) const
 {
     QByteArray out;
     QXmlStreamWriter writer(&out);
-    expandDocument(readSource(relativePath), relativePath, params, writer, 0, true);
+    Context context{writer, expansion};
+    expandDocument(readSource(relativePath), relativePath, params, context, 0);
     return out;
 }
 
 QByteArray PieceLibrary::expandFragment(const QByteArray &markup, const QString &origin,
-                                        const Params &params) const
+                                        const Params &params, Expansion &expansion) const
 {
     QByteArray out;
     QXmlStreamWriter writer(&out);
+    Context context{writer, expansion};
     expandDocument("<fragment xmlns=\"http://www.w3.org/2000/svg\">" + markup + "</fragment>",
-                   origin, params, writer, 0, true);
+                   origin, params, context, 0);
     return out;
 }
 
+// Expands the children of the document's root element; the root itself
+// (the source's own <svg>) is left out.
 void PieceLibrary::expandDocument(const QByteArray &markup, const QString &origin,
-                                  const Params &params, QXmlStreamWriter &writer, int depth,
-                                  bool skipRoot) const
+                                  const Params &params, Context &context, int depth) const
 {
     if (depth > kMaxDepth)
         throw ArtError(QStringLiteral("%1: pieces nested too deeply (a piece refers to itself?)")
@@ -146,24 +189,18 @@ void PieceLibrary::expandDocument(const QByteArray &markup, const QString &origi
     QXmlStreamReader reader(markup);
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (skipRoot) {
-                expandChildren(reader, writer, origin, params, depth);
-            } else {
-                writer.writeStartElement(reader.qualifiedName().toString());
-                expandChildren(reader, writer, origin, params, depth);
-                writer.writeEndElement();
-            }
-        }
+        if (token == QXmlStreamReader::StartElement)
+            expandChildren(reader, context, origin, params, depth);
     }
     if (reader.hasError())
         throw ArtError(QStringLiteral("%1: %2")
                            .arg(where(origin, reader.lineNumber()), reader.errorString()));
 }
 
-void PieceLibrary::expandChildren(QXmlStreamReader &reader, QXmlStreamWriter &writer,
+void PieceLibrary::expandChildren(QXmlStreamReader &reader, Context &context,
                                   const QString &origin, const Params &params, int depth) const
 {
+    QXmlStreamWriter &writer = context.writer;
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
         if (token == QXmlStreamReader::EndElement)
@@ -174,16 +211,24 @@ void PieceLibrary::expandChildren(QXmlStreamReader &reader, QXmlStreamWriter &wr
                 continue;
             }
             if (reader.name() == u"piece") {
-                expandPiece(reader, writer, origin, params, depth);
+                expandPiece(reader, context, origin, params, depth);
                 continue;
             }
             const qint64 line = reader.lineNumber();
+            if (!isKnownElement(reader.name()))
+                throw ArtError(QStringLiteral("%1: unknown element <%2>")
+                                   .arg(where(origin, line), reader.name().toString()));
             writer.writeStartElement(reader.qualifiedName().toString());
             const auto attributes = reader.attributes();
-            for (const auto &attribute : attributes)
-                writer.writeAttribute(attribute.qualifiedName().toString(),
-                                      substitute(attribute.value().toString(), params, origin, line));
-            expandChildren(reader, writer, origin, params, depth);
+            for (const auto &attribute : attributes) {
+                const QString value = substitute(attribute.value().toString(), params, origin, line);
+                if (attribute.qualifiedName() == u"id")
+                    context.expansion.define(value, origin, line);
+                else
+                    context.expansion.refer(value, origin, line);
+                writer.writeAttribute(attribute.qualifiedName().toString(), value);
+            }
+            expandChildren(reader, context, origin, params, depth);
             writer.writeEndElement();
         } else if (token == QXmlStreamReader::Characters && !reader.isWhitespace()) {
             writer.writeCharacters(
@@ -195,9 +240,10 @@ void PieceLibrary::expandChildren(QXmlStreamReader &reader, QXmlStreamWriter &wr
                            .arg(where(origin, reader.lineNumber()), reader.errorString()));
 }
 
-void PieceLibrary::expandPiece(QXmlStreamReader &reader, QXmlStreamWriter &writer,
+void PieceLibrary::expandPiece(QXmlStreamReader &reader, Context &context,
                                const QString &origin, const Params &params, int depth) const
 {
+    QXmlStreamWriter &writer = context.writer;
     const qint64 line = reader.lineNumber();
     const auto attributes = reader.attributes();
     auto value = [&](const char *name) {
@@ -259,7 +305,7 @@ void PieceLibrary::expandPiece(QXmlStreamReader &reader, QXmlStreamWriter &write
     const QString opacity = value("opacity");
     if (!opacity.isEmpty())
         writer.writeAttribute(QStringLiteral("opacity"), opacity);
-    expandDocument(found->markup, found->file, inner, writer, depth + 1, true);
+    expandDocument(found->markup, found->file, inner, context, depth + 1);
     writer.writeEndElement();
     reader.skipCurrentElement();
 }

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 class QXmlStreamReader;
@@ -22,6 +23,27 @@ class QXmlStreamWriter;
 namespace artgen {
 
 using Params = QHash<QString, QString>;
+
+// Collects what one composed document defines and refers to, so that a
+// reference to a missing gradient is reported at the file that made it.
+class Expansion
+{
+public:
+    void define(const QString &id, const QString &origin, qint64 line);
+    void refer(const QString &value, const QString &origin, qint64 line);
+    // Throws when something was referred to but never defined.
+    void checkReferences() const;
+
+private:
+    struct Reference
+    {
+        QString id;
+        QString origin;
+        qint64 line;
+    };
+    QHash<QString, QString> m_defined;
+    QList<Reference> m_references;
+};
 
 class PieceLibrary
 {
@@ -32,11 +54,11 @@ public:
     const QString &artDir() const { return m_artDir; }
 
     // Expands the children of a source file's root element.
-    QByteArray expandFile(const QString &relativePath, const Params &params) const;
+    QByteArray expandFile(const QString &relativePath, const Params &params, Expansion &expansion) const;
 
     // Expands a fragment of markup (elements only, no root needed).
-    QByteArray expandFragment(const QByteArray &markup, const QString &origin,
-                              const Params &params) const;
+    QByteArray expandFragment(const QByteArray &markup, const QString &origin, const Params &params,
+                              Expansion &expansion) const;
 
     // Reads a source file and fails loudly when it is missing or not well formed.
     QByteArray readSource(const QString &relativePath) const;
@@ -51,12 +73,17 @@ private:
         Params defaults;
     };
 
-    void expandChildren(QXmlStreamReader &reader, QXmlStreamWriter &writer, const QString &origin,
+    struct Context
+    {
+        QXmlStreamWriter &writer;
+        Expansion &expansion;
+    };
+    void expandChildren(QXmlStreamReader &reader, Context &context, const QString &origin,
                         const Params &params, int depth) const;
-    void expandPiece(QXmlStreamReader &reader, QXmlStreamWriter &writer, const QString &origin,
+    void expandPiece(QXmlStreamReader &reader, Context &context, const QString &origin,
                      const Params &params, int depth) const;
     void expandDocument(const QByteArray &markup, const QString &origin, const Params &params,
-                        QXmlStreamWriter &writer, int depth, bool skipRoot) const;
+                        Context &context, int depth) const;
 
     QString m_artDir;
     QHash<QString, Piece> m_pieces;
