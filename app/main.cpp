@@ -7,6 +7,7 @@
 #include "shell.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <memory>
 
@@ -18,6 +19,10 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("sorel-tarot"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     sorel::installFontSubstitutions();
+    QIcon icon;
+    for (int px : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral("sorel-tarot-%1.png").arg(px), QSize(px, px));
+    QApplication::setWindowIcon(icon);
 
     int result = 0;
     {
