@@ -5,6 +5,7 @@
 #include "sdlaudio.h"
 #include "sdlmediadevice.h"
 #include "shell.h"
+#include "taskbar.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -32,7 +33,11 @@ int main(int argc, char *argv[])
 
         sorel::UnavailableAgentServer agents;
 
+        sorel::NoTaskbarDesktop desktop;
+
         sorel::ShellSlots steps;
+        steps.hideTaskbar = [&desktop] { sorel::HideShow_Taskbar(0, desktop); };
+        steps.showTaskbar = [&desktop] { sorel::HideShow_Taskbar(-1, desktop); };
         steps.introMusic = [&music](QWidget *owner) { music.intro(owner); };
         steps.musicOnQuit = [&music] { music.quit(); };
 

@@ -54,7 +54,7 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell)
         }
         label->setGeometry(g.rect(kTwips, spec.place.left(), spec.place.top(),
                                   spec.place.width(), spec.place.height()));
-        connect(label, &ClickLabel::clicked, this, &QWidget::close);
+        
     }
 
     placeForLayout();

@@ -26,7 +26,8 @@ void Form88::showBackdrop()
 {
     if (QScreen *screen = m_shell.screen())
         setGeometry(screen->geometry());
-    showMaximized();
+    // The whole screen, above any panel of the desktop, for as long as the program runs.
+    showFullScreen();
 }
 
 void Form88::closeEvent(QCloseEvent *event)

@@ -246,8 +246,8 @@ void Form99::Set_Defaults()
 void Form99::showMaximisedOnScreen()
 {
     if (QScreen *screen = m_shell.screen())
-        setGeometry(screen->availableGeometry());
-    showMaximized();
+        setGeometry(screen->geometry());
+    showFullScreen();
 }
 
 void Form99::onBackgroundClick()

@@ -108,6 +108,9 @@ void Shell::closeWindow(QWidget *window)
 {
     if (!window)
         return;
+    // Leave the full-screen state before the window goes, so the desktop gets its panels back.
+    if (window->windowState() & Qt::WindowFullScreen)
+        window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
     window->close();
 }
 

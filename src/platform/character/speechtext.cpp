@@ -227,10 +227,10 @@ Speech speechAtReadingPace(const QString &text)
         }
         if (shapes.empty())
             shapes.push_back(Mouth::Small);
-        const int slots = std::max(1, std::min<int>(int(shapes.size()), wordMs / kShapeMs));
-        for (int s = 0; s < slots; ++s) {
-            const Mouth m = shapes[size_t(s) * shapes.size() / size_t(slots)];
-            speech.mouths.push_back({time + s * wordMs / slots, m});
+        const int steps = std::max(1, std::min<int>(int(shapes.size()), wordMs / kShapeMs));
+        for (int s = 0; s < steps; ++s) {
+            const Mouth m = shapes[size_t(s) * shapes.size() / size_t(steps)];
+            speech.mouths.push_back({time + s * wordMs / steps, m});
         }
         time += wordMs;
         speech.mouths.push_back({time - kShapeMs / 2, Mouth::Rest});

@@ -136,6 +136,24 @@ void WordBalloon::pointAt(const QRect &figure, const QPoint &mouth)
     update();
 }
 
+QRegion WordBalloon::spokenRegion(int from, int to, const QPointF &origin) const
+{
+    QRegion region;
+    for (int i = 0; i < m_layout.lineCount(); ++i) {
+        const QTextLine line = m_layout.lineAt(i);
+        const int begin = std::max(from, line.textStart());
+        const int end = std::min(to, line.textStart() + line.textLength());
+        if (begin >= end)
+            continue;
+        const double x1 = line.cursorToX(begin);
+        const double x2 = line.cursorToX(end);
+        // A little to spare on the right for letters that lean past their advance.
+        const QRectF box(std::min(x1, x2), line.y(), std::abs(x2 - x1) + 2.0, line.height());
+        region += box.translated(origin).toAlignedRect();
+    }
+    return region;
+}
+
 int WordBalloon::firstVisibleLine() const
 {
     if (m_layout.lineCount() <= m_visibleLines || m_shownEnd <= 0)
@@ -186,16 +204,16 @@ void WordBalloon::paintEvent(QPaintEvent *)
     const QRect text(body.topLeft() + QPoint(pad, pad), m_textSize);
     painter.setClipRect(text.adjusted(-1, 0, 2, 1));
     const int first = firstVisibleLine();
-    const double top = first > 0 ? m_layout.lineAt(first).y() : 0.0;
-    QTextCharFormat unspoken;
-    unspoken.setForeground(Qt::transparent);
-    QTextCharFormat spoken;
-    spoken.setForeground(kSpokenInk);
-    QList<QTextLayout::FormatRange> formats;
-    formats.append({m_wordBegin, m_shownEnd - m_wordBegin, spoken});
-    formats.append({m_shownEnd, int(m_sentence.size()) - m_shownEnd, unspoken});
+    const QPointF origin(text.left(), text.top() - (first > 0 ? m_layout.lineAt(first).y() : 0.0));
+    const QRegion said = spokenRegion(0, m_wordBegin, origin);
+    const QRegion saying = spokenRegion(m_wordBegin, m_shownEnd, origin);
+    painter.setClipRegion(said, Qt::IntersectClip);
     painter.setPen(kInk);
-    m_layout.draw(&painter, QPointF(text.left(), text.top() - top), formats);
+    m_layout.draw(&painter, origin);
+    painter.setClipRect(text.adjusted(-1, 0, 2, 1));
+    painter.setClipRegion(saying, Qt::IntersectClip);
+    painter.setPen(kSpokenInk);
+    m_layout.draw(&painter, origin);
 }
 
 } // namespace sorel

@@ -37,6 +37,8 @@ protected:
 private:
     void layOut();
     int firstVisibleLine() const;
+    // Where the text from `from` to `to` is drawn, with the layout drawn at `origin`.
+    QRegion spokenRegion(int from, int to, const QPointF &origin) const;
 
     QString m_sentence;
     QTextLayout m_layout;

@@ -1,0 +1,108 @@
+#include "printersink.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace sorel {
+
+PrinterSink::PrinterSink(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer))
+{
+    m_failed = !m_printer;
+}
+
+PrinterSink::~PrinterSink()
+{
+    // The painter must let go of the printer before the printer goes.
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+bool PrinterSink::fail()
+{
+    m_failed = true;
+    return false;
+}
+
+bool PrinterSink::begin()
+{
+    if (m_failed)
+        return false;
+    if (m_painter.isActive())
+        return true;
+    if (!m_painter.begin(m_printer.get()) || m_printer->printerState() == QPrinter::Error)
+        return fail();
+    QFont font = m_painter.font();
+    if (m_fontPoints > 0)
+        font.setPointSizeF(m_fontPoints);
+    m_painter.setFont(font);
+    m_painter.setPen(Qt::black);
+    m_y = 0;
+    return true;
+}
+
+bool PrinterSink::setFontSize(double points)
+{
+    if (m_failed)
+        return false;
+    m_fontPoints = points;
+    if (m_painter.isActive()) {
+        QFont font = m_painter.font();
+        font.setPointSizeF(points);
+        m_painter.setFont(font);
+    }
+    return true;
+}
+
+bool PrinterSink::printLine(const QString &text)
+{
+    if (!begin())
+        return false;
+    const QFontMetricsF metrics = m_painter.fontMetrics();
+    if (m_y > 0 && m_y + metrics.lineSpacing() > m_printer->height()) {
+        if (!m_printer->newPage())
+            return fail();
+        m_y = 0;
+    }
+    if (!text.isEmpty())
+        m_painter.drawText(QPointF(0, m_y + metrics.ascent()), text);
+    m_y += metrics.lineSpacing();
+    if (m_printer->printerState() == QPrinter::Error)
+        return fail();
+    return true;
+}
+
+bool PrinterSink::newPage()
+{
+    if (!begin())
+        return false;
+    if (!m_printer->newPage())
+        return fail();
+    m_y = 0;
+    return true;
+}
+
+bool PrinterSink::endDoc()
+{
+    if (m_failed)
+        return false;
+    if (!m_painter.isActive())
+        return true; // nothing was printed, so there is no document to send
+    const bool ended = m_painter.end();
+    if (!ended || m_printer->printerState() == QPrinter::Error) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<PrintSink> makeDefaultPrinterSink()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return std::make_unique<PrinterSink>(nullptr);
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setDocName(QStringLiteral("Tarot Reading"));
+    return std::make_unique<PrinterSink>(std::move(printer));
+}
+
+} // namespace sorel

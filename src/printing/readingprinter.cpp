@@ -1,0 +1,123 @@
+#include "readingprinter.h"
+
+#include "content.h"
+#include "reading.h"
+
+#include <cmath>
+
+namespace sorel {
+
+namespace {
+constexpr double kFontPoints = 10;
+constexpr int kLinesBeforeTitle = 5;
+constexpr int kLinesAtPageTop = 7;
+constexpr int kPositionsPerPage = 3;
+constexpr int kFirstCardOfPRhead2 = 40;
+} // namespace
+
+ReadingPrinter::ReadingPrinter(ReadingState &state, bool largeLayout, PrintSink &sink,
+                               const Content &content, const PrintTables &tables)
+    : m_state(state), m_largeLayout(largeLayout), m_sink(sink), m_content(content), m_tables(tables)
+{
+}
+
+bool ReadingPrinter::line(const QString &text)
+{
+    return m_sink.printLine(text);
+}
+
+bool ReadingPrinter::emptyLines(int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!line())
+            return false;
+    return true;
+}
+
+bool ReadingPrinter::lines(const QStringList &texts)
+{
+    for (const QString &text : texts)
+        if (!line(text))
+            return false;
+    return true;
+}
+
+bool ReadingPrinter::PSetup()
+{
+    if (!m_sink.setFontSize(kFontPoints) || !emptyLines(kLinesBeforeTitle))
+        return false;
+
+    // A spread code outside the catalogue has no branch: the page keeps its empty lines only.
+    const Spread *spread = m_content.spread(m_state.spreadType);
+    const QString *title = m_tables.title(m_state.spreadType);
+    if (spread && title) {
+        if (!line(*title) || !line())
+            return false;
+        // The cards come from the last draw whatever spread was chosen since; the spread
+        // chosen now decides how many positions are printed and what they mean.
+        for (int position = 1; position <= spread->cards; ++position) {
+            m_state.currentCard = m_state.record.slotCard[position - 1];
+            m_state.currentOrientation = m_state.record.slotOrientation[position - 1];
+            if (!PRhead1() || !PCardSetup(position) || !line() || !PWhatmean())
+                return false;
+            if (position % kPositionsPerPage == 0 && position < spread->cards)
+                if (!m_sink.newPage() || !emptyLines(kLinesAtPageTop))
+                    return false;
+        }
+    }
+    return m_sink.endDoc();
+}
+
+bool ReadingPrinter::PRhead1()
+{
+    if (m_state.currentCard >= kFirstCardOfPRhead2)
+        return PRhead2();
+    return headingBlock();
+}
+
+bool ReadingPrinter::PRhead2()
+{
+    return headingBlock();
+}
+
+bool ReadingPrinter::headingBlock()
+{
+    if (!emptyLines(2))
+        return false;
+    const PrintHeading *heading = m_tables.heading(m_state.currentCard, m_largeLayout);
+    if (!heading)
+        return true;
+    return line(heading->nameLine) && lines(heading->aliasLines) && line() &&
+           lines(m_state.currentOrientation == 1 ? heading->uprightLines : heading->reversedLines);
+}
+
+bool ReadingPrinter::PCardSetup(int position)
+{
+    if (!line())
+        return false;
+    const std::optional<QString> heading = reading::cardSetup(m_state, m_content, position);
+    return !heading || line(*heading);
+}
+
+bool ReadingPrinter::PWhatmean()
+{
+    const QStringList *text = nullptr;
+    if (m_state.deckMode == DeckMode::FullDeck78) {
+        text = m_tables.generalText(m_state.currentCard);
+    } else {
+        // A house that is not one of 1 .. 13 matches no entry, a fraction included.
+        const double house = m_state.currentHouse;
+        if (house == std::floor(house) && house >= 1 && house <= 13)
+            text = m_tables.majorText(m_state.currentCard, static_cast<int>(house),
+                                      m_state.currentOrientation == 1 ? 1 : 2);
+    }
+    return !text || lines(*text);
+}
+
+bool printReading(ReadingState &state, bool largeLayout, PrintSink &sink)
+{
+    return ReadingPrinter(state, largeLayout, sink, Content::builtIn(), PrintTables::builtIn())
+        .PSetup();
+}
+
+} // namespace sorel

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "printsink.h"
+#include "printtables.h"
+#include "readingstate.h"
+
+namespace sorel {
+
+class Content;
+
+// The printed reading: the spread's title, then for every position of the spread the card's
+// heading, the meaning of the position and the card's interpretation, three positions to a
+// page. Like the screen procedures it works through the main window's current-card fields:
+// each position sets the card, orientation and house in turn, and the last position's values
+// stay there afterwards.
+//
+// Every procedure answers false once the printer has refused something; nothing more is sent
+// after that.
+class ReadingPrinter {
+  public:
+    ReadingPrinter(ReadingState &state, bool largeLayout, PrintSink &sink, const Content &content,
+                   const PrintTables &tables);
+
+    // The whole reading, from the font size to the end of the document.
+    bool PSetup();
+    // The heading block of the current card with the attributes of its orientation. Cards
+    // from 40 up are handed to PRhead2.
+    bool PRhead1();
+    bool PRhead2();
+    // PCard1setup .. PCard13setup: the meaning of position `position` of the current spread;
+    // sets the current house as the screen's position procedures do.
+    bool PCardSetup(int position);
+    // The interpretation of the current card, line by line.
+    bool PWhatmean();
+
+  private:
+    bool line(const QString &text = QString());
+    bool emptyLines(int count);
+    bool lines(const QStringList &texts);
+    bool headingBlock();
+
+    ReadingState &m_state;
+    bool m_largeLayout;
+    PrintSink &m_sink;
+    const Content &m_content;
+    const PrintTables &m_tables;
+};
+
+// "Print Reading": prints the reading laid last under the spread chosen now, with the built-in
+// tables. Returns whether the document reached the printer whole; a printer failure is
+// otherwise silent.
+bool printReading(ReadingState &state, bool largeLayout, PrintSink &sink);
+
+} // namespace sorel

@@ -1,0 +1,13 @@
+#include "taskbar.h"
+
+namespace sorel {
+
+void HideShow_Taskbar(int show, DesktopWindows &desktop)
+{
+    const quintptr taskbar = desktop.find(kTaskbarClass, QString(""));
+    if (!taskbar)
+        return;
+    desktop.setShown(taskbar, show != 0);
+}
+
+} // namespace sorel

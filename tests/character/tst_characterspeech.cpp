@@ -1,0 +1,470 @@
+#include "agent.h"
+#include "character.h"
+#include "characterserver.h"
+#include "espeakengine.h"
+#include "fakespeechengine.h"
+#include "figurewindow.h"
+#include "sdlaudio.h"
+#include "speechplayer.h"
+#include "wordballoon.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+using namespace sorel;
+
+namespace {
+
+QStringList wordsOf(const QStringList &texts)
+{
+    static const QRegularExpression word(QStringLiteral("\\w+"));
+    QStringList words;
+    for (const QString &text : texts) {
+        for (auto it = word.globalMatch(text); it.hasNext();)
+            words.append(it.next().captured());
+    }
+    return words;
+}
+
+QStringList lettersOnly(const QList<QList<QVariant>> &spy)
+{
+    static const QRegularExpression notWord(QStringLiteral("\\W+"));
+    QStringList words;
+    for (const auto &call : spy)
+        words.append(call.at(0).toString().remove(notWord));
+    return words;
+}
+
+QStringList firstArguments(const QList<QList<QVariant>> &spy)
+{
+    QStringList values;
+    for (const auto &call : spy)
+        values.append(call.at(0).toString());
+    return values;
+}
+
+} // namespace
+
+class TestCharacterSpeech : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    // espeak-ng's word events point at the words of the text, also after accented letters and
+    // characters outside the basic plane; markup is read out as text, never obeyed.
+    void wordsPointIntoTheText_data();
+    void wordsPointIntoTheText();
+    // Requests made in a row are spoken one after another in call order, and heard.
+    void speaksQueuedRequestsInCallOrder();
+    // Stop ends the request being spoken and drops the queued ones at once: sound, words,
+    // mouth and balloon.
+    void stopEndsEverythingAtOnce();
+    // After a stop she speaks again when asked.
+    void speaksAgainAfterStop();
+    // The balloon shows each word as it is spoken and goes away when she is done.
+    void balloonShowsWordsAsSpoken();
+    // Her mouth takes the shapes of the sounds and rests when she is done.
+    void mouthFollowsTheSounds();
+    // A long paragraph is synthesised a sentence at a time, each before it is needed, not all
+    // before the first word.
+    void synthesisesOneSentenceAhead();
+    // The language identifier chooses the voice she is synthesised with.
+    void languageChoosesVoice_data();
+    void languageChoosesVoice();
+    // The balloon stands beside her on the side of the screen with room, its tail at her mouth.
+    void balloonStandsBesideHer_data();
+    void balloonStandsBesideHer();
+    // Without an audio output she still speaks her words at the pace of her voice, silently.
+    // Runs last: it closes the audio output for good.
+    void speaksSilentlyWithoutAudioOutput();
+
+private:
+    qint64 audioBytes() const;
+    int peakSince(qint64 from) const;
+    std::shared_ptr<Character> fakeVoicedCharacter(const std::shared_ptr<FakeSpeechEngine> &engine);
+
+    QTemporaryDir m_dir;
+    QString m_audioFile;
+    std::unique_ptr<CharacterServer> m_server;
+    std::shared_ptr<Character> m_character;
+    std::unique_ptr<CharacterServer> m_fakeServer;
+};
+
+void TestCharacterSpeech::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // SDL's disk driver writes everything the mixer plays to a file, at the pace of a real
+    // device, so the test can hear what she said.
+    m_audioFile = m_dir.filePath(QStringLiteral("mixed.raw"));
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_audioFile));
+
+    m_server = std::make_unique<CharacterServer>(QStringLiteral(SOREL_CHARS_DIR));
+    m_character = std::dynamic_pointer_cast<Character>(m_server->load(kCharacterId, kCharacterFile));
+    QVERIFY(m_character);
+    QVERIFY(sdlaudio::isOpen());
+    m_character->setLanguageID(kUsEnglish);
+    m_character->moveTo(0, 40);
+    m_character->show();
+    QTRY_VERIFY(!m_character->figure()->isAppearing());
+}
+
+void TestCharacterSpeech::cleanup()
+{
+    m_character->stop();
+}
+
+qint64 TestCharacterSpeech::audioBytes() const
+{
+    return QFileInfo(m_audioFile).size();
+}
+
+int TestCharacterSpeech::peakSince(qint64 from) const
+{
+    QFile file(m_audioFile);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from & ~qint64(3)))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    const auto *samples = reinterpret_cast<const qint16 *>(bytes.constData());
+    int peak = 0;
+    for (qsizetype i = 0; i < bytes.size() / 2; ++i)
+        peak = std::max(peak, std::abs(int(samples[i])));
+    return peak;
+}
+
+std::shared_ptr<Character>
+TestCharacterSpeech::fakeVoicedCharacter(const std::shared_ptr<FakeSpeechEngine> &engine)
+{
+    m_fakeServer = std::make_unique<CharacterServer>(QStringLiteral(SOREL_CHARS_DIR), engine);
+    return std::dynamic_pointer_cast<Character>(
+        m_fakeServer->load(QStringLiteral("Stand-in"), kCharacterFile));
+}
+
+void TestCharacterSpeech::wordsPointIntoTheText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("mustHear");
+    QTest::newRow("plain") << "Seven silver stars shine." << QStringList{"Seven", "silver", "stars", "shine"};
+    QTest::newRow("accents") << "Café au lait, naïve wizard." << QStringList{"Café", "au", "lait", "naïve", "wizard"};
+    QTest::newRow("outside the basic plane")
+        << QString::fromUtf8("Under the \xF0\x9F\x8C\x99 moon tonight.") << QStringList{"Under", "moon", "tonight"};
+    QTest::newRow("markup is text") << "Say <break time='3s'/> now." << QStringList{"Say", "break", "time", "now"};
+}
+
+void TestCharacterSpeech::wordsPointIntoTheText()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, mustHear);
+    EspeakEngine engine;
+    QVERIFY(engine.isAvailable());
+    const Speech speech = engine.synthesize(text, QStringLiteral("en-us"));
+    QVERIFY(speech.sampleRate > 0);
+    QVERIFY(!speech.samples.empty());
+    QCOMPARE(speech.durationMs, int(qint64(speech.samples.size()) * 1000 / speech.sampleRate));
+
+    QStringList heard;
+    int previousBegin = -1;
+    int previousStart = -1;
+    for (const SpokenWord &word : speech.words) {
+        QVERIFY(word.begin > previousBegin);
+        QVERIFY(word.startMs >= previousStart);
+        QVERIFY(word.begin + word.length <= text.size());
+        QVERIFY(word.startMs <= speech.durationMs);
+        previousBegin = word.begin;
+        previousStart = word.startMs;
+        heard.append(text.mid(word.begin, word.length));
+    }
+    int from = 0;
+    for (const QString &word : mustHear) {
+        const auto at = std::find(heard.begin() + from, heard.end(), word);
+        QVERIFY2(at != heard.end(), qPrintable(word + QStringLiteral(" in ") + heard.join(u'|')));
+        from = int(at - heard.begin()) + 1;
+    }
+    // Markup obeyed would have made three seconds of silence.
+    QVERIFY(speech.durationMs < 2000 + 400 * int(heard.size()));
+    QVERIFY(!speech.mouths.empty());
+}
+
+void TestCharacterSpeech::speaksQueuedRequestsInCallOrder()
+{
+    SpeechPlayer *speech = m_character->speech();
+    QSignalSpy started(speech, &SpeechPlayer::requestStarted);
+    QSignalSpy finishedOne(speech, &SpeechPlayer::requestFinished);
+    QSignalSpy words(speech, &SpeechPlayer::wordStarted);
+    QSignalSpy finished(speech, &SpeechPlayer::finished);
+    const QStringList texts{QStringLiteral("Seven silver stars."),
+                            QStringLiteral("A tower stands tall."),
+                            QStringLiteral("Wheel of fortune turns.")};
+    const qint64 audioFrom = audioBytes();
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString &text : texts)
+        m_character->speak(text);
+    // The caller is never kept waiting.
+    QVERIFY(started.isEmpty());
+    QVERIFY(speech->isBusy());
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QCOMPARE(firstArguments(started), texts);
+    QCOMPARE(firstArguments(finishedOne), texts);
+    QCOMPARE(lettersOnly(words), wordsOf(texts));
+
+    // Spoken in real time, one after another, and heard.
+    EspeakEngine engine;
+    int totalMs = 0;
+    for (const QString &text : texts)
+        totalMs += engine.synthesize(text, QStringLiteral("en-us")).durationMs;
+    QVERIFY2(clock.elapsed() >= totalMs * 8 / 10,
+             qPrintable(QStringLiteral("%1 ms for %2 ms of speech").arg(clock.elapsed()).arg(totalMs)));
+    const qint64 bytesPerSecond = qint64(sdlaudio::sampleRate()) * sdlaudio::channels() * 2;
+    QVERIFY(audioBytes() - audioFrom >= bytesPerSecond * totalMs / 1000 * 8 / 10);
+    QVERIFY2(peakSince(audioFrom) > 2000, qPrintable(QString::number(peakSince(audioFrom))));
+}
+
+void TestCharacterSpeech::stopEndsEverythingAtOnce()
+{
+    SpeechPlayer *speech = m_character->speech();
+    QSignalSpy started(speech, &SpeechPlayer::requestStarted);
+    QSignalSpy words(speech, &SpeechPlayer::wordStarted);
+    QSignalSpy finished(speech, &SpeechPlayer::finished);
+    m_character->speak(QStringLiteral("The hanged man waits patiently between two worlds."));
+    m_character->speak(QStringLiteral("The star pours water into the pool."));
+    m_character->speak(QStringLiteral("The world dances in her wreath."));
+    QTRY_VERIFY_WITH_TIMEOUT(words.count() >= 2, 5000);
+    QVERIFY(speech->isAudible());
+    QVERIFY(m_character->balloon()->isVisible());
+
+    m_character->stop();
+    const qint64 stoppedAt = audioBytes();
+    QVERIFY(!speech->isBusy());
+    QVERIFY(!speech->isAudible());
+    QVERIFY(!m_character->balloon()->isVisible());
+    QCOMPARE(m_character->figure()->currentPart(QStringLiteral("mouth")), mouthName(Mouth::Rest));
+    const int wordsAtStop = int(words.count());
+
+    // Nothing more comes: no word, no request, no sound once the mixer's buffer has played.
+    QTest::qWait(1500);
+    QCOMPARE(words.count(), wordsAtStop);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(finished.count(), 0);
+    const qint64 bytesPerSecond = qint64(sdlaudio::sampleRate()) * sdlaudio::channels() * 2;
+    QVERIFY(audioBytes() > stoppedAt + bytesPerSecond / 2);
+    QCOMPARE(peakSince(stoppedAt + bytesPerSecond / 4), 0);
+}
+
+void TestCharacterSpeech::speaksAgainAfterStop()
+{
+    SpeechPlayer *speech = m_character->speech();
+    m_character->speak(QStringLiteral("This will be cut short before long."));
+    QSignalSpy words(speech, &SpeechPlayer::wordStarted);
+    QTRY_VERIFY_WITH_TIMEOUT(!words.isEmpty(), 5000);
+    m_character->stop();
+    words.clear();
+
+    QSignalSpy finished(speech, &SpeechPlayer::finished);
+    const qint64 audioFrom = audioBytes();
+    m_character->speak(QStringLiteral("Again she speaks."));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QCOMPARE(lettersOnly(words), wordsOf({QStringLiteral("Again she speaks.")}));
+    QVERIFY(peakSince(audioFrom) > 2000);
+}
+
+void TestCharacterSpeech::balloonShowsWordsAsSpoken()
+{
+    SpeechPlayer *speech = m_character->speech();
+    WordBalloon *balloon = m_character->balloon();
+    struct Seen {
+        QString word;
+        bool visible;
+        QString shown;
+        QString sentence;
+    };
+    QList<Seen> seen;
+    const auto connection = connect(speech, &SpeechPlayer::wordStarted, this,
+                                    [&](const QString &word) {
+                                        seen.append({word, balloon->isVisible(),
+                                                     balloon->shownText(), balloon->sentence()});
+                                    });
+    QSignalSpy finished(speech, &SpeechPlayer::finished);
+    const QString first = QStringLiteral("The cards are laid.");
+    const QString second = QStringLiteral("Now listen closely.");
+    m_character->speak(first + u' ' + second);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    disconnect(connection);
+
+    QCOMPARE(seen.size(), wordsOf({first, second}).size());
+    QString previous;
+    for (const Seen &s : seen) {
+        QVERIFY(s.visible);
+        QVERIFY2(s.shown.endsWith(s.word), qPrintable(s.shown + u'|' + s.word));
+        QVERIFY(s.sentence == first || s.sentence == second);
+        QVERIFY(s.sentence.startsWith(s.shown));
+    }
+    QCOMPARE(seen.first().sentence, first);
+    QCOMPARE(seen.last().sentence, second);
+    // It lingers a moment for the last words to be read, then goes.
+    QVERIFY(balloon->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!balloon->isVisible(), 3000);
+}
+
+void TestCharacterSpeech::mouthFollowsTheSounds()
+{
+    SpeechPlayer *speech = m_character->speech();
+    FigureWindow *figure = m_character->figure();
+    std::set<QString> shapes;
+    bool figureFollowed = true;
+    const auto connection = connect(speech, &SpeechPlayer::mouthChanged, this, [&](Mouth mouth) {
+        shapes.insert(mouthName(mouth));
+        figureFollowed &= figure->currentPart(QStringLiteral("mouth")) == mouthName(mouth);
+    });
+    QSignalSpy finished(speech, &SpeechPlayer::finished);
+    m_character->speak(QStringLiteral("Open wide, my bubble of fortune, for you will see."));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    disconnect(connection);
+    QVERIFY(figureFollowed);
+    QVERIFY2(shapes.size() >= 5, qPrintable(QString::number(shapes.size())));
+    QCOMPARE(figure->currentPart(QStringLiteral("mouth")), mouthName(Mouth::Rest));
+}
+
+void TestCharacterSpeech::synthesisesOneSentenceAhead()
+{
+    auto engine = std::make_shared<FakeSpeechEngine>(50);
+    const auto character = fakeVoicedCharacter(engine);
+    QVERIFY(character);
+    SpeechPlayer *speech = character->speech();
+    QList<int> synthesisedAtSentenceStart;
+    connect(speech, &SpeechPlayer::sentenceStarted, this,
+            [&] { synthesisedAtSentenceStart.append(int(engine->requests.size())); });
+    int synthesisedAtFirstWord = -1;
+    connect(speech, &SpeechPlayer::wordStarted, this, [&] {
+        if (synthesisedAtFirstWord < 0)
+            synthesisedAtFirstWord = int(engine->requests.size());
+    });
+    QSignalSpy finished(speech, &SpeechPlayer::finished);
+    const QStringList sentences{QStringLiteral("One two three four."),
+                                QStringLiteral("Five six seven eight?"),
+                                QStringLiteral("Nine ten eleven twelve!")};
+    character->speak(sentences.join(u' '));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+
+    QCOMPARE(engine->requests, sentences);
+    QCOMPARE(synthesisedAtFirstWord, 1);
+    // Sentence n starts with sentence n ready and at most the one after it.
+    QCOMPARE(synthesisedAtSentenceStart.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(synthesisedAtSentenceStart[i] >= i + 1);
+        QVERIFY(synthesisedAtSentenceStart[i] <= i + 2);
+    }
+}
+
+void TestCharacterSpeech::languageChoosesVoice_data()
+{
+    QTest::addColumn<int>("languageId");
+    QTest::addColumn<QString>("voice");
+    QTest::newRow("US English") << kUsEnglish << "en-us";
+    QTest::newRow("French") << 1036 << "fr";
+    QTest::newRow("unknown") << 4242 << "en-us";
+}
+
+void TestCharacterSpeech::languageChoosesVoice()
+{
+    QFETCH(int, languageId);
+    QFETCH(QString, voice);
+    auto engine = std::make_shared<FakeSpeechEngine>(30);
+    const auto character = fakeVoicedCharacter(engine);
+    QVERIFY(character);
+    character->setLanguageID(1049); // something else first, so the change is seen
+    character->setLanguageID(languageId);
+    QSignalSpy finished(character->speech(), &SpeechPlayer::finished);
+    character->speak(QStringLiteral("Bonjour."));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+    QCOMPARE(engine->voices, QStringList{voice});
+}
+
+void TestCharacterSpeech::balloonStandsBesideHer_data()
+{
+    QTest::addColumn<bool>("atRightEdge");
+    QTest::addColumn<double>("size");
+    QTest::newRow("left edge, full size") << false << 1.0;
+    QTest::newRow("left edge, half size") << false << 0.5;
+    QTest::newRow("right edge") << true << 1.0;
+}
+
+void TestCharacterSpeech::balloonStandsBesideHer()
+{
+    QFETCH(bool, atRightEdge);
+    QFETCH(double, size);
+    auto engine = std::make_shared<FakeSpeechEngine>(200);
+    const auto character = fakeVoicedCharacter(engine);
+    QVERIFY(character);
+    character->setWidth(int(character->width() * size));
+    character->setHeight(int(character->height() * size));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    character->moveTo(atRightEdge ? screen.right() + 1 - character->width() : 0, 40);
+    character->show();
+
+    QSignalSpy words(character->speech(), &SpeechPlayer::wordStarted);
+    character->speak(QStringLiteral("The balloon stands beside me while I speak these words."));
+    QTRY_VERIFY_WITH_TIMEOUT(!words.isEmpty(), 3000);
+    WordBalloon *balloon = character->balloon();
+    QVERIFY(balloon->isVisible());
+    const QRect figure = character->figure()->geometry();
+    const QRect placed = balloon->geometry();
+    const QPoint mouth = character->figure()->mouthOnScreen();
+    QVERIFY(screen.contains(placed));
+    QCOMPARE(balloon->isRightOfFigure(), !atRightEdge);
+    if (atRightEdge)
+        QVERIFY(placed.right() < figure.center().x());
+    else
+        QVERIFY(placed.left() > figure.center().x());
+    QVERIFY(placed.top() < mouth.y() && placed.bottom() > mouth.y());
+    // Drawn: the balloon is opaque where its words are.
+    const QImage image = balloon->grab().toImage();
+    QVERIFY(qAlpha(image.pixel(image.width() / 2, image.height() / 2)) == 255);
+    character->stop();
+}
+
+void TestCharacterSpeech::speaksSilentlyWithoutAudioOutput()
+{
+    sdlaudio::close();
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    QVERIFY(!sdlaudio::open());
+
+    const QString text = QStringLiteral("Quiet words still come.");
+    EspeakEngine engine;
+    const int durationMs = engine.synthesize(text, QStringLiteral("en-us")).durationMs;
+    QVERIFY(durationMs > 0);
+
+    SpeechPlayer *speech = m_character->speech();
+    QSignalSpy words(speech, &SpeechPlayer::wordStarted);
+    QSignalSpy finished(speech, &SpeechPlayer::finished);
+    bool balloonShown = true;
+    const auto connection = connect(speech, &SpeechPlayer::wordStarted, this,
+                                    [&] { balloonShown &= m_character->balloon()->isVisible(); });
+    const qint64 audioBefore = audioBytes();
+    QElapsedTimer clock;
+    clock.start();
+    m_character->speak(text);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    disconnect(connection);
+
+    QVERIFY2(clock.elapsed() >= durationMs * 8 / 10,
+             qPrintable(QStringLiteral("%1 ms for %2 ms").arg(clock.elapsed()).arg(durationMs)));
+    QCOMPARE(lettersOnly(words), wordsOf({text}));
+    QVERIFY(balloonShown);
+    QCOMPARE(audioBytes(), audioBefore);
+}
+
+QTEST_MAIN(TestCharacterSpeech)
+#include "tst_characterspeech.moc"

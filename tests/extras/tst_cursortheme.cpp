@@ -1,0 +1,285 @@
+#include "agent.h"
+#include "anireader.h"
+#include "ctest.h"
+#include "cursorbytes.h"
+#include "cursortheme.h"
+#include "shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+using namespace sorel;
+
+class TestCursorTheme : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // Each menu procedure dresses the program's windows in the first step of its own file.
+    void eachProcedurePutsOnItsFile_data();
+    void eachProcedurePutsOnItsFile();
+    // An animated pointer moves on to the next step after the time the file gives that step.
+    void animatesAtTheFileRate();
+    // Windows that open after the pointer was chosen wear it too.
+    void laterWindowsWearThePointer();
+    // Choosing an item again reads its file again.
+    void choosingAgainReadsTheFileAgain();
+    // A missing, damaged or foreign file leaves the pointer as it was, animation included.
+    void brokenFileChangesNothing_data();
+    void brokenFileChangesNothing();
+    // Quitting while the blue pointer is on puts the normal arrow back and stops the animation.
+    void quitPutsTheNormalPointerBack();
+
+private:
+    static QImage look(const QCursor &cursor);
+    static QImage firstStepPicture(const QString &file, QPoint *hotSpot = nullptr);
+    void writeFile(const QString &name, const QByteArray &bytes);
+
+    QTemporaryDir m_dir;
+    QString m_startFolder;
+    std::unique_ptr<QWidget> m_window;
+};
+
+namespace {
+using Procedure = bool (*)();
+const QList<std::pair<QString, Procedure>> kProcedures = {
+    {CTest::kLaceCursorFile, &CTest::Set_Cursor_Lace},
+    {CTest::kBlueCursorFile, &CTest::Set_Cursor_Blue},
+    {CTest::kNormalCursorFile, &CTest::Set_Cursor_Normal},
+};
+Procedure procedureFor(const QString &file)
+{
+    for (const auto &[name, procedure] : kProcedures) {
+        if (name == file)
+            return procedure;
+    }
+    return nullptr;
+}
+} // namespace
+
+QImage TestCursorTheme::look(const QCursor &cursor)
+{
+    return cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage TestCursorTheme::firstStepPicture(const QString &file, QPoint *hotSpot)
+{
+    const auto pointer = AniReader::readFile(file);
+    if (!pointer)
+        return {};
+    const CursorFrame &frame = pointer->frames[size_t(pointer->steps.front().frame)];
+    if (hotSpot)
+        *hotSpot = frame.hotSpot;
+    return frame.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void TestCursorTheme::writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void TestCursorTheme::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_startFolder = QDir::currentPath();
+    // The procedures read bare names from the working folder, as the program does.
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+}
+
+void TestCursorTheme::init()
+{
+    // Fresh copies of the shipped pointers for every test; some tests damage them.
+    for (const auto &[name, procedure] : kProcedures) {
+        QDir().rmdir(name);
+        QFile::remove(name);
+        QVERIFY2(QFile::copy(QStringLiteral(SOREL_TEST_RUNTIME_DIR "/") + name, name),
+                 qPrintable(name));
+    }
+    m_window = std::make_unique<QWidget>();
+    m_window->setObjectName(QStringLiteral("probe"));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestCursorTheme::cleanup()
+{
+    m_window.reset();
+}
+
+void TestCursorTheme::eachProcedurePutsOnItsFile_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const auto &[name, procedure] : kProcedures)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestCursorTheme::eachProcedurePutsOnItsFile()
+{
+    QFETCH(QString, file);
+    // Start from another pointer so that the change shows.
+    CursorTheme::program().apply(
+        *AniReader::read(cursorbytes::cur(cursorbytes::testPicture(9, 32, 32), QPoint(0, 0))));
+
+    QVERIFY(procedureFor(file)());
+
+    QPoint hotSpot;
+    const QImage expected = firstStepPicture(file, &hotSpot);
+    QVERIFY(!expected.isNull());
+    const QCursor worn = m_window->cursor();
+    QCOMPARE(worn.shape(), Qt::BitmapCursor);
+    QCOMPARE(look(worn), expected);
+    QCOMPARE(worn.hotSpot(), hotSpot);
+    QCOMPARE(CursorTheme::program().fileName(), file);
+    // The three shipped pointers look different, so the right file was read.
+    for (const auto &[other, procedure] : kProcedures) {
+        if (other != file)
+            QVERIFY2(look(worn) != firstStepPicture(other), qPrintable(other));
+    }
+}
+
+void TestCursorTheme::animatesAtTheFileRate()
+{
+    using namespace cursorbytes;
+    // Steps of 30, 6 and 12 jiffies: 500, 100 and 200 ms.
+    const QList<QByteArray> frames = {cur(testPicture(1), {0, 0}), cur(testPicture(2), {1, 2}),
+                                      cur(testPicture(3), {2, 4})};
+    writeFile(CTest::kLaceCursorFile,
+              riff(anih(3, 3, 6) + chunk("rate", u32s({30, 6, 12})) + cursorbytes::frames(frames)));
+    const auto pointer = AniReader::readFile(CTest::kLaceCursorFile);
+    QVERIFY(pointer);
+
+    CursorTheme &theme = CursorTheme::program();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(CTest::Set_Cursor_Lace());
+    QCOMPARE(theme.currentStep(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(theme.currentStep(), 1, 3000);
+    const qint64 first = clock.restart();
+    QTRY_COMPARE_WITH_TIMEOUT(theme.currentStep(), 2, 3000);
+    const qint64 second = clock.restart();
+    QTRY_COMPARE_WITH_TIMEOUT(theme.currentStep(), 0, 3000);
+    const qint64 third = clock.elapsed();
+
+    // Timers never fire early; late firing is bounded loosely for busy machines.
+    QVERIFY2(first >= 490 && first < 1500, qPrintable(QString::number(first)));
+    QVERIFY2(second >= 95 && second < first, qPrintable(QString::number(second)));
+    QVERIFY2(third >= 195 && third < first, qPrintable(QString::number(third)));
+    QCOMPARE(look(m_window->cursor()),
+             pointer->frames[0].image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void TestCursorTheme::laterWindowsWearThePointer()
+{
+    QVERIFY(CTest::Set_Cursor_Blue());
+    QWidget later;
+    later.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&later));
+    QCOMPARE(later.cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(look(later.cursor()), look(CursorTheme::program().currentCursor()));
+    QCOMPARE(look(later.cursor()), look(m_window->cursor()));
+}
+
+void TestCursorTheme::choosingAgainReadsTheFileAgain()
+{
+    QVERIFY(CTest::Set_Cursor_Lace());
+    const QImage shipped = look(m_window->cursor());
+    const QImage replacement = cursorbytes::testPicture(6, 32, 32);
+    writeFile(CTest::kLaceCursorFile, cursorbytes::cur(replacement, QPoint(4, 4)));
+    QVERIFY(CTest::Set_Cursor_Lace());
+    QCOMPARE(look(m_window->cursor()),
+             replacement.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QVERIFY(look(m_window->cursor()) != shipped);
+}
+
+void TestCursorTheme::brokenFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("damage");
+    for (const auto &[name, procedure] : kProcedures) {
+        for (const char *damage : {"missing", "empty", "cut in half", "noise", "picture",
+                                   "folder"})
+            QTest::addRow("%s %s", qPrintable(name), damage) << name << QString::fromLatin1(damage);
+    }
+}
+
+void TestCursorTheme::brokenFileChangesNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, damage);
+
+    // The blue pointer animates; the broken file must neither replace nor stop it.
+    QVERIFY(CTest::Set_Cursor_Blue());
+    CursorTheme &theme = CursorTheme::program();
+    const QString before = theme.fileName();
+
+    QByteArray shipped;
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        shipped = f.readAll();
+    }
+    QVERIFY(QFile::remove(file));
+    if (damage == QLatin1String("empty")) {
+        writeFile(file, {});
+    } else if (damage == QLatin1String("cut in half")) {
+        writeFile(file, shipped.left(shipped.size() / 2));
+    } else if (damage == QLatin1String("noise")) {
+        QByteArray noise(4096, '\0');
+        for (qsizetype i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919) % 251);
+        writeFile(file, noise);
+    } else if (damage == QLatin1String("picture")) {
+        writeFile(file, cursorbytes::png(cursorbytes::testPicture(1, 32, 32)));
+    } else if (damage == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(file));
+    }
+
+    const int stepBefore = theme.currentStep();
+    const QImage lookBefore = look(m_window->cursor());
+    QVERIFY(!procedureFor(file)());
+    QCOMPARE(theme.fileName(), before);
+    QCOMPARE(theme.currentStep(), stepBefore);
+    QCOMPARE(look(m_window->cursor()), lookBefore);
+    // Still animating.
+    QTRY_VERIFY_WITH_TIMEOUT(theme.currentStep() != stepBefore, 2000);
+}
+
+void TestCursorTheme::quitPutsTheNormalPointerBack()
+{
+    UnavailableAgentServer agents;
+    ShellSlots quitSteps;
+    quitSteps.cursorOnQuit = [] { CTest::Set_Cursor_Normal(); };
+    Shell::Config config;
+    config.endProgram = [] {};
+    Shell shell(agents, quitSteps, config);
+
+    QVERIFY(CTest::Set_Cursor_Blue());
+    CursorTheme &theme = CursorTheme::program();
+    QTRY_VERIFY_WITH_TIMEOUT(theme.currentStep() != 0, 2000); // the glow is under way
+
+    shell.shutDown();
+
+    QPoint hotSpot;
+    QCOMPARE(look(m_window->cursor()), firstStepPicture(CTest::kNormalCursorFile, &hotSpot));
+    QCOMPARE(m_window->cursor().hotSpot(), hotSpot);
+    QCOMPARE(theme.fileName(), CTest::kNormalCursorFile);
+    // Nothing moves any more.
+    const QImage still = look(m_window->cursor());
+    QTest::qWait(400);
+    QCOMPARE(look(m_window->cursor()), still);
+    QCOMPARE(theme.currentStep(), 0);
+}
+
+QTEST_MAIN(TestCursorTheme)
+#include "tst_cursortheme.moc"

@@ -1,0 +1,77 @@
+// Prints a fixed reading on the system's default printer, exactly as "Print Reading" does, and
+// writes the lines it sent so that the paper can be compared with them.
+//
+//   print_check [--spread N] [--deck 22|78] [--small] [--expect FILE]
+//
+// FILE receives the printed lines, one a line, with a form feed between pages (the way
+// pdftotext writes pages). Exit status: 0 printed, 1 the printer refused, 2 bad arguments.
+
+#include "fixedreading.h"
+#include "printersink.h"
+#include "readingprinter.h"
+#include "recordingsink.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTextStream>
+
+using namespace sorel;
+
+int main(int argc, char *argv[])
+{
+    // A command-line tool: it needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Prints a fixed reading on the default printer."));
+    parser.addHelpOption();
+    const QCommandLineOption spreadOption(QStringLiteral("spread"),
+                                          QStringLiteral("Spread code 1..11 (6: Zodiac)."),
+                                          QStringLiteral("code"), QStringLiteral("6"));
+    const QCommandLineOption deckOption(QStringLiteral("deck"), QStringLiteral("22 or 78."),
+                                        QStringLiteral("cards"), QStringLiteral("22"));
+    const QCommandLineOption smallOption(QStringLiteral("small"),
+                                         QStringLiteral("Use the small layout's headings."));
+    const QCommandLineOption expectOption(QStringLiteral("expect"),
+                                          QStringLiteral("Write the printed lines here."),
+                                          QStringLiteral("file"));
+    parser.addOptions({spreadOption, deckOption, smallOption, expectOption});
+    parser.process(app);
+
+    bool ok = false;
+    const int spread = parser.value(spreadOption).toInt(&ok);
+    const QString deck = parser.value(deckOption);
+    if (!ok || spread < 1 || spread > 11 || (deck != u"22" && deck != u"78")) {
+        QTextStream(stderr) << parser.helpText();
+        return 2;
+    }
+
+    ReadingState state = testing::fixedReading(
+        deck == u"22" ? DeckMode::MajorArcana22 : DeckMode::FullDeck78, spread);
+    const std::unique_ptr<PrintSink> printer = makeDefaultPrinterSink();
+    testing::RecordingSink recorder(printer.get());
+    const bool printed = printReading(state, !parser.isSet(smallOption), recorder);
+
+    if (parser.isSet(expectOption)) {
+        QFile file(parser.value(expectOption));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            QTextStream(stderr) << "cannot write " << file.fileName() << '\n';
+            return 2;
+        }
+        QTextStream out(&file);
+        const QList<QStringList> pages = recorder.pages();
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                out << '\f';
+            for (const QString &line : pages[i])
+                out << line << '\n';
+        }
+    }
+    if (!printed)
+        QTextStream(stderr) << "the printer refused the reading\n";
+    return printed ? 0 : 1;
+}

@@ -1,0 +1,210 @@
+#include "fixedreading.h"
+#include "printersink.h"
+#include "readingprinter.h"
+#include "recordingsink.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace sorel;
+using sorel::testing::fixedReading;
+using sorel::testing::RecordingSink;
+
+namespace {
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString &path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+}
+
+QString pdftotext(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(SOREL_PDFTOTEXT), arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What can be read back from paper: per page the lines that carry text, blanks evened out.
+QList<QStringList> readablePages(const QList<QStringList> &pages)
+{
+    QList<QStringList> result;
+    for (const QStringList &page : pages) {
+        QStringList lines;
+        for (const QString &line : page)
+            if (!line.simplified().isEmpty())
+                lines << line.simplified();
+        result << lines;
+    }
+    return result;
+}
+
+QList<QStringList> pdfPages(const QString &path)
+{
+    QStringList pages = pdftotext({path, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    // pdftotext ends every page with a form feed.
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    QList<QStringList> result;
+    for (const QString &page : pages)
+        result << page.split(QLatin1Char('\n'));
+    return readablePages(result);
+}
+
+} // namespace
+
+class TestPrinterSink : public QObject {
+    Q_OBJECT
+  private slots:
+    // The lines and pages of a printed reading can be read back from the paper.
+    void paperHoldsTheReading_data();
+    void paperHoldsTheReading();
+    // The letters are set in 10 points.
+    void lettersAreTenPoints();
+    // A printer that cannot start the document refuses the first line; the reading stops and
+    // the cursor fields are untouched.
+    void unstartableDocumentStopsReading();
+    // Without a default printer nothing is accepted, not even the font size.
+    void noDefaultPrinterIsSilent();
+    // A document left without its end keeps the lines already sent.
+    void unfinishedDocumentKeepsSentLines();
+};
+
+void TestPrinterSink::paperHoldsTheReading_data()
+{
+    QTest::addColumn<int>("spread");
+    QTest::addColumn<bool>("fullDeck");
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("zodiac, 22 cards") << 6 << false << true << 5;
+    QTest::newRow("zodiac, 78 cards, small") << 6 << true << false << 5;
+    QTest::newRow("3 card, 78 cards") << 5 << true << true << 1;
+    QTest::newRow("daily horoscope") << 4 << false << false << 1;
+}
+
+void TestPrinterSink::paperHoldsTheReading()
+{
+    QFETCH(int, spread);
+    QFETCH(bool, fullDeck);
+    QFETCH(bool, large);
+    QFETCH(int, pages);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("reading.pdf"));
+
+    ReadingState state =
+        fixedReading(fullDeck ? DeckMode::FullDeck78 : DeckMode::MajorArcana22, spread);
+    RecordingSink recorder;
+    {
+        PrinterSink paper(pdfPrinter(path));
+        RecordingSink tee(&paper);
+        QVERIFY(printReading(state, large, tee));
+        recorder.calls = tee.calls;
+    }
+    const QList<QStringList> expected = readablePages(recorder.pages());
+    QCOMPARE(expected.size(), pages);
+    const QList<QStringList> printed = pdfPages(path);
+    QCOMPARE(printed.size(), pages);
+    for (qsizetype page = 0; page < pages; ++page)
+        QCOMPARE(printed[page], expected[page]);
+}
+
+void TestPrinterSink::lettersAreTenPoints()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reading.pdf"));
+    ReadingState state = fixedReading(DeckMode::MajorArcana22, 4);
+    {
+        PrinterSink paper(pdfPrinter(path));
+        QVERIFY(printReading(state, true, paper));
+    }
+    // pdftotext's word boxes are as high as the face's ascent and descent: 10 points of the
+    // printer's default face.
+    QPrinter reference(QPrinter::HighResolution);
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(10);
+    const double expected = QFontMetricsF(font, &reference).height() * 72 / reference.resolution();
+    font.setPointSizeF(9);
+    const double nineMinusTen =
+        QFontMetricsF(font, &reference).height() * 72 / reference.resolution() - expected;
+    QVERIFY(nineMinusTen < -0.8);
+
+    const QString boxes = pdftotext({QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+                       "yMax=\"([0-9.]+)\">"));
+    int words = 0;
+    for (const QRegularExpressionMatch &m : word.globalMatch(boxes)) {
+        const double height = m.captured(2).toDouble() - m.captured(1).toDouble();
+        QVERIFY2(qAbs(height - expected) < 0.3,
+                 qPrintable(QStringLiteral("%1 against %2").arg(height).arg(expected)));
+        ++words;
+    }
+    QVERIFY(words > 20);
+}
+
+void TestPrinterSink::unstartableDocumentStopsReading()
+{
+    ReadingState state = fixedReading(DeckMode::MajorArcana22, 6);
+    const ReadingState before = state;
+    const QString path = QStringLiteral("/nonexistent-sorel-folder/reading.pdf");
+    PrinterSink paper(pdfPrinter(path));
+    RecordingSink tee(&paper);
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    QVERIFY(!printReading(state, true, tee));
+    QCOMPARE(tee.calls, QStringList{RecordingSink::fontCall(10)});
+    QCOMPARE(tee.callsAfterRefusal, 0);
+    QCOMPARE(state.currentCard, before.currentCard);
+    QCOMPARE(state.currentOrientation, before.currentOrientation);
+    QCOMPARE(state.currentHouse, before.currentHouse);
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestPrinterSink::noDefaultPrinterIsSilent()
+{
+    ReadingState state = fixedReading(DeckMode::FullDeck78, 2);
+    const ReadingState before = state;
+    const std::unique_ptr<PrintSink> printer = makeDefaultPrinterSink();
+    RecordingSink tee(printer.get());
+    QVERIFY(!printReading(state, true, tee));
+    QVERIFY(tee.calls.isEmpty());
+    QCOMPARE(tee.callsAfterRefusal, 0);
+    QCOMPARE(state.currentCard, before.currentCard);
+    QCOMPARE(state.currentHouse, before.currentHouse);
+}
+
+void TestPrinterSink::unfinishedDocumentKeepsSentLines()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reading.pdf"));
+    {
+        PrinterSink paper(pdfPrinter(path));
+        QVERIFY(paper.setFontSize(10));
+        QVERIFY(paper.printLine(QStringLiteral("Your Daily Horoscope")));
+        QVERIFY(paper.newPage());
+        QVERIFY(paper.printLine(QStringLiteral("THE FOLLOWING DESCRIBES THE QUERENT")));
+    }
+    QCOMPARE(pdfPages(path), (QList<QStringList>{{"Your Daily Horoscope"},
+                                                 {"THE FOLLOWING DESCRIBES THE QUERENT"}}));
+}
+
+int main(int argc, char *argv[])
+{
+    // No print server answers here, so the system has no default printer.
+    qputenv("CUPS_SERVER", "/nonexistent-sorel-folder/cups.sock");
+    QGuiApplication app(argc, argv);
+    TestPrinterSink test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_printersink.moc"
