@@ -35,7 +35,6 @@ bool PrinterSink::begin()
     if (m_fontPoints > 0)
         font.setPointSizeF(m_fontPoints);
     m_painter.setFont(font);
-    m_painter.setPen(Qt::black);
     m_y = 0;
     return true;
 }

@@ -118,10 +118,12 @@ void PictureBox::paintEvent(QPaintEvent *event)
             painter.translate(0, inner.top() * 2 + inner.height());
             painter.scale(1, -1);
         }
-        const QSizeF size =
+        QSizeF size =
             m_stretch ? QSizeF(inner.size()) : QSizeF(m_picture.size()) / m_pixelsPerLogical;
+        if (m_fitWhole && (size.width() > inner.width() || size.height() > inner.height()))
+            size = size.scaled(QSizeF(inner.size()), Qt::KeepAspectRatio);
         painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                              m_stretch || m_pixelsPerLogical != 1.0);
+                              m_stretch || m_fitWhole || m_pixelsPerLogical != 1.0);
         painter.drawPixmap(QRectF(inner.topLeft(), size), m_picture, QRectF(m_picture.rect()));
         painter.restore();
     }

@@ -57,6 +57,13 @@ public:
         update();
     }
 
+    // Draws the picture scaled down, if need be, to fit the inner area whole, keeping its shape.
+    void setFitWhole(bool fit)
+    {
+        m_fitWhole = fit;
+        update();
+    }
+
     // Pictures are drawn at this fraction of their pixel size (2 for double-density artwork).
     void setPictureScale(double pixelsPerLogical) { m_pixelsPerLogical = pixelsPerLogical; }
 
@@ -78,6 +85,7 @@ private:
     double m_pixelsPerLogical = 1.0;
     bool m_mirrored = false;
     bool m_stretch = false;
+    bool m_fitWhole = false;
 };
 
 // A label that reports clicks.

@@ -73,6 +73,8 @@ void Form99b::createControls()
              QStringLiteral("Decoration"));
     Picture5->setGeometry(place(8520, 240, 3375, 3615));
     Picture5->setPictureScale(2.0);
+    // The wagon is a little taller than its box; it is shown whole rather than cut at the wheels.
+    Picture5->setFitWhole(true);
     Picture5->loadPicture(QStringLiteral("Wagon.png"));
 
     Text2 = new TextBox(w);
