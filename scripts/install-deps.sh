@@ -11,4 +11,5 @@ apt-get install -y -qq --no-install-recommends \
     libsdl2-mixer-dev \
     fonts-liberation fonts-dejavu-core fontconfig \
     xvfb xauth x11-utils xcompmgr imagemagick \
-    poppler-utils sox lame
+    poppler-utils sox lame libsox-fmt-mp3 \
+    cups printer-driver-cups-pdf

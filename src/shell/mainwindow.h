@@ -63,6 +63,9 @@ public:
     // A card looked up from the Cards menu.
     void lookUpCard(int card);
 
+    // Prints the last reading on the default printer.
+    void PSetup();
+
     // Music.
     virtual void Song2() = 0;
     virtual void Stop_Audio() = 0;

@@ -2,7 +2,9 @@
 // and the menus that lead to them.
 #include "content.h"
 #include "mainwindow.h"
+#include "printersink.h"
 #include "reading.h"
+#include "readingprinter.h"
 #include "shell.h"
 
 #include <QAction>
@@ -37,6 +39,7 @@ void MainWindow::connectReadingMenus()
         if (QAction *a = action(item))
             connect(a, &QAction::triggered, this, [this, item] { chooseSpread(item); });
     }
+    connect(action(QStringLiteral("Print_Reading")), &QAction::triggered, this, &MainWindow::PSetup);
     for (const auto &[name, card] : kMajorItems) {
         const int number = card;
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this,
@@ -86,6 +89,13 @@ void MainWindow::chooseSpread(const QString &item)
     option(spread->option)->setChecked(true);
     setChecked(item, true);
     showSpreadTitle(spread->title);
+}
+
+void MainWindow::PSetup()
+{
+    const auto printer = makeDefaultPrinterSink();
+    if (printer)
+        printReading(m_state, isLargeLayout(), *printer);
 }
 
 void MainWindow::drawReading()

@@ -191,9 +191,10 @@ void TestReadingPrinter::printsBeforeFirstDraw()
     QFETCH(int, spread);
     ReadingState state;
     state.spreadType = spread;
+    const ReadingState before = state;
     RecordingSink sink;
     QVERIFY(printReading(state, true, sink));
-    QCOMPARE(sink.calls, expectedCalls(ReadingState(state), true));
+    QCOMPARE(sink.calls, expectedCalls(before, true));
 
     QStringList text;
     for (const QStringList &page : sink.pages())

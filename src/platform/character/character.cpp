@@ -21,16 +21,15 @@ constexpr int kLargestSide = 4096;
 
 Character::Character(const QString &id, std::unique_ptr<CharacterData> data,
                      std::shared_ptr<SpeechEngine> engine)
-    : m_id(id), m_data(std::move(data)),
-      m_figure(std::make_unique<FigureWindow>(m_data)),
+    : m_id(id), m_data(std::move(data)), m_figure(std::make_unique<FigureWindow>(m_data)),
       m_balloon(std::make_unique<WordBalloon>()), m_speech(std::move(engine))
 {
     const QString name = m_data->name().isEmpty() ? id : m_data->name();
     m_figure->setObjectName(id);
     m_figure->setWindowTitle(name);
     m_figure->setAccessibleName(name);
-    m_figure->setAccessibleDescription(tr("%1, the fortune teller, who reads the cards aloud")
-                                           .arg(name));
+    m_figure->setAccessibleDescription(
+        tr("%1, the fortune teller, who reads the cards aloud").arg(name));
     m_balloon->setObjectName(id + QStringLiteral("Balloon"));
     m_balloon->setWindowTitle(name);
     m_balloon->setAccessibleName(tr("%1's words").arg(name));
@@ -40,9 +39,8 @@ Character::Character(const QString &id, std::unique_ptr<CharacterData> data,
     m_linger.setInterval(kLingerMs);
     connect(&m_linger, &QTimer::timeout, m_balloon.get(), &QWidget::hide);
 
-    connect(&m_speech, &SpeechPlayer::requestStarted, this, [this] {
-        m_figure->setSpeaking(true);
-    });
+    connect(&m_speech, &SpeechPlayer::requestStarted, this,
+            [this] { m_figure->setSpeaking(true); });
     connect(&m_speech, &SpeechPlayer::sentenceStarted, this, &Character::startSentence);
     connect(&m_speech, &SpeechPlayer::wordStarted, this,
             [this](const QString &, int begin, int length) { m_balloon->reveal(begin, length); });

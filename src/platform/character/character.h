@@ -19,7 +19,7 @@ class WordBalloon;
 // screen from show() until the last holder lets go of her.
 class Character : public QObject, public AgentCharacter {
     Q_OBJECT
-public:
+  public:
     Character(const QString &id, std::unique_ptr<CharacterData> data,
               std::shared_ptr<SpeechEngine> engine);
     ~Character() override;
@@ -40,7 +40,7 @@ public:
     WordBalloon *balloon() const { return m_balloon.get(); }
     SpeechPlayer *speech() { return &m_speech; }
 
-private:
+  private:
     void placeBalloon();
     void startSentence(const QString &sentence);
 

@@ -23,7 +23,7 @@ constexpr int kMaxFrameMs = 60 * 1000;
 
 // Keeps a bundle registered only while it is read.
 class Registration {
-public:
+  public:
     Registration(const QByteArray &bundle, const QString &root) : m_bundle(bundle), m_root(root)
     {
         m_ok = QResource::registerResource(data(), m_root);
@@ -37,7 +37,7 @@ public:
     Registration &operator=(const Registration &) = delete;
     bool ok() const { return m_ok; }
 
-private:
+  private:
     const uchar *data() const { return reinterpret_cast<const uchar *>(m_bundle.constData()); }
     const QByteArray &m_bundle;
     QString m_root;
@@ -113,8 +113,7 @@ bool CharacterData::readManifest(const QByteArray &json, const QString &root)
     if (!readPair(top.value(QStringLiteral("size")), w, h) ||
         !readPair(top.value(QStringLiteral("mouth")), mx, my))
         return false;
-    if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide || w != int(w) ||
-        h != int(h))
+    if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide || w != int(w) || h != int(h))
         return false;
     m_size = QSize(int(w), int(h));
     m_mouth = QPointF(mx, my);
@@ -158,7 +157,8 @@ bool CharacterData::readManifest(const QByteArray &json, const QString &root)
             }
             layer.parts[it.key()] = renderer;
         }
-        layer.initialPart = object.value(QStringLiteral("initial")).toString(QStringLiteral("rest"));
+        layer.initialPart =
+            object.value(QStringLiteral("initial")).toString(QStringLiteral("rest"));
         if (!layer.parts.count(layer.initialPart))
             return false;
         m_layers.push_back(std::move(layer));

@@ -45,7 +45,7 @@ struct Animation {
 // The content of a character file: her drawings, their layers and her animations. Everything is
 // read and checked when the file is opened; afterwards the file is no longer needed.
 class CharacterData {
-public:
+  public:
     // Null when the file is missing, damaged or not a character file.
     static std::unique_ptr<CharacterData> open(const QString &path);
 
@@ -58,7 +58,7 @@ public:
     int layerIndex(const QString &name) const;
     const Animation *animation(const QString &name) const;
 
-private:
+  private:
     CharacterData() = default;
     bool readManifest(const QByteArray &json, const QString &root);
 

@@ -16,7 +16,7 @@ class SpeechEngine;
 // of the same id while she is still held gives the same character, so all windows share one
 // figure on screen.
 class CharacterServer : public AgentServer {
-public:
+  public:
     // `folder` holds the character files; `engine` gives her voice (espeak-ng when null).
     explicit CharacterServer(QString folder = defaultFolder(),
                              std::shared_ptr<SpeechEngine> engine = nullptr);
@@ -31,7 +31,7 @@ public:
     // The character loaded under `id` while somebody holds her, else null.
     std::shared_ptr<Character> find(const QString &id) const;
 
-private:
+  private:
     QString pathOf(const QString &file) const;
 
     QString m_folder;

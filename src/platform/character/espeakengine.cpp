@@ -51,9 +51,9 @@ int initialisedSampleRate()
 {
     static const int rate = [] {
         // DONT_EXIT: without its data the library would otherwise end the whole program.
-        const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                                        espeakINITIALIZE_PHONEME_EVENTS |
-                                            espeakINITIALIZE_DONT_EXIT);
+        const int r =
+            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                              espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
         if (r > 0)
             espeak_SetSynthCallback(onSynthesised);
         return r;
@@ -66,7 +66,8 @@ bool selectVoice(const QString &voice)
     const QByteArray wanted = voice.toUtf8();
     if (wanted == g_voice)
         return true;
-    for (const QByteArray &name : {wanted + kVariant, wanted, QByteArrayLiteral("en-us") + kVariant}) {
+    for (const QByteArray &name :
+         {wanted + kVariant, wanted, QByteArrayLiteral("en-us") + kVariant}) {
         if (espeak_SetVoiceByName(name.constData()) == EE_OK) {
             espeak_SetParameter(espeakRATE, kWordsPerMinute, 0);
             g_voice = wanted;
@@ -101,9 +102,8 @@ Speech EspeakEngine::synthesize(const QString &text, const QString &voice)
     Collector collector{&speech, &text};
     g_collector = &collector;
     // Plain characters only: no SSML, no phoneme input, so text is never taken as markup.
-    const espeak_ERROR result =
-        espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                     espeakCHARS_UTF8, nullptr, nullptr);
+    const espeak_ERROR result = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0,
+                                             POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     g_collector = nullptr;
     if (result != EE_OK)
         return Speech{};

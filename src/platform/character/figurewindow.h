@@ -25,7 +25,7 @@ struct AnimationFrame;
 // changes it runs no timer and draws nothing.
 class FigureWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit FigureWindow(std::shared_ptr<const CharacterData> data);
     ~FigureWindow() override;
 
@@ -45,11 +45,11 @@ public:
     // How many times the figure has been drawn; lets a test or benchmark see idle redraws.
     int paintCount() const { return m_paintCount; }
 
-signals:
+  signals:
     // The figure moved or changed size on screen.
     void placeChanged();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -58,7 +58,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
-private:
+  private:
     struct Track {
         const Animation *animation = nullptr;
         bool running = false;

@@ -9,7 +9,7 @@ namespace sorel {
 // Turns text into sound with the timing of its words and mouth shapes. The character speaks
 // through one of these; tests hand it a stand-in.
 class SpeechEngine {
-public:
+  public:
     virtual ~SpeechEngine() = default;
 
     // `text` is plain text, read as written (never markup). `voice` is a voice name such as

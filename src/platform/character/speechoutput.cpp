@@ -28,8 +28,8 @@ QByteArray convertForMixer(const Speech &speech, int &bytesPerSecond)
     Uint16 format = 0;
     if (!Mix_QuerySpec(&rate, &format, &channels))
         return {};
-    SDL_AudioStream *stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, speech.sampleRate, format,
-                                                 Uint8(channels), rate);
+    SDL_AudioStream *stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, 1, speech.sampleRate, format, Uint8(channels), rate);
     if (!stream)
         return {};
     QByteArray out;
@@ -93,8 +93,7 @@ bool SpeechOutput::play(const Speech &speech)
 
 void SpeechOutput::halt()
 {
-    if (m_chunk && sdlaudio::isOpen() &&
-        Mix_GetChunk(sdlaudio::kSpeechChannel) == &m_chunk->chunk)
+    if (m_chunk && sdlaudio::isOpen() && Mix_GetChunk(sdlaudio::kSpeechChannel) == &m_chunk->chunk)
         Mix_HaltChannel(sdlaudio::kSpeechChannel);
     // Halting holds the mixer's lock, so the mixer has let go of the buffer by now.
     m_chunk.reset();

@@ -10,7 +10,7 @@ namespace sorel {
 
 // Plays synthesised speech on the mixer's speech channel and tells how far it has got.
 class SpeechOutput {
-public:
+  public:
     SpeechOutput();
     ~SpeechOutput();
     SpeechOutput(const SpeechOutput &) = delete;
@@ -25,7 +25,7 @@ public:
     // How much of the sound the mixer has taken so far, in milliseconds of the speech.
     int positionMs() const;
 
-private:
+  private:
     struct Chunk;
     std::unique_ptr<Chunk> m_chunk;
     QByteArray m_buffer;

@@ -180,8 +180,7 @@ void SpeechPlayer::tick()
             return;
     }
     Mouth mouth = m_mouth;
-    while (m_nextMouth < m_speech.mouths.size() &&
-           m_speech.mouths[m_nextMouth].startMs <= position)
+    while (m_nextMouth < m_speech.mouths.size() && m_speech.mouths[m_nextMouth].startMs <= position)
         mouth = m_speech.mouths[m_nextMouth++].mouth;
     setMouth(ended ? Mouth::Rest : mouth);
     if (generation != m_generation)

@@ -22,7 +22,7 @@ class SpeechOutput;
 // audio output the same timings run against the clock, silently.
 class SpeechPlayer : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit SpeechPlayer(std::shared_ptr<SpeechEngine> engine, QObject *parent = nullptr);
     ~SpeechPlayer() override;
 
@@ -39,7 +39,7 @@ public:
     // Whether the sentence now spoken is heard (false when it runs silently on the clock).
     bool isAudible() const;
 
-signals:
+  signals:
     void requestStarted(const QString &text);
     // A sentence of the current request begins; words are reported within it.
     void sentenceStarted(const QString &sentence);
@@ -52,7 +52,7 @@ signals:
     // stop() cut the speech short.
     void stopped();
 
-private:
+  private:
     struct Request {
         QString text;
         std::vector<TextChunk> chunks;

@@ -236,8 +236,8 @@ Speech speechAtReadingPace(const QString &text)
         speech.mouths.push_back({time - kShapeMs / 2, Mouth::Rest});
 
         const QChar last = token.back();
-        if (isSentenceEnd(last) || (token.size() > 1 && isClosing(last) &&
-                                    isSentenceEnd(token.at(token.size() - 2))))
+        if (isSentenceEnd(last) ||
+            (token.size() > 1 && isClosing(last) && isSentenceEnd(token.at(token.size() - 2))))
             time += kSentencePauseMs;
         else if (isClauseEnd(last))
             time += kClausePauseMs;
@@ -249,18 +249,18 @@ Speech speechAtReadingPace(const QString &text)
 QString voiceForLanguage(int languageId)
 {
     static const QHash<int, QString> voices{
-        {1033, QStringLiteral("en-us")},  {2057, QStringLiteral("en")},
-        {3081, QStringLiteral("en")},     {4105, QStringLiteral("en-us")},
-        {1031, QStringLiteral("de")},     {1036, QStringLiteral("fr")},
-        {3084, QStringLiteral("fr")},     {1034, QStringLiteral("es")},
-        {3082, QStringLiteral("es")},     {2058, QStringLiteral("es-419")},
-        {1040, QStringLiteral("it")},     {1043, QStringLiteral("nl")},
-        {1046, QStringLiteral("pt-br")},  {2070, QStringLiteral("pt")},
-        {1053, QStringLiteral("sv")},     {1030, QStringLiteral("da")},
-        {1044, QStringLiteral("nb")},     {1035, QStringLiteral("fi")},
-        {1045, QStringLiteral("pl")},     {1029, QStringLiteral("cs")},
-        {1049, QStringLiteral("ru")},     {1032, QStringLiteral("el")},
-        {1055, QStringLiteral("tr")},     {1038, QStringLiteral("hu")},
+        {1033, QStringLiteral("en-us")}, {2057, QStringLiteral("en")},
+        {3081, QStringLiteral("en")},    {4105, QStringLiteral("en-us")},
+        {1031, QStringLiteral("de")},    {1036, QStringLiteral("fr")},
+        {3084, QStringLiteral("fr")},    {1034, QStringLiteral("es")},
+        {3082, QStringLiteral("es")},    {2058, QStringLiteral("es-419")},
+        {1040, QStringLiteral("it")},    {1043, QStringLiteral("nl")},
+        {1046, QStringLiteral("pt-br")}, {2070, QStringLiteral("pt")},
+        {1053, QStringLiteral("sv")},    {1030, QStringLiteral("da")},
+        {1044, QStringLiteral("nb")},    {1035, QStringLiteral("fi")},
+        {1045, QStringLiteral("pl")},    {1029, QStringLiteral("cs")},
+        {1049, QStringLiteral("ru")},    {1032, QStringLiteral("el")},
+        {1055, QStringLiteral("tr")},    {1038, QStringLiteral("hu")},
     };
     return voices.value(languageId, QStringLiteral("en-us"));
 }

@@ -10,7 +10,7 @@ namespace sorel {
 
 // The mouth drawings the figure has. Speech picks one for every sound it makes.
 enum class Mouth { Rest, Closed, Small, Open, Wide, Round, Teeth };
-inline constexpr Mouth kAllMouths[] = {Mouth::Rest,  Mouth::Closed, Mouth::Small, Mouth::Open,
+inline constexpr Mouth kAllMouths[] = {Mouth::Rest, Mouth::Closed, Mouth::Small, Mouth::Open,
                                        Mouth::Wide, Mouth::Round,  Mouth::Teeth};
 
 // The name of a mouth drawing in the character file ("rest", "closed" ...).

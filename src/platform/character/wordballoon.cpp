@@ -128,8 +128,8 @@ void WordBalloon::pointAt(const QRect &figure, const QPoint &mouth)
                          std::max(area.top() + 2, area.bottom() - body.height() - kShadow - 2));
 
     const QRect bodyOnScreen(QPoint(bodyLeft, bodyTop), body);
-    const QRect window = bodyOnScreen.united(QRect(tip, QSize(1, 1)))
-                             .adjusted(0, 0, kShadow, kShadow);
+    const QRect window =
+        bodyOnScreen.united(QRect(tip, QSize(1, 1))).adjusted(0, 0, kShadow, kShadow);
     setGeometry(window);
     m_tip = tip - window.topLeft();
     m_body = bodyOnScreen.translated(-window.topLeft());
@@ -177,8 +177,8 @@ void WordBalloon::paintEvent(QPaintEvent *)
     // A curved tail from the body's near side to the tip by her face.
     const double half = 7.0 * m_scale;
     const int pad = scaled(kPadding, m_scale);
-    const double baseY = std::clamp(double(m_tip.y()), body.top() + radius + half,
-                                    body.bottom() - radius - half);
+    const double baseY =
+        std::clamp(double(m_tip.y()), body.top() + radius + half, body.bottom() - radius - half);
     const double baseX = m_tailOnLeft ? body.left() + 2.0 : body.right() - 2.0;
     QPainterPath tail;
     tail.moveTo(baseX, baseY - half);

@@ -11,7 +11,7 @@ namespace sorel {
 // balloon scrolls a line at a time. Clicks pass through it.
 class WordBalloon : public QWidget {
     Q_OBJECT
-public:
+  public:
     WordBalloon();
     ~WordBalloon() override;
 
@@ -31,10 +31,10 @@ public:
     // Whether the tail comes from the balloon's left side (she is to the left of it).
     bool isRightOfFigure() const { return m_tailOnLeft; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     void layOut();
     int firstVisibleLine() const;
     // Where the text from `from` to `to` is drawn, with the layout drawn at `origin`.
