@@ -12,26 +12,28 @@ const Content &MainWindow::content() const
     return Content::builtIn();
 }
 
+// Cards below 40 are served by Image1 and Rhead1, the rest by Image2 and Rhead2; both halves
+// do the same.
 void MainWindow::Image1()
 {
-    if (m_state.currentCard >= 40) {
+    if (m_state.currentCard >= 40)
         Image2();
-        return;
-    }
-    const Card *card = content().card(m_state.currentCard);
-    if (!card)
-        return;
-    // A missing or unreadable picture leaves the previous one in place.
-    detailView().picture->loadPicture(card->pictureFile());
-    if (m_state.currentOrientation == 2)
-        Rotate();
+    else
+        showPicture();
 }
 
 void MainWindow::Image2()
 {
+    if (m_state.currentCard >= 40)
+        showPicture();
+}
+
+void MainWindow::showPicture()
+{
     const Card *card = content().card(m_state.currentCard);
-    if (!card || m_state.currentCard < 40)
+    if (!card)
         return;
+    // A missing or unreadable picture leaves the previous one in place.
     detailView().picture->loadPicture(card->pictureFile());
     if (m_state.currentOrientation == 2)
         Rotate();
@@ -45,28 +47,22 @@ void MainWindow::Rotate()
 void MainWindow::Rhead1()
 {
     prepareHeader();
-    if (m_state.currentCard >= 40) {
+    if (m_state.currentCard >= 40)
         Rhead2();
-        return;
-    }
-    const Card *card = content().card(m_state.currentCard);
-    if (!card)
-        return;
-    const DetailView view = detailView();
-    if (view.alias) {
-        view.label->setPlainText(card->label());
-        view.alias->setPlainText(card->alias);
-    } else {
-        view.label->setPlainText(card->joinedLine());
-    }
-    view.positive->setPlainText(card->positive);
-    view.reversed->setPlainText(card->reversed);
+    else
+        showHeader();
 }
 
 void MainWindow::Rhead2()
 {
+    if (m_state.currentCard >= 40)
+        showHeader();
+}
+
+void MainWindow::showHeader()
+{
     const Card *card = content().card(m_state.currentCard);
-    if (!card || m_state.currentCard < 40)
+    if (!card)
         return;
     const DetailView view = detailView();
     if (view.alias) {

@@ -117,6 +117,20 @@ void Content::problem(const QString &file, int line, const QString &what)
     m_problems << QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(what);
 }
 
+void Content::checkParagraph(const QString &file, int line, const QString &paragraph,
+                             int minLength, int maxLength, QSet<QString> &seen)
+{
+    if (paragraph.size() < minLength || paragraph.size() > maxLength)
+        problem(file, line, QStringLiteral("paragraph of %1 characters").arg(paragraph.size()));
+    if (!isUpperText(paragraph))
+        problem(file, line, QStringLiteral("paragraph not upper case"));
+    if (paragraph.contains(QLatin1Char('\r')))
+        problem(file, line, QStringLiteral("paragraph holds a line break"));
+    if (seen.contains(paragraph))
+        problem(file, line, QStringLiteral("paragraph repeats an earlier one"));
+    seen.insert(paragraph);
+}
+
 void Content::readCards(const QString &text)
 {
     const QString file = QStringLiteral("cards.tsv");
@@ -225,13 +239,7 @@ void Content::readMajorTexts(const QString &text)
             problem(file, row.line, QStringLiteral("card, house or orientation out of range"));
             continue;
         }
-        if (paragraph.size() < 180 || paragraph.size() > 301)
-            problem(file, row.line, QStringLiteral("paragraph of %1 characters").arg(paragraph.size()));
-        if (!isUpperText(paragraph))
-            problem(file, row.line, QStringLiteral("paragraph not upper case"));
-        if (seen.contains(paragraph))
-            problem(file, row.line, QStringLiteral("paragraph repeats an earlier one"));
-        seen.insert(paragraph);
+        checkParagraph(file, row.line, paragraph, 180, 301, seen);
         if (!m_majorTexts.emplace(std::tuple{card, house, orientation}, paragraph).second)
             problem(file, row.line, QStringLiteral("paragraph given twice"));
     }
@@ -251,13 +259,7 @@ void Content::readGeneralTexts(const QString &text)
             problem(file, row.line, QStringLiteral("cards must be numbered 1, 2, 3 ... in order"));
             continue;
         }
-        if (paragraph.size() < 240 || paragraph.size() > 343)
-            problem(file, row.line, QStringLiteral("paragraph of %1 characters").arg(paragraph.size()));
-        if (!isUpperText(paragraph))
-            problem(file, row.line, QStringLiteral("paragraph not upper case"));
-        if (seen.contains(paragraph))
-            problem(file, row.line, QStringLiteral("paragraph repeats an earlier one"));
-        seen.insert(paragraph);
+        checkParagraph(file, row.line, paragraph, 240, 343, seen);
         m_generalTexts.emplace(card, paragraph);
     }
     if (m_generalTexts.size() != 78)

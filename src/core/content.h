@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -82,6 +83,8 @@ private:
     void readAnswers(const QString &text);
     void checkAcrossTables();
     void problem(const QString &file, int line, const QString &what);
+    void checkParagraph(const QString &file, int line, const QString &paragraph, int minLength,
+                        int maxLength, QSet<QString> &seen);
 
     std::vector<Card> m_cards;
     std::vector<Spread> m_spreads;

@@ -319,22 +319,11 @@ void Form99::Set_table()
     Label23->hide();
     Label24->hide();
     Text1->hide();
-    for (int n = 3; n <= 13; ++n) {
-        if (!option(n)->isChecked())
-            continue;
-        const Spread *spread = content().spreadByOption(n);
-        if (!spread)
-            break;
-        for (int slot = 1; slot <= spread->cards; ++slot) {
-            const auto place = content().place(spread->code, slot);
-            if (!place)
-                continue;
-            PictureBox *image = slotImages[slot - 1];
-            image->setGeometry(this->place(place->large.x(), place->large.y(), 735, 1215));
-            image->show();
-            slotLabels[slot - 1]->show();
-        }
-        break;
+    for (const auto &[slot, at] : placesOfChosenSpread()) {
+        PictureBox *image = slotImages[slot - 1];
+        image->setGeometry(place(at.large.x(), at.large.y(), 735, 1215));
+        image->show();
+        slotLabels[slot - 1]->show();
     }
     Command19->hide();
     Command20->show();

@@ -303,21 +303,10 @@ void Form99b::Set_table()
     Label23->hide();
     Label24->hide();
     Text1->hide();
-    for (int n = 3; n <= 13; ++n) {
-        if (!option(n)->isChecked())
-            continue;
-        const Spread *spread = content().spreadByOption(n);
-        if (!spread)
-            break;
-        for (int slot = 1; slot <= spread->cards; ++slot) {
-            const auto place = content().place(spread->code, slot);
-            if (!place)
-                continue;
-            PictureBox *card = slotPictures[slot - 1];
-            card->setGeometry(this->place(place->small.x(), place->small.y(), 615, 855));
-            card->show();
-        }
-        break;
+    for (const auto &[slot, at] : placesOfChosenSpread()) {
+        PictureBox *card = slotPictures[slot - 1];
+        card->setGeometry(place(at.small.x(), at.small.y(), 615, 855));
+        card->show();
     }
     Command19->hide();
     Command20->show();

@@ -23,6 +23,7 @@ class PictureBox;
 class TextBox;
 class Content;
 struct Spread;
+struct SpreadPlace;
 
 // What the two layouts of the main window share: the menu bar, the reading state, the character
 // reference, the hidden option buttons and the way the program ends. Each layout builds its
@@ -106,6 +107,8 @@ protected:
         TextBox *interpretation = nullptr;
     };
     virtual DetailView detailView() = 0;
+    void showPicture();
+    void showHeader();
     // Large layout: stop the character and show the detail boxes before a header is written.
     virtual void prepareHeader() {}
     // The shuffle button as the spread menu sees it: spreads change only while it is there.
@@ -121,6 +124,8 @@ protected:
     static std::pair<QString, QString> ownAndOtherLine(double orientation, const QString &positive,
                                                        const QString &reversed);
     void drawReading();
+    // The slots of the spread whose hidden option button is set, with their places.
+    std::vector<std::pair<int, SpreadPlace>> placesOfChosenSpread() const;
     const Content &content() const;
 
     virtual void onBackgroundClick() = 0;

@@ -98,6 +98,22 @@ void MainWindow::PSetup()
         printReading(m_state, isLargeLayout(), *printer);
 }
 
+std::vector<std::pair<int, SpreadPlace>> MainWindow::placesOfChosenSpread() const
+{
+    std::vector<std::pair<int, SpreadPlace>> places;
+    for (int n = 3; n <= 13; ++n) {
+        if (!option(n)->isChecked())
+            continue;
+        if (const Spread *spread = content().spreadByOption(n)) {
+            for (int slot = 1; slot <= spread->cards; ++slot)
+                if (const auto at = content().place(spread->code, slot))
+                    places.emplace_back(slot, *at);
+        }
+        break;
+    }
+    return places;
+}
+
 void MainWindow::drawReading()
 {
     reading::shuffle(m_state, m_shell.random(), m_shell.clock());

@@ -125,10 +125,8 @@ void Character::startSentence(const QString &sentence)
     m_balloon->setSentence(sentence, scale);
     placeBalloon();
     // The balloon belongs to the figure: while she is not on screen she only speaks.
-    if (m_figure->isVisible() && !m_balloon->isVisible()) {
+    if (m_figure->isVisible() && !m_balloon->isVisible())
         m_balloon->show();
-        m_balloon->raise();
-    }
 }
 
 void Character::placeBalloon()
