@@ -1,4 +1,5 @@
 #include "agent.h"
+#include "characterserver.h"
 #include "controls.h"
 #include "modulemultimedia.h"
 #include "musicplayer.h"
@@ -31,7 +32,7 @@ int main(int argc, char *argv[])
         sorel::ModuleMultimedia media(*device);
         sorel::MusicPlayer music(media);
 
-        sorel::UnavailableAgentServer agents;
+        sorel::CharacterServer agents;
 
         sorel::NoTaskbarDesktop desktop;
 

@@ -9,7 +9,7 @@
 // A silent voice with fixed timing: every word lasts `msPerWord`, and the mouth opens and
 // closes with it. It remembers what it was asked to synthesise, and when.
 class FakeSpeechEngine : public sorel::SpeechEngine {
-public:
+  public:
     explicit FakeSpeechEngine(int msPerWord = 60) : m_msPerWord(msPerWord) { m_clock.start(); }
 
     sorel::Speech synthesize(const QString &text, const QString &voice) override
@@ -22,8 +22,7 @@ public:
         int time = 0;
         for (auto it = word.globalMatch(text); it.hasNext();) {
             const auto match = it.next();
-            speech.words.push_back(
-                {int(match.capturedStart()), int(match.capturedLength()), time});
+            speech.words.push_back({int(match.capturedStart()), int(match.capturedLength()), time});
             speech.mouths.push_back({time, sorel::Mouth::Open});
             speech.mouths.push_back({time + m_msPerWord / 2, sorel::Mouth::Closed});
             time += m_msPerWord;
@@ -36,7 +35,7 @@ public:
     QStringList voices;
     QList<qint64> requestTimes;
 
-private:
+  private:
     int m_msPerWord;
     QElapsedTimer m_clock;
 };

@@ -85,9 +85,8 @@ QByteArray buildCharacter(const QByteArray &manifest, const QMap<QString, QByteA
 
     QProcess rcc;
     rcc.setWorkingDirectory(dir.path());
-    rcc.start(QStringLiteral(SOREL_RCC),
-              {QStringLiteral("--binary"), QStringLiteral("-o"), QStringLiteral("test.rcc"),
-               QStringLiteral("test.qrc")});
+    rcc.start(QStringLiteral(SOREL_RCC), {QStringLiteral("--binary"), QStringLiteral("-o"),
+                                          QStringLiteral("test.rcc"), QStringLiteral("test.qrc")});
     if (!rcc.waitForFinished(30000) || rcc.exitCode() != 0)
         return {};
     return characterbundle::wrap(readFile(dir.filePath(QStringLiteral("test.rcc"))));
@@ -153,7 +152,7 @@ QRect paintedArea(const QImage &image)
 
 class TestCharacterFile : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void cleanup();
 
@@ -186,7 +185,7 @@ private slots:
     // Show fades her in once; while idle she breathes, but she redraws only now and then.
     void appearsThenIdlesQuietly();
 
-private:
+  private:
     QTemporaryDir m_folder;
     std::shared_ptr<FakeSpeechEngine> m_engine = std::make_shared<FakeSpeechEngine>();
 };
@@ -239,8 +238,9 @@ void TestCharacterFile::rejectsUnusableFile_data()
         });
     });
     QTest::newRow("no mouth layer") << true << withManifest([](QJsonObject &m) {
-        editLayer(m, QStringLiteral("mouth"),
-                  [](QJsonObject &layer) { layer[QStringLiteral("name")] = QStringLiteral("lips"); });
+        editLayer(m, QStringLiteral("mouth"), [](QJsonObject &layer) {
+            layer[QStringLiteral("name")] = QStringLiteral("lips");
+        });
     });
     QTest::newRow("frame names unknown layer") << true << withManifest([](QJsonObject &m) {
         addBlinkFrame(m, {{QStringLiteral("hat"), QStringLiteral("rest")}});
@@ -304,7 +304,8 @@ void TestCharacterFile::loadsGoodFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("built") << readFile(kBuiltFile);
-    QTest::newRow("rebuilt from the sources") << buildCharacter(readFile(kSourceDir + "/manifest.json"));
+    QTest::newRow("rebuilt from the sources")
+        << buildCharacter(readFile(kSourceDir + "/manifest.json"));
 }
 
 void TestCharacterFile::loadsGoodFiles()
@@ -343,7 +344,8 @@ void TestCharacterFile::findsBareNamesInItsFolder()
 void TestCharacterFile::figureIsAToolWindowAboveTheRest()
 {
     CharacterServer server(QStringLiteral(SOREL_CHARS_DIR), m_engine);
-    const auto character = std::dynamic_pointer_cast<Character>(server.load(kCharacterId, kCharacterFile));
+    const auto character =
+        std::dynamic_pointer_cast<Character>(server.load(kCharacterId, kCharacterFile));
     QVERIFY(character);
     FigureWindow *figure = character->figure();
     QVERIFY(figure->isWindow());
@@ -426,7 +428,8 @@ void TestCharacterFile::drawsAtTheSizeSet()
     QFETCH(double, widthFactor);
     QFETCH(double, heightFactor);
     CharacterServer server(QStringLiteral(SOREL_CHARS_DIR), m_engine);
-    const auto character = std::dynamic_pointer_cast<Character>(server.load(kCharacterId, kCharacterFile));
+    const auto character =
+        std::dynamic_pointer_cast<Character>(server.load(kCharacterId, kCharacterFile));
     QVERIFY(character);
 
     const int width = roundHalfEven(character->width() * widthFactor);
@@ -482,7 +485,8 @@ void TestCharacterFile::movesToScreenPixels()
 {
     QFETCH(QPoint, place);
     CharacterServer server(QStringLiteral(SOREL_CHARS_DIR), m_engine);
-    const auto character = std::dynamic_pointer_cast<Character>(server.load(kCharacterId, kCharacterFile));
+    const auto character =
+        std::dynamic_pointer_cast<Character>(server.load(kCharacterId, kCharacterFile));
     QVERIFY(character);
     character->moveTo(place.x(), place.y());
     character->show();
@@ -493,7 +497,8 @@ void TestCharacterFile::movesToScreenPixels()
 void TestCharacterFile::appearsThenIdlesQuietly()
 {
     CharacterServer server(QStringLiteral(SOREL_CHARS_DIR), m_engine);
-    const auto character = std::dynamic_pointer_cast<Character>(server.load(kCharacterId, kCharacterFile));
+    const auto character =
+        std::dynamic_pointer_cast<Character>(server.load(kCharacterId, kCharacterFile));
     QVERIFY(character);
     FigureWindow *figure = character->figure();
     character->show();

@@ -57,7 +57,7 @@ QStringList firstArguments(const QList<QList<QVariant>> &spy)
 
 class TestCharacterSpeech : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void cleanup();
 
@@ -89,7 +89,7 @@ private slots:
     // Runs last: it closes the audio output for good.
     void speaksSilentlyWithoutAudioOutput();
 
-private:
+  private:
     qint64 audioBytes() const;
     int peakSince(qint64 from) const;
     std::shared_ptr<Character> fakeVoicedCharacter(const std::shared_ptr<FakeSpeechEngine> &engine);
@@ -111,7 +111,8 @@ void TestCharacterSpeech::initTestCase()
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_audioFile));
 
     m_server = std::make_unique<CharacterServer>(QStringLiteral(SOREL_CHARS_DIR));
-    m_character = std::dynamic_pointer_cast<Character>(m_server->load(kCharacterId, kCharacterFile));
+    m_character =
+        std::dynamic_pointer_cast<Character>(m_server->load(kCharacterId, kCharacterFile));
     QVERIFY(m_character);
     QVERIFY(sdlaudio::isOpen());
     m_character->setLanguageID(kUsEnglish);
@@ -155,11 +156,15 @@ void TestCharacterSpeech::wordsPointIntoTheText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("mustHear");
-    QTest::newRow("plain") << "Seven silver stars shine." << QStringList{"Seven", "silver", "stars", "shine"};
-    QTest::newRow("accents") << "Café au lait, naïve wizard." << QStringList{"Café", "au", "lait", "naïve", "wizard"};
+    QTest::newRow("plain") << "Seven silver stars shine."
+                           << QStringList{"Seven", "silver", "stars", "shine"};
+    QTest::newRow("accents") << "Café au lait, naïve wizard."
+                             << QStringList{"Café", "au", "lait", "naïve", "wizard"};
     QTest::newRow("outside the basic plane")
-        << QString::fromUtf8("Under the \xF0\x9F\x8C\x99 moon tonight.") << QStringList{"Under", "moon", "tonight"};
-    QTest::newRow("markup is text") << "Say <break time='3s'/> now." << QStringList{"Say", "break", "time", "now"};
+        << QString::fromUtf8("Under the \xF0\x9F\x8C\x99 moon tonight.")
+        << QStringList{"Under", "moon", "tonight"};
+    QTest::newRow("markup is text")
+        << "Say <break time='3s'/> now." << QStringList{"Say", "break", "time", "now"};
 }
 
 void TestCharacterSpeech::wordsPointIntoTheText()
@@ -225,8 +230,9 @@ void TestCharacterSpeech::speaksQueuedRequestsInCallOrder()
     int totalMs = 0;
     for (const QString &text : texts)
         totalMs += engine.synthesize(text, QStringLiteral("en-us")).durationMs;
-    QVERIFY2(clock.elapsed() >= totalMs * 8 / 10,
-             qPrintable(QStringLiteral("%1 ms for %2 ms of speech").arg(clock.elapsed()).arg(totalMs)));
+    QVERIFY2(
+        clock.elapsed() >= totalMs * 8 / 10,
+        qPrintable(QStringLiteral("%1 ms for %2 ms of speech").arg(clock.elapsed()).arg(totalMs)));
     const qint64 bytesPerSecond = qint64(sdlaudio::sampleRate()) * sdlaudio::channels() * 2;
     QVERIFY(audioBytes() - audioFrom >= bytesPerSecond * totalMs / 1000 * 8 / 10);
     QVERIFY2(peakSince(audioFrom) > 2000, qPrintable(QString::number(peakSince(audioFrom))));
@@ -291,11 +297,10 @@ void TestCharacterSpeech::balloonShowsWordsAsSpoken()
         QString sentence;
     };
     QList<Seen> seen;
-    const auto connection = connect(speech, &SpeechPlayer::wordStarted, this,
-                                    [&](const QString &word) {
-                                        seen.append({word, balloon->isVisible(),
-                                                     balloon->shownText(), balloon->sentence()});
-                                    });
+    const auto connection =
+        connect(speech, &SpeechPlayer::wordStarted, this, [&](const QString &word) {
+            seen.append({word, balloon->isVisible(), balloon->shownText(), balloon->sentence()});
+        });
     QSignalSpy finished(speech, &SpeechPlayer::finished);
     const QString first = QStringLiteral("The cards are laid.");
     const QString second = QStringLiteral("Now listen closely.");

@@ -9,7 +9,7 @@ Q_DECLARE_METATYPE(sorel::Mouth)
 
 class TestSpeechText : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // A request is cut at sentence ends, long sentences after a clause or between words; no
     // character but blanks is lost and the pieces keep the text's order.
     void splitsIntoSentences_data();
@@ -38,8 +38,8 @@ void TestSpeechText::splitsIntoSentences_data()
                                    << QStringList{"The Moon rises.", "The Sun sets."};
     QTest::newRow("question and exclamation")
         << "Will it rain? Yes!  Soon." << 220 << QStringList{"Will it rain?", "Yes!", "Soon."};
-    QTest::newRow("decimal point") << "It costs 3.5 coins today." << 220
-                                   << QStringList{"It costs 3.5 coins today."};
+    QTest::newRow("decimal point")
+        << "It costs 3.5 coins today." << 220 << QStringList{"It costs 3.5 coins today."};
     QTest::newRow("leading dots") << "...Will I travel far?" << 220
                                   << QStringList{"...Will I travel far?"};
     QTest::newRow("quote closes with sentence")
@@ -49,10 +49,10 @@ void TestSpeechText::splitsIntoSentences_data()
                                 << QStringList{"First line", "Second line"};
     QTest::newRow("clause cut") << "aaaa bbbb, cccc dddd eeee" << 12
                                 << QStringList{"aaaa bbbb,", "cccc dddd", "eeee"};
-    QTest::newRow("word longer than a piece") << "abcdefghijklmnop qr" << 5
-                                              << QStringList{"abcdefghijklmnop", "qr"};
-    QTest::newRow("surrounding blanks") << "  Hello there.   " << 220
-                                        << QStringList{"Hello there."};
+    QTest::newRow("word longer than a piece")
+        << "abcdefghijklmnop qr" << 5 << QStringList{"abcdefghijklmnop", "qr"};
+    QTest::newRow("surrounding blanks")
+        << "  Hello there.   " << 220 << QStringList{"Hello there."};
     QTest::newRow("blank") << "   \n  " << 220 << QStringList{};
     QTest::newRow("empty") << "" << 220 << QStringList{};
 }
@@ -121,8 +121,7 @@ void TestSpeechText::convertsCodePointIndex_data()
     QTest::addColumn<QString>("rest");
     QTest::newRow("plain") << "the moon" << 4 << "moon";
     QTest::newRow("accent") << "Café au lait" << 5 << "au lait";
-    QTest::newRow("after a moon face") << QString::fromUtf8("a \xF0\x9F\x8C\x99 b") << 4
-                                       << "b";
+    QTest::newRow("after a moon face") << QString::fromUtf8("a \xF0\x9F\x8C\x99 b") << 4 << "b";
     QTest::newRow("start") << "moon" << 0 << "moon";
     QTest::newRow("past the end") << "moon" << 9 << "";
 }

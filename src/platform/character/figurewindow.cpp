@@ -2,6 +2,7 @@
 
 #include "characterdata.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -48,6 +49,10 @@ FigureWindow::FigureWindow(std::shared_ptr<const CharacterData> data)
         }
         update();
     });
+
+    // She stays above the program's other windows also where no window manager keeps her
+    // there: each window that comes up later puts her back on top.
+    qApp->installEventFilter(this);
 
     addTrack(QStringLiteral("breathe"), false, true);
     addTrack(QStringLiteral("blink"), false, false);
@@ -299,6 +304,14 @@ void FigureWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     emit placeChanged();
+}
+
+bool FigureWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->isWindow() && isVisible())
+        QTimer::singleShot(0, this, [this] { raise(); });
+    return QWidget::eventFilter(watched, event);
 }
 
 void FigureWindow::showEvent(QShowEvent *event)

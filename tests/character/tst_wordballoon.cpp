@@ -1,0 +1,115 @@
+#include "wordballoon.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+
+using namespace sorel;
+
+namespace {
+
+const QString kSentence = QStringLiteral("Trust the quiet voice before you wake");
+
+// Pixels of the balloon's lettering: dark brown for words already said, garnet for the word
+// being said. The paper is lighter; its border is counted the same before and after a word.
+struct Ink {
+    int said = 0;
+    int saying = 0;
+};
+
+Ink inkOf(const QImage &image)
+{
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgba(image.pixel(x, y));
+            if (c.alpha() < 250)
+                continue;
+            if (c.red() < 110 && c.green() < 80 && c.blue() < 60)
+                ++ink.said;
+            else if (c.red() > c.green() + 60 && c.red() > c.blue() + 30 && c.green() < 110)
+                ++ink.saying;
+        }
+    }
+    return ink;
+}
+
+Ink inkAfterWords(int words)
+{
+    WordBalloon balloon;
+    balloon.setSentence(kSentence, 1.0);
+    balloon.pointAt(QRect(0, 40, 160, 200), QPoint(80, 124));
+    int begin = 0;
+    for (int i = 0; i < words; ++i) {
+        int end = int(kSentence.indexOf(u' ', begin));
+        if (end < 0)
+            end = int(kSentence.size());
+        balloon.reveal(begin, end - begin);
+        begin = end + 1;
+    }
+    return inkOf(balloon.grab().toImage());
+}
+
+} // namespace
+
+class TestWordBalloon : public QObject {
+    Q_OBJECT
+  private slots:
+    // Only the words said so far are drawn: each new word adds lettering, the word being said
+    // in its own colour, and before the first word the balloon is empty paper.
+    void drawsOnlyWordsAlreadySpoken_data();
+    void drawsOnlyWordsAlreadySpoken();
+    // A sentence too long for the balloon scrolls: the last word said is always inside it.
+    void keepsTheCurrentWordInView();
+};
+
+void TestWordBalloon::drawsOnlyWordsAlreadySpoken_data()
+{
+    QTest::addColumn<int>("words");
+    for (int words = 1; words <= int(kSentence.count(u' ')) + 1; ++words)
+        QTest::addRow("%d words", words) << words;
+}
+
+void TestWordBalloon::drawsOnlyWordsAlreadySpoken()
+{
+    QFETCH(int, words);
+    const Ink before = inkAfterWords(words - 1);
+    const Ink after = inkAfterWords(words);
+    if (words == 1) {
+        // The first word is all garnet; the paper and its border were there before it.
+        QCOMPARE(before.saying, 0);
+        QCOMPARE(after.said, before.said);
+    } else {
+        QVERIFY2(after.said > before.said,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before.said).arg(after.said)));
+    }
+    QVERIFY(after.saying > 0);
+}
+
+void TestWordBalloon::keepsTheCurrentWordInView()
+{
+    QString sentence;
+    for (int i = 0; i < 60; ++i)
+        sentence += QStringLiteral("word%1 ").arg(i);
+    sentence = sentence.trimmed();
+    WordBalloon balloon;
+    balloon.setSentence(sentence, 1.0);
+    balloon.pointAt(QRect(0, 40, 160, 200), QPoint(80, 124));
+    const int height = balloon.height();
+    int begin = 0;
+    while (begin < sentence.size()) {
+        int end = int(sentence.indexOf(u' ', begin));
+        if (end < 0)
+            end = int(sentence.size());
+        balloon.reveal(begin, end - begin);
+        begin = end + 1;
+        // The word being said is drawn somewhere in the balloon, which keeps its size.
+        QVERIFY(inkOf(balloon.grab().toImage()).saying > 0);
+        QCOMPARE(balloon.height(), height);
+    }
+    QVERIFY(height < QApplication::primaryScreen()->availableGeometry().height() / 2);
+}
+
+QTEST_MAIN(TestWordBalloon)
+#include "tst_wordballoon.moc"
