@@ -1,6 +1,8 @@
 #include "agent.h"
 #include "characterserver.h"
 #include "controls.h"
+#include "ctest.h"
+#include "informationwindow.h"
 #include "modulemultimedia.h"
 #include "musicplayer.h"
 #include "sdlaudio.h"
@@ -42,9 +44,26 @@ int main(int argc, char *argv[])
         steps.introMusic = [&music](QWidget *owner) { music.intro(owner); };
         steps.musicOnQuit = [&music] { music.quit(); };
 
+        steps.cursorOnLoad = [] { sorel::CTest::Set_Cursor_Lace(); };
+        steps.cursorOnQuit = [] { sorel::CTest::Set_Cursor_Normal(); };
+        steps.setCursor = [](const QString &which) {
+            if (which == QLatin1String("Lace"))
+                sorel::CTest::Set_Cursor_Lace();
+            else if (which == QLatin1String("Blue"))
+                sorel::CTest::Set_Cursor_Blue();
+            else
+                sorel::CTest::Set_Cursor_Normal();
+        };
+        sorel::Shell *shellRef = nullptr;
+        steps.showInformation = [&shellRef](const QString &name) {
+            if (shellRef)
+                sorel::showInformationWindow(*shellRef, name);
+        };
+
         sorel::Shell::Config config;
         config.music = &music;
         sorel::Shell shell(agents, steps, config);
+        shellRef = &shell;
         shell.start();
         result = app.exec();
     }

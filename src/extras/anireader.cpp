@@ -68,8 +68,8 @@ quint64 dibBytes(quint32 width, quint32 height, quint16 bitCount, quint32 colour
 {
     const quint64 colourRow = (quint64(width) * bitCount + 31) / 32 * 4;
     const quint64 maskRow = (quint64(width) + 31) / 32 * 4;
-    const quint64 palette = bitCount <= 8 ? quint64(coloursUsed ? coloursUsed : 1u << bitCount) * 4
-                                          : 0;
+    const quint64 palette =
+        bitCount <= 8 ? quint64(coloursUsed ? coloursUsed : 1u << bitCount) * 4 : 0;
     return palette + (colourRow + maskRow) * height;
 }
 
@@ -132,8 +132,8 @@ std::optional<CursorFrame> AniReader::readFrame(QByteArrayView data)
     const auto *entry = reinterpret_cast<const uchar *>(data.data() + 6);
     const int width = entry[0] ? entry[0] : 256;
     const int height = entry[1] ? entry[1] : 256;
-    const QPoint hotSpot = *type == 2 ? QPoint(*le16(data, 10), *le16(data, 12))
-                                      : QPoint(width / 2, height / 2);
+    const QPoint hotSpot =
+        *type == 2 ? QPoint(*le16(data, 10), *le16(data, 12)) : QPoint(width / 2, height / 2);
     const QByteArrayView image = data.sliced(*le32(data, 18), *le32(data, 14));
     if (!imageFits(image, width, height))
         return std::nullopt;

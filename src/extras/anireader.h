@@ -36,7 +36,7 @@ struct CursorAnimation {
 // checked against the bytes at hand before it is used, and anything that does not add up
 // rejects the whole file rather than showing half a pointer.
 class AniReader {
-public:
+  public:
     // Ceilings well above anything a real pointer needs; they bound the work a hostile file
     // can cause.
     static constexpr qsizetype kMaxFileBytes = 1 << 20;

@@ -20,7 +20,7 @@ namespace sorel {
 // the card window, information windows) are dressed as they appear.
 class CursorTheme : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit CursorTheme(QObject *parent = nullptr);
     ~CursorTheme() override;
 
@@ -43,10 +43,10 @@ public:
     // Milliseconds a step of this many jiffies stays on screen.
     static int stepMilliseconds(int jiffies);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void showStep(int step);
     void advance();
     void dress(QWidget *window) const;

@@ -38,15 +38,15 @@ std::vector<InformationPage> buildPages()
     const QColor red = colours::red;
     std::vector<InformationPage> pages;
 
-    pages.push_back({QStringLiteral("FAQ"),
-                     QStringLiteral("Frequently asked questions"),
-                     {5970, 7560},
-                     {3375, 645},
-                     {6075, 1050},
-                     false,
-                     {body(QStringLiteral("Label1"), QStringLiteral("faq.txt"),
-                           QStringLiteral("Questions and answers"), orange,
-                           {120, 120, 5655, 7335})}});
+    pages.push_back(
+        {QStringLiteral("FAQ"),
+         QStringLiteral("Frequently asked questions"),
+         {5970, 7560},
+         {3375, 645},
+         {6075, 1050},
+         false,
+         {body(QStringLiteral("Label1"), QStringLiteral("faq.txt"),
+               QStringLiteral("Questions and answers"), orange, {120, 120, 5655, 7335})}});
 
     pages.push_back(
         {QStringLiteral("GD4"),
@@ -64,25 +64,24 @@ std::vector<InformationPage> buildPages()
           body(QStringLiteral("Label4"), QStringLiteral("history_readers.txt"),
                QStringLiteral("For professional readers"), red, {240, 4440, 6015, 1335})}});
 
-    InformationLabel note = body(QStringLiteral("Label4"), QStringLiteral("problems_note.txt"),
-                                 QStringLiteral("Where to find more help"), colours::white,
-                                 {240, 5640, 5775, 495});
+    InformationLabel note =
+        body(QStringLiteral("Label4"), QStringLiteral("problems_note.txt"),
+             QStringLiteral("Where to find more help"), colours::white, {240, 5640, 5775, 495});
     note.transparent = true;
-    pages.push_back(
-        {QStringLiteral("Form21"),
-         QStringLiteral("Problem analysis"),
-         {6150, 6435},
-         {3375, 1650},
-         {6075, 2180},
-         true,
-         {heading(QStringLiteral("Label1"), QStringLiteral("Problem Analysis"), 13.5, true,
-                  {240, 360, 5775, 375}),
-          body(QStringLiteral("Label2"), QStringLiteral("problems.txt"),
-               QStringLiteral("Picture, screen and music problems"), orange,
-               {240, 960, 5775, 1815}),
-          body(QStringLiteral("Label3"), QStringLiteral("problems_speech.txt"),
-               QStringLiteral("Speech problems"), orange, {240, 2880, 5775, 2535}),
-          note}});
+    pages.push_back({QStringLiteral("Form21"),
+                     QStringLiteral("Problem analysis"),
+                     {6150, 6435},
+                     {3375, 1650},
+                     {6075, 2180},
+                     true,
+                     {heading(QStringLiteral("Label1"), QStringLiteral("Problem Analysis"), 13.5,
+                              true, {240, 360, 5775, 375}),
+                      body(QStringLiteral("Label2"), QStringLiteral("problems.txt"),
+                           QStringLiteral("Picture, screen and music problems"), orange,
+                           {240, 960, 5775, 1815}),
+                      body(QStringLiteral("Label3"), QStringLiteral("problems_speech.txt"),
+                           QStringLiteral("Speech problems"), orange, {240, 2880, 5775, 2535}),
+                      note}});
 
     InformationLabel fileList{QStringLiteral("Label2"),
                               QStringLiteral("Mireva.exe\n"
@@ -99,8 +98,9 @@ std::vector<InformationPage> buildPages()
                               false,
                               false,
                               {2160, 1800, 2895, 1935}};
-    InformationLabel contact = body(QStringLiteral("Label4"), QStringLiteral("contents_contact.txt"),
-                                    {}, red, {120, 5040, 5535, 255});
+    InformationLabel contact =
+        body(QStringLiteral("Label4"), QStringLiteral("contents_contact.txt"), {}, red,
+             {120, 5040, 5535, 255});
     contact.pointSize = 9.75;
     contact.centred = true;
     pages.push_back(
@@ -110,8 +110,9 @@ std::vector<InformationPage> buildPages()
          {3675, 1890},
          {6075, 3040},
          true,
-         {heading(QStringLiteral("Label1"), QStringLiteral("This program uses the following files: "),
-                  9.75, true, {120, 600, 5535, 255}),
+         {heading(QStringLiteral("Label1"),
+                  QStringLiteral("This program uses the following files: "), 9.75, true,
+                  {120, 600, 5535, 255}),
           fileList,
           heading(QStringLiteral("Label3"),
                   QStringLiteral("If any files are missing, please contact the author:"), 9.75,
@@ -125,8 +126,8 @@ std::vector<InformationPage> buildPages()
          {3675, 1890},
          {6075, 2850},
          true,
-         {heading(QStringLiteral("Label1"), QStringLiteral("Installation Instructions"), 13.5,
-                  true, {240, 840, 5055, 495}),
+         {heading(QStringLiteral("Label1"), QStringLiteral("Installation Instructions"), 13.5, true,
+                  {240, 840, 5055, 495}),
           body(QStringLiteral("Label2"), QStringLiteral("installation.txt"),
                QStringLiteral("Installation steps"), orange, {600, 2040, 4455, 2415})}});
 
@@ -182,8 +183,7 @@ std::vector<InformationPage> buildPages()
           title(QStringLiteral("Label6"), QStringLiteral("MS Agent - Corvina"), 3360),
           entry(QStringLiteral("Label7"), QStringLiteral("credits_mireva.txt"),
                 QStringLiteral("The fortune teller"), {240, 3720, 4935, 255}),
-          title(QStringLiteral("Label8"), QStringLiteral("Music Selections:"), 4320),
-          siesta,
+          title(QStringLiteral("Label8"), QStringLiteral("Music Selections:"), 4320), siesta,
           entry(QStringLiteral("Label10"), QStringLiteral("credits_music.txt"),
                 QStringLiteral("Where the music comes from"), {240, 4920, 4935, 255})}});
 

@@ -52,9 +52,13 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell)
         } else {
             label->setColours(spec.colour, colours::black);
         }
-        label->setGeometry(g.rect(kTwips, spec.place.left(), spec.place.top(),
-                                  spec.place.width(), spec.place.height()));
-        
+        label->setGeometry(g.rect(kTwips, spec.place.left(), spec.place.top(), spec.place.width(),
+                                  spec.place.height()));
+        // A label may reach past the window's right edge; its text wraps inside the window.
+        const int overhang = label->geometry().right() - rect().right();
+        if (overhang > 0)
+            label->setContentsMargins(0, 0, overhang, 0);
+        connect(label, &ClickLabel::clicked, this, &QWidget::close);
     }
 
     placeForLayout();
@@ -68,7 +72,7 @@ ClickLabel *InformationWindow::label(const QString &name) const
 void InformationWindow::placeForLayout()
 {
     const QPointF place = m_shell.displayMode() == DisplayMode::Small ? m_page.smallLayoutPlace
-                                                                       : m_page.largeLayoutPlace;
+                                                                      : m_page.largeLayoutPlace;
     QPoint origin;
     if (QScreen *screen = m_shell.screen())
         origin = screen->geometry().topLeft();

@@ -13,7 +13,7 @@ class Shell;
 // layout the program started in, and any click on it closes it.
 class InformationWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     InformationWindow(const InformationPage &page, Shell &shell);
 
     const InformationPage &page() const { return m_page; }
@@ -26,12 +26,12 @@ public:
     static constexpr double kBorderTwips = 45;
     static constexpr double kTitleTwips = 285;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void placeForLayout();
 
     const InformationPage &m_page;

@@ -38,8 +38,9 @@ inline QImage testPicture(int index, int width = 16, int height = 16)
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool clear = x + y < 3;
-            image.setPixel(x, y, qRgba((x * 15 + index * 70) & 0xff, (y * 15) & 0xff,
-                                       (index * 50 + x * y) & 0xff, clear ? 0 : 255));
+            image.setPixel(x, y,
+                           qRgba((x * 15 + index * 70) & 0xff, (y * 15) & 0xff,
+                                 (index * 50 + x * y) & 0xff, clear ? 0 : 255));
         }
     }
     return image;

@@ -14,7 +14,7 @@ using PointList = QList<QPoint>;
 
 class TestAniReader : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // Well-formed files give their frames pixel for pixel, their hot spots and their steps.
     void readsValidFiles_data();
     void readsValidFiles();
@@ -65,21 +65,18 @@ void TestAniReader::readsValidFiles_data()
     QTest::newRow("still icon") << iconFile(dib(p1), 16, 16, QPoint(3, 3), 1) << ImageList{p1}
                                 << PointList{{8, 8}} << StepList{{0, 0}};
     QTest::newRow("cursor holding a png") << iconFile(png(p2), 16, 16, QPoint(5, 6))
-                                          << ImageList{p2} << PointList{{5, 6}}
-                                          << StepList{{0, 0}};
+                                          << ImageList{p2} << PointList{{5, 6}} << StepList{{0, 0}};
     QTest::newRow("frames in order at the header's rate")
-        << threeFrameAni() << ImageList{p0, p1, p2} << spots3
-        << StepList{{0, 7}, {1, 7}, {2, 7}};
+        << threeFrameAni() << ImageList{p0, p1, p2} << spots3 << StepList{{0, 7}, {1, 7}, {2, 7}};
     QTest::newRow("step count zero means one step per frame")
         << riff(anih(3, 0, 4) + frames(testFrames(3))) << ImageList{p0, p1, p2} << spots3
         << StepList{{0, 4}, {1, 4}, {2, 4}};
-    QTest::newRow("fewer steps than frames") << riff(anih(3, 2, 4) + frames(testFrames(3)))
-                                             << ImageList{p0, p1, p2} << spots3
-                                             << StepList{{0, 4}, {1, 4}};
-    QTest::newRow("rate per step") << riff(anih(3, 3, 7) + chunk("rate", u32s({2, 9, 4})) +
-                                           frames(testFrames(3)))
-                                   << ImageList{p0, p1, p2} << spots3
-                                   << StepList{{0, 2}, {1, 9}, {2, 4}};
+    QTest::newRow("fewer steps than frames")
+        << riff(anih(3, 2, 4) + frames(testFrames(3))) << ImageList{p0, p1, p2} << spots3
+        << StepList{{0, 4}, {1, 4}};
+    QTest::newRow("rate per step")
+        << riff(anih(3, 3, 7) + chunk("rate", u32s({2, 9, 4})) + frames(testFrames(3)))
+        << ImageList{p0, p1, p2} << spots3 << StepList{{0, 2}, {1, 9}, {2, 4}};
     QTest::newRow("sequence and rates, frames listed first")
         << riff(frames(testFrames(3)) + anih(3, 5, 7, 3) + chunk("seq ", u32s({0, 2, 1, 2, 0})) +
                 chunk("rate", u32s({1, 2, 3, 4, 5})))
@@ -98,19 +95,19 @@ void TestAniReader::readsValidFiles_data()
     QTest::newRow("last chunk odd without pad")
         << riff(anih(1, 1, 3) + frames(testFrames(1)) + chunk("tail", "xyz", false))
         << ImageList{p0} << PointList{{0, 0}} << StepList{{0, 3}};
-    QTest::newRow("bytes after the declared end") << threeFrameAni() + QByteArray(50, '\xee')
-                                                  << ImageList{p0, p1, p2} << spots3
-                                                  << StepList{{0, 7}, {1, 7}, {2, 7}};
+    QTest::newRow("bytes after the declared end")
+        << threeFrameAni() + QByteArray(50, '\xee') << ImageList{p0, p1, p2} << spots3
+        << StepList{{0, 7}, {1, 7}, {2, 7}};
     QTest::newRow("a zero rate lasts one jiffy")
         << riff(anih(1, 1, 0) + frames(testFrames(1))) << ImageList{p0} << PointList{{0, 0}}
         << StepList{{0, 1}};
     QTest::newRow("slow rates stop at a minute")
         << riff(anih(2, 2, 5) + chunk("rate", u32s({100000, 3599})) + frames(testFrames(2)))
         << ImageList{p0, p1} << PointList{{0, 0}, {1, 2}} << StepList{{0, 3600}, {1, 3599}};
-    QTest::newRow("large frames") << riff(anih(1, 1, 2) + frames({cur(testPicture(3, 256, 256),
-                                                                        QPoint(255, 255))}))
-                                  << ImageList{testPicture(3, 256, 256)}
-                                  << PointList{{255, 255}} << StepList{{0, 2}};
+    QTest::newRow("large frames") << riff(anih(1, 1, 2) +
+                                          frames({cur(testPicture(3, 256, 256), QPoint(255, 255))}))
+                                  << ImageList{testPicture(3, 256, 256)} << PointList{{255, 255}}
+                                  << StepList{{0, 2}};
 }
 
 void TestAniReader::readsValidFiles()
@@ -146,6 +143,10 @@ void TestAniReader::rejectsBrokenFiles_data()
     QTest::newRow("riff header only") << QByteArray("RIFF");
     QTest::newRow("another riff form") << riff(header2 + frames(two), "AVI ");
     QTest::newRow("declared size beyond the data") << threeFrameAni().chopped(1);
+    // Cut exactly between two chunks: every chunk left is whole, only the outer size tells.
+    const QByteArray trailer = list("INFO", chunk("INAM", "Lace"));
+    const QByteArray withTrailer = riff(header2 + frames(two) + trailer);
+    QTest::newRow("cut before a trailing chunk") << withTrailer.chopped(trailer.size());
     QTest::newRow("declared size too small for the form")
         << QByteArray("RIFF") + u32s({2}) + QByteArray("ACON");
     QTest::newRow("chunk larger than its parent")
@@ -177,7 +178,8 @@ void TestAniReader::rejectsBrokenFiles_data()
                                            chunk("seq ", u32s({1, 0})) + frames(two));
     QTest::newRow("frame of random bytes")
         << riff(header2 + frames({two[0], QByteArray(300, '\x5a')}));
-    QTest::newRow("frame is a bare bitmap") << riff(header2 + frames({two[0], dib(testPicture(1))}));
+    QTest::newRow("frame is a bare bitmap")
+        << riff(header2 + frames({two[0], dib(testPicture(1))}));
 
     // Damage inside one cursor, alone and as a frame of an animation.
     QByteArray countTooLarge = goodCur;
@@ -248,8 +250,8 @@ void TestAniReader::rejectsEveryCut_data()
                 frames(testFrames(2)))
         << true;
     QTest::newRow("still cursor") << cur(testPicture(5, 32, 32), QPoint(2, 2)) << false;
-    QTest::newRow("still png cursor") << iconFile(png(testPicture(5)), 16, 16, QPoint(2, 2))
-                                      << false;
+    QTest::newRow("still png cursor")
+        << iconFile(png(testPicture(5)), 16, 16, QPoint(2, 2)) << false;
 }
 
 void TestAniReader::rejectsEveryCut()
@@ -262,8 +264,8 @@ void TestAniReader::rejectsEveryCut()
         if (patchSize && length >= 12)
             cut.replace(4, 4, u32s({quint32(length - 8)}));
         if (AniReader::read(cut))
-            QFAIL(qPrintable(QStringLiteral("a cut at %1 of %2 bytes read").arg(length).arg(
-                data.size())));
+            QFAIL(qPrintable(
+                QStringLiteral("a cut at %1 of %2 bytes read").arg(length).arg(data.size())));
     }
 }
 
@@ -283,8 +285,8 @@ void TestAniReader::survivesGarbage_data()
             << QByteArray::fromHex("000002000100") + noise << false;
     }
     // Damaged files may still read when only pixels were hit; they must then make sense.
-    const QByteArray good = riff(anih(3, 4, 5, 3) + chunk("seq ", u32s({2, 1, 0, 1})) +
-                                 frames(testFrames(3)));
+    const QByteArray good =
+        riff(anih(3, 4, 5, 3) + chunk("seq ", u32s({2, 1, 0, 1})) + frames(testFrames(3)));
     for (quint32 seed : {11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u}) {
         QRandomGenerator random(seed);
         QByteArray hit = good;

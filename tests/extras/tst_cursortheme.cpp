@@ -19,7 +19,7 @@ using namespace sorel;
 
 class TestCursorTheme : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -39,7 +39,7 @@ private slots:
     // Quitting while the blue pointer is on puts the normal arrow back and stops the animation.
     void quitPutsTheNormalPointerBack();
 
-private:
+  private:
     static QImage look(const QCursor &cursor);
     static QImage firstStepPicture(const QString &file, QPoint *hotSpot = nullptr);
     void writeFile(const QString &name, const QByteArray &bytes);
@@ -207,8 +207,7 @@ void TestCursorTheme::brokenFileChangesNothing_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("damage");
     for (const auto &[name, procedure] : kProcedures) {
-        for (const char *damage : {"missing", "empty", "cut in half", "noise", "picture",
-                                   "folder"})
+        for (const char *damage : {"missing", "empty", "cut in half", "noise", "picture", "folder"})
             QTest::addRow("%s %s", qPrintable(name), damage) << name << QString::fromLatin1(damage);
     }
 }

@@ -11,12 +11,13 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 
 using namespace sorel;
 
 class TestInformationWindows : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -43,7 +44,7 @@ private slots:
     void textsFitTheirLabels_data();
     void textsFitTheirLabels();
 
-private:
+  private:
     std::unique_ptr<UnavailableAgentServer> m_agents;
     std::unique_ptr<Shell> m_shell;
 };
@@ -198,8 +199,7 @@ void TestInformationWindows::closesOnAnyClick_data()
         const InformationPage *info = informationPage(QString::fromLatin1(page.name));
         QVERIFY(info);
         for (const InformationLabel &label : info->labels)
-            QTest::addRow("%s %s", page.name, qPrintable(label.name))
-                << info->name << label.name;
+            QTest::addRow("%s %s", page.name, qPrintable(label.name)) << info->name << label.name;
         QTest::addRow("%s background", page.name) << info->name << QStringLiteral("background");
         QTest::addRow("%s escape", page.name) << info->name << QStringLiteral("escape");
     }
@@ -261,11 +261,10 @@ void TestInformationWindows::showsTheFixedTexts_data()
             << QString::fromLatin1(name) << QString::fromLatin1(text) << QString::fromLatin1(match)
             << colour << size << centred;
     };
-    for (const char *question : {"1. Is or will the program be available in another language?",
-                                 "2.  Why did you include music in a Tarot Program?",
-                                 "3.  Does the program really work?",
-                                 "4.  Which card deck and spread is best?",
-                                 "5.  Is Tarot occult?"})
+    for (const char *question :
+         {"1. Is or will the program be available in another language?",
+          "2.  Why did you include music in a Tarot Program?", "3.  Does the program really work?",
+          "4.  Which card deck and spread is best?", "5.  Is Tarot occult?"})
         row("FAQ", question, "contains", orange, 8.25, false);
     row("Form19", "Installation Instructions", "exact", red, 13.5, true);
     row("Form2", "This program uses the following files: ", "exact", red, 9.75, true);
@@ -309,7 +308,7 @@ void TestInformationWindows::showsTheFixedTexts()
     QLabel *found = nullptr;
     for (QLabel *label : labelsOf(window)) {
         const QString shown = label->text();
-        const bool hit = match == QLatin1String("exact") ? shown == text
+        const bool hit = match == QLatin1String("exact")    ? shown == text
                          : match == QLatin1String("starts") ? shown.startsWith(text)
                                                             : shown.contains(text);
         if (hit && label->palette().color(QPalette::WindowText) == colour) {
@@ -339,19 +338,19 @@ void TestInformationWindows::textsFitTheirLabels()
     for (QLabel *label : labels) {
         QVERIFY2(!label->text().trimmed().isEmpty(), qPrintable(label->objectName()));
         QVERIFY(!label->accessibleName().isEmpty());
-        const QRect box = label->geometry();
-        // Labels near the foot of a page are partly covered by the window's edge.
-        const int visible = std::min(box.bottom(), window->rect().bottom()) - box.top() + 1;
+        // Labels near the edges of a page may be partly covered by the window's border.
+        const QRect text = label->contentsRect().translated(label->pos());
+        const QRect visible = text.intersected(window->rect());
         const QRect needed = label->fontMetrics().boundingRect(
-            QRect(0, 0, label->contentsRect().width(), INT_MAX),
-            int(label->alignment()) | Qt::TextWordWrap, label->text());
-        QVERIFY2(needed.width() <= label->contentsRect().width() && needed.height() <= visible,
+            QRect(0, 0, text.width(), INT_MAX), int(label->alignment()) | Qt::TextWordWrap,
+            label->text());
+        QVERIFY2(needed.width() <= visible.width() && needed.height() <= visible.height(),
                  qPrintable(QStringLiteral("%1 needs %2 x %3 pixels, shows %4 x %5")
                                 .arg(label->objectName())
                                 .arg(needed.width())
                                 .arg(needed.height())
-                                .arg(label->contentsRect().width())
-                                .arg(visible)));
+                                .arg(visible.width())
+                                .arg(visible.height())));
     }
 }
 
