@@ -21,7 +21,15 @@ namespace {
 struct Fixture {
     RecordingAgentServer agents;
     int ended = 0;
-    Shell shell{agents, {}, {nullptr, 60000, [this] { ++ended; }}};
+    QStringList hooks;
+    ShellSlots steps()
+    {
+        ShellSlots s;
+        s.showInformation = [this](const QString &name) { hooks << QStringLiteral("show ") + name; };
+        s.setCursor = [this](const QString &which) { hooks << QStringLiteral("cursor ") + which; };
+        return s;
+    }
+    Shell shell{agents, steps(), {nullptr, 60000, [this] { ++ended; }}};
 
     std::unique_ptr<MainWindow> open(bool large)
     {
@@ -71,6 +79,8 @@ private slots:
     // Information items and Quit first empty the card picture of the large layout.
     void commandsClearCardPicture_data();
     void commandsClearCardPicture();
+    // The File > Cursor items ask for their pointer.
+    void cursorItemsChooseCursor();
     // Exit and Quit both end the program.
     void exitAndQuitEndProgram_data();
     void exitAndQuitEndProgram();
@@ -274,16 +284,22 @@ void TestMainWindow::commandsClearCardPicture_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("FAQ") << "Freq" << false;
-    QTest::newRow("Credits") << "Credits" << false;
-    QTest::newRow("Program Help Text") << "Program_Help_Text" << false;
-    QTest::newRow("Quit") << "Quit" << true;
+    QTest::addColumn<QString>("hook");
+    QTest::newRow("FAQ") << "Freq" << false << "show FAQ";
+    QTest::newRow("Credits") << "Credits" << false << "show GD2";
+    QTest::newRow("Program History") << "Program_History" << false << "show GD4";
+    QTest::newRow("Problem Analysis") << "Problem_Analysis" << false << "show Form21";
+    QTest::newRow("Program Contents") << "Program_List" << false << "show Form2";
+    QTest::newRow("Program Installation") << "Program_Installation" << false << "show Form19";
+    QTest::newRow("Program Help Text") << "Program_Help_Text" << false << "show RHelp";
+    QTest::newRow("Quit") << "Quit" << true << "";
 }
 
 void TestMainWindow::commandsClearCardPicture()
 {
     QFETCH(QString, item);
     QFETCH(bool, ends);
+    QFETCH(QString, hook);
     Fixture f;
     auto owner = f.open(true);
     auto *window = static_cast<Form99 *>(owner.get());
@@ -293,6 +309,23 @@ void TestMainWindow::commandsClearCardPicture()
     window->action(item)->trigger();
     QVERIFY(!window->Picture7->hasPicture());
     QCOMPARE(f.ended, ends ? 1 : 0);
+    QCOMPARE(f.hooks, hook.isEmpty() ? QStringList{} : QStringList{hook});
+    // The small layout opens the same window and has no card picture to clear.
+    Fixture small;
+    auto smallWindow = small.open(false);
+    if (!ends) {
+        smallWindow->action(item)->trigger();
+        QCOMPARE(small.hooks, QStringList{hook});
+    }
+}
+
+void TestMainWindow::cursorItemsChooseCursor()
+{
+    Fixture f;
+    auto window = f.open(true);
+    for (const char *item : {"Blue_Cursor", "Lace_Cursor", "Normal_Cursor"})
+        window->action(QString::fromLatin1(item))->trigger();
+    QCOMPARE(f.hooks, (QStringList{"cursor Blue", "cursor Lace", "cursor Normal"}));
 }
 
 void TestMainWindow::exitAndQuitEndProgram_data()
