@@ -216,6 +216,12 @@ void Form99::createControls()
         connect(image, &PictureBox::clicked, this, [this, slot] { slotClicked(slot); });
         connect(slotLabels[i], &ClickLabel::clicked, this, [this, slot] { slotClicked(slot); });
     }
+    // The card's details are read, also by a screen reader, in the order they stand on screen.
+    setTabOrder(slotImages[12], Text3);
+    setTabOrder(Text3, Text4);
+    setTabOrder(Text4, Text7);
+    setTabOrder(Text7, Text2);
+    setTabOrder(Text2, Text5);
     connect(Command19, &QPushButton::clicked, this, &Form99::shuffleAndLay);
     connect(Command20, &QPushButton::clicked, this, &Form99::endReading);
     connect(Picture7, &PictureBox::clicked, this, &MainWindow::Rotate);

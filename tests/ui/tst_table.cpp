@@ -319,6 +319,16 @@ void TestTable::laidCardsWorkFromKeyboard()
     third->setFocus();
     QTest::keyClick(third, Qt::Key_Space);
     QCOMPARE(f.window->state().currentCard, f.window->state().record.slotCard[2]);
+    if (large) {
+        // The details follow in the order a sighted reader takes them.
+        Form99 *w = f.large();
+        QWidget *expected[] = {w->Text3, w->Text4, w->Text7, w->Text2, w->Text5};
+        w->Text3->setFocus();
+        for (int i = 1; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Tab);
+            QCOMPARE(w->focusWidget(), expected[i]);
+        }
+    }
 }
 
 int main(int argc, char **argv)
