@@ -54,16 +54,13 @@ int main(int argc, char *argv[])
             else
                 sorel::CTest::Set_Cursor_Normal();
         };
-        sorel::Shell *shellRef = nullptr;
-        steps.showInformation = [&shellRef](const QString &name) {
-            if (shellRef)
-                sorel::showInformationWindow(*shellRef, name);
+        steps.showInformation = [](sorel::Shell &shell, const QString &name) {
+            sorel::showInformationWindow(shell, name);
         };
 
         sorel::Shell::Config config;
         config.music = &music;
         sorel::Shell shell(agents, steps, config);
-        shellRef = &shell;
         shell.start();
         result = app.exec();
     }

@@ -93,8 +93,7 @@ Form5::Form5(Shell &shell)
 void Form5::Form_Load()
 {
     // The window measures the screen for itself, with the same rule as start-up.
-    const bool small = displayModeFor(roundHalfEven(m_shell.screenWidthTwips() / 15)) ==
-                       DisplayMode::Small;
+    const bool small = displayModeFor(m_shell.measureScreen()) == DisplayMode::Small;
     const QPoint topLeft = small ? m_shell.geometry().point(kTwips, 3375, 1025)
                                  : m_shell.geometry().point(kTwips, 5200, 2000);
     move(topLeft);
@@ -103,11 +102,6 @@ void Form5::Form_Load()
 
 void Form5::closeCardWindow()
 {
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_characterRef.stop();
-    emit closing();
     close();
 }
 
@@ -123,12 +117,9 @@ void Form5::mousePressEvent(QMouseEvent *event)
 
 void Form5::closeEvent(QCloseEvent *event)
 {
-    // The close box takes the same way out as a click.
-    if (!m_closing) {
-        m_closing = true;
-        m_characterRef.stop();
-        emit closing();
-    }
+    // Every way of closing, a click or the close box, ends here.
+    m_characterRef.stop();
+    emit closing();
     event->accept();
 }
 

@@ -53,7 +53,6 @@ private:
     Shell &m_shell;
     Agent m_agent1;
     CharacterRef m_characterRef;
-    bool m_closing = false;
 };
 
 } // namespace sorel

@@ -11,11 +11,6 @@ int Geometry::twipsToPixels(double twips) const
     return static_cast<int>(std::lround(twips * m_dpi / 1440.0));
 }
 
-double Geometry::pixelsToTwips(int pixels) const
-{
-    return pixels * 1440.0 / m_dpi;
-}
-
 int Geometry::x(const LayoutScale &scale, double units) const
 {
     return twipsToPixels(units * scale.twipsPerUnitX);

@@ -21,10 +21,7 @@ class Geometry {
 public:
     explicit Geometry(double logicalDpi = 96.0);
 
-    double logicalDpi() const { return m_dpi; }
-
     int twipsToPixels(double twips) const;
-    double pixelsToTwips(int pixels) const;
 
     // left, top, width, height in the given scale.
     QRect rect(const LayoutScale &scale, double left, double top, double width,

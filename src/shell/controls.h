@@ -48,7 +48,6 @@ public:
     void setPicture(const QPixmap &picture);
     void clearPicture();
     bool hasPicture() const { return !m_picture.isNull(); }
-    QPixmap picture() const { return m_picture; }
 
     // Draws the picture stretched over the whole inner area instead of at its own size.
     void setStretch(bool stretch)

@@ -17,7 +17,7 @@ const QString kCaption = QStringLiteral("Sorel Tarot - Orvanel - Mireva Edition 
 constexpr int kImageNumbers[13] = {13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26};
 } // namespace
 
-Form99::Form99(Shell &shell) : MainWindow(shell, kLargeWindowScale)
+Form99::Form99(Shell &shell) : MainWindow(shell, true)
 {
     describe(this, QStringLiteral("Form99"), QStringLiteral("Sorel Tarot"),
              QStringLiteral("Tarot reading table"));
@@ -198,32 +198,24 @@ void Form99::createControls()
         describe(image, QStringLiteral("Image%1").arg(kImageNumbers[i]),
                  QStringLiteral("%1 card, face down").arg(slotLabels[i]->text()));
         image->hide();
-        slotImages[i] = image;
+        slotCards[i] = image;
     }
 
     QPixmap back(QStringLiteral("CardBack.png"));
     for (int i = 0; i < 13; ++i) {
-        PictureBox *image = slotImages[i];
+        PictureBox *image = slotCards[i];
         image->setStretch(true);
         image->setBackground(colours::darkRed);
         if (!back.isNull())
             image->setPicture(back);
-        // Laid cards can be turned from the keyboard too, in slot order.
-        image->setFocusPolicy(Qt::StrongFocus);
-        if (i > 0)
-            setTabOrder(slotImages[i - 1], image);
-        const int slot = i + 1;
-        connect(image, &PictureBox::clicked, this, [this, slot] { slotClicked(slot); });
-        connect(slotLabels[i], &ClickLabel::clicked, this, [this, slot] { slotClicked(slot); });
     }
+    connectTable();
     // The card's details are read, also by a screen reader, in the order they stand on screen.
-    setTabOrder(slotImages[12], Text3);
+    setTabOrder(slotCards[12], Text3);
     setTabOrder(Text3, Text4);
     setTabOrder(Text4, Text7);
     setTabOrder(Text7, Text2);
     setTabOrder(Text2, Text5);
-    connect(Command19, &QPushButton::clicked, this, &Form99::shuffleAndLay);
-    connect(Command20, &QPushButton::clicked, this, &Form99::endReading);
     connect(Picture7, &PictureBox::clicked, this, &MainWindow::Rotate);
     connectReadingMenus();
     connectAudio();
@@ -235,7 +227,7 @@ void Form99::createControls()
     for (ClickLabel *label : slotLabels)
         order.push_back(label);
     order.push_back(Label15);
-    for (PictureBox *image : slotImages)
+    for (PictureBox *image : slotCards)
         order.push_back(image);
     stackFrontToBack(order);
 }
@@ -287,11 +279,6 @@ void Form99::prepareHeader()
         box->show();
 }
 
-bool Form99::shuffleButtonShown() const
-{
-    return !Command19->isHidden();
-}
-
 void Form99::showSpreadTitle(const QString &title)
 {
     Label16->setText(title);
@@ -318,36 +305,20 @@ void Form99::shuffleAndLay()
     Text1->clear();
 }
 
-void Form99::Set_table()
+void Form99::laySlot(int slot, const SpreadPlace &at)
 {
-    for (PictureBox *image : slotImages)
-        image->hide();
-    Label23->hide();
-    Label24->hide();
-    Text1->hide();
-    for (const auto &[slot, at] : placesOfChosenSpread()) {
-        PictureBox *image = slotImages[slot - 1];
-        image->setGeometry(place(at.large.x(), at.large.y(), 735, 1215));
-        image->show();
-        slotLabels[slot - 1]->show();
-    }
-    Command19->hide();
-    Command20->show();
-    FillCard();
+    slotCards[slot - 1]->setGeometry(place(at.large.x(), at.large.y(), 735, 1215));
+    slotCards[slot - 1]->show();
+    FillCard(slot, at.large);
+    slotLabels[slot - 1]->show();
 }
 
-void Form99::FillCard()
+void Form99::FillCard(int slot, const QPointF &card)
 {
     // Each label lies on its card, a little below the card's middle.
-    for (int slot = 1; slot <= 13; ++slot) {
-        const QRect card = slotImages[slot - 1]->geometry();
-        const Geometry &g = m_shell.geometry();
-        const double cardLeft = g.pixelsToTwips(card.left()) / m_scale.twipsPerUnitX;
-        const double cardTop = g.pixelsToTwips(card.top()) / m_scale.twipsPerUnitY;
-        const double width = slot == 1 ? 255 : (slot <= 9 ? 375 : 495);
-        const double offset = slot <= 9 ? 241.51 : 120.75;
-        slotLabels[slot - 1]->setGeometry(place(cardLeft + offset, cardTop + 556, width, 375));
-    }
+    const double width = slot == 1 ? 255 : (slot <= 9 ? 375 : 495);
+    const double offset = slot <= 9 ? 241.51 : 120.75;
+    slotLabels[slot - 1]->setGeometry(place(card.x() + offset, card.y() + 556, width, 375));
 }
 
 void Form99::slotClicked(int slot)
@@ -363,12 +334,9 @@ void Form99::slotClicked(int slot)
 
 void Form99::Clear_Table()
 {
+    MainWindow::Clear_Table();
     for (ClickLabel *label : slotLabels)
         label->hide();
-    for (PictureBox *image : slotImages)
-        image->hide();
-    Command20->hide();
-    Command19->show();
     for (TextBox *box : {Text2, Text3, Text4, Text5, Text7})
         box->hide();
 }
@@ -378,12 +346,7 @@ void Form99::endReading()
     m_characterRef.stop();
     Clear_Table();
     Label15->hide();
-    Picture4->show();
-    Label23->show();
-    Text1->clear();
-    Text1->show();
-    Label24->show();
-    Command19->show();
+    showQuestionPanel();
     Picture6->show();
     Picture7->clearPicture();
 }

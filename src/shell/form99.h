@@ -2,8 +2,6 @@
 
 #include "mainwindow.h"
 
-#include <array>
-
 class QPushButton;
 
 namespace sorel {
@@ -24,12 +22,10 @@ public:
     void showMaximisedOnScreen();
 
     void ShowSingleCard() override;
-    void Set_table() override;
-    void FillCard();
+    void Clear_Table() override;
     void shuffleAndLay() override;
     void slotClicked(int slot) override;
     void endReading() override;
-    void Clear_Table();
 
     void Song2() override;
     void Stop_Audio() override;
@@ -38,7 +34,6 @@ public:
     void giveOpinion();
 
     PictureBox *Picture7 = nullptr;
-    QPushButton *Command19 = nullptr;
     TextBox *Text7 = nullptr;
     TextBox *Text5 = nullptr;
     TextBox *Text4 = nullptr;
@@ -46,31 +41,16 @@ public:
     TextBox *Text2 = nullptr;
     QPushButton *Command5 = nullptr;
     TextBox *Text20 = nullptr;
-    QPushButton *Command4 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command20 = nullptr;
-    PictureBox *Picture1 = nullptr;
-    PictureBox *Picture2 = nullptr;
-    PictureBox *Picture6 = nullptr;
-    PictureBox *Picture4 = nullptr;
-    TextBox *Text1 = nullptr;
-    ClickLabel *Label24 = nullptr;
-    ClickLabel *Label23 = nullptr;
     ClickLabel *Label16 = nullptr;
     ClickLabel *Label15 = nullptr;
-    // Laid cards and their position labels, by position 1..13 (index 0 is position 1).
-    std::array<PictureBox *, 13> slotImages{};
-    std::array<ClickLabel *, 13> slotLabels{};
 
 protected:
     void onBackgroundClick() override;
     void onBackgroundDoubleClick() override;
     void clearCardPicture() override;
     DetailView detailView() override;
+    void laySlot(int slot, const SpreadPlace &place) override;
     void prepareHeader() override;
-    bool shuffleButtonShown() const override;
     void showSpreadTitle(const QString &title) override;
 
 private:
@@ -78,6 +58,7 @@ private:
     void connectAudio();
     void connectSpeech();
     void musicOff();
+    void FillCard(int slot, const QPointF &card);
     // The four marks of music and speech in the Audio Control menu.
     void setMarks(bool musicOn, bool musicOff, bool mirevaOn, bool mirevaOff);
 };

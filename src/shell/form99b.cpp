@@ -23,7 +23,7 @@ constexpr double kBorderTwips = 60;
 constexpr double kTitleTwips = 345;
 } // namespace
 
-Form99b::Form99b(Shell &shell) : MainWindow(shell, kSmallWindowScale)
+Form99b::Form99b(Shell &shell) : MainWindow(shell, false)
 {
     describe(this, QStringLiteral("Form99b"), QStringLiteral("Sorel Tarot"),
              QStringLiteral("Tarot reading table"));
@@ -55,7 +55,7 @@ void Form99b::createControls()
         label->setFont(sans);
         label->setColours(colours::windowText(), colours::darkRed);
         label->setGeometry(m_shell.geometry().rect(m_scale, 120, 360, 375, 255));
-        slotPictures[i] = card;
+        slotCards[i] = card;
         slotLabels[i] = label;
     }
 
@@ -163,21 +163,12 @@ void Form99b::createControls()
     Picture1->setGeometry(place(9960, 7440, 735, 255));
     createOptionButtons(Picture1, Picture2);
 
-    for (int i = 0; i < 13; ++i) {
-        const int slot = i + 1;
-        slotPictures[i]->setFocusPolicy(Qt::StrongFocus);
-        if (i > 0)
-            setTabOrder(slotPictures[i - 1], slotPictures[i]);
-        connect(slotPictures[i], &PictureBox::clicked, this, [this, slot] { slotClicked(slot); });
-        connect(slotLabels[i], &ClickLabel::clicked, this, [this, slot] { slotClicked(slot); });
-    }
-    connect(Command19, &QPushButton::clicked, this, &Form99b::shuffleAndLay);
-    connect(Command20, &QPushButton::clicked, this, &Form99b::endReading);
+    connectTable();
     connectReadingMenus();
     connectAudio();
     connectSpeech();
 
-    std::vector<QWidget *> order(slotPictures.begin(), slotPictures.end());
+    std::vector<QWidget *> order(slotCards.begin(), slotCards.end());
     for (QWidget *c : std::initializer_list<QWidget *>{Picture5, Text2, Picture9, Command4,
                                                        Command3, Command2, Command1, Command20,
                                                        Picture6, Picture2, Picture1})
@@ -273,11 +264,6 @@ MainWindow::DetailView Form99b::detailView()
     return {w->Picture5, w->Text3, w->Text6, w->Text4, w->Text7, w->Text2, w->Text5};
 }
 
-bool Form99b::shuffleButtonShown() const
-{
-    return !Command19->isHidden();
-}
-
 void Form99b::ShowSingleCard()
 {
     m_state.currentOrientation = 1;
@@ -296,20 +282,10 @@ void Form99b::shuffleAndLay()
     Text1->clear();
 }
 
-void Form99b::Set_table()
+void Form99b::laySlot(int slot, const SpreadPlace &at)
 {
-    for (PictureBox *card : slotPictures)
-        card->hide();
-    Label23->hide();
-    Label24->hide();
-    Text1->hide();
-    for (const auto &[slot, at] : placesOfChosenSpread()) {
-        PictureBox *card = slotPictures[slot - 1];
-        card->setGeometry(place(at.small.x(), at.small.y(), 615, 855));
-        card->show();
-    }
-    Command19->hide();
-    Command20->show();
+    slotCards[slot - 1]->setGeometry(place(at.small.x(), at.small.y(), 615, 855));
+    slotCards[slot - 1]->show();
 }
 
 void Form99b::slotClicked(int slot)
@@ -323,23 +299,10 @@ void Form99b::slotClicked(int slot)
     Whatmean();
 }
 
-void Form99b::Clear_Table()
-{
-    for (PictureBox *card : slotPictures)
-        card->hide();
-    Command20->hide();
-    Command19->show();
-}
-
 void Form99b::endReading()
 {
     Clear_Table();
-    Picture4->show();
-    Label23->show();
-    Text1->clear();
-    Text1->show();
-    Label24->show();
-    Command19->show();
+    showQuestionPanel();
 }
 
 } // namespace sorel

@@ -4,8 +4,6 @@
 
 #include <QPointer>
 
-#include <array>
-
 class QPushButton;
 
 namespace sorel {
@@ -29,11 +27,9 @@ public:
     void showCentred();
 
     void ShowSingleCard() override;
-    void Set_table() override;
     void shuffleAndLay() override;
     void slotClicked(int slot) override;
     void endReading() override;
-    void Clear_Table();
 
     void Song2() override;
     void Stop_Audio() override;
@@ -45,31 +41,15 @@ public:
     Form5 *cardWindow() const;
     Form5 *showCardWindow();
 
-    // Laid cards by position 1..13 (index 0 is position 1), each holding its label.
-    std::array<PictureBox *, 13> slotPictures{};
-    std::array<ClickLabel *, 13> slotLabels{};
     PictureBox *Picture5 = nullptr;
     TextBox *Text2 = nullptr;
     PictureBox *Picture9 = nullptr;
     ClickLabel *Label1 = nullptr;
-    QPushButton *Command4 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command20 = nullptr;
-    PictureBox *Picture6 = nullptr;
-    PictureBox *Picture4 = nullptr;
-    QPushButton *Command19 = nullptr;
-    TextBox *Text1 = nullptr;
-    ClickLabel *Label24 = nullptr;
-    ClickLabel *Label23 = nullptr;
-    PictureBox *Picture2 = nullptr;
-    PictureBox *Picture1 = nullptr;
 
 protected:
     void onBackgroundClick() override;
     DetailView detailView() override;
-    bool shuffleButtonShown() const override;
+    void laySlot(int slot, const SpreadPlace &place) override;
 
 private:
     void createControls();

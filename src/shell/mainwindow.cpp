@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "content.h"
 #include "controls.h"
 #include "shell.h"
 
@@ -12,64 +13,56 @@ namespace sorel {
 
 namespace {
 
-struct Item {
+// The Cards menu, in menu order, with the card each item shows.
+struct CardItem {
     const char *name;
     const char *caption;
+    int card;
 };
-
-// The Cards menu, in menu order.
-constexpr Item kMajorItems[] = {
-    {"Fool", "Fool"},
-    {"Magician", "The Magician"},
-    {"Priestess", "High Priestess"},
-    {"Empress", "The Empress"},
-    {"Emperor", "The Emperor"},
-    {"Hierophant", "The Hierophant"},
-    {"Lovers", "The Lovers"},
-    {"Chariot", "The Chariot"},
-    {"Strength", "Strength"},
-    {"Hermit", "The Hermit"},
-    {"Wheel", "Wheel of Fortune"},
-    {"Justice", "Justice"},
-    {"Hanged", "The Hanged Man"},
-    {"Death", "Death"},
-    {"Temperance", "Temperance"},
-    {"Devil", "The Devil"},
-    {"Tower", "The Tower"},
-    {"Star", "The Star"},
-    {"Moon", "The Moon"},
-    {"Sun", "The Sun"},
-    {"Judgement", "Judgement"},
-    {"World", "The World"},
+constexpr CardItem kMajorItems[] = {
+    {"Fool", "Fool", 22},
+    {"Magician", "The Magician", 1},
+    {"Priestess", "High Priestess", 2},
+    {"Empress", "The Empress", 3},
+    {"Emperor", "The Emperor", 4},
+    {"Hierophant", "The Hierophant", 5},
+    {"Lovers", "The Lovers", 6},
+    {"Chariot", "The Chariot", 7},
+    {"Strength", "Strength", 8},
+    {"Hermit", "The Hermit", 9},
+    {"Wheel", "Wheel of Fortune", 10},
+    {"Justice", "Justice", 11},
+    {"Hanged", "The Hanged Man", 12},
+    {"Death", "Death", 13},
+    {"Temperance", "Temperance", 14},
+    {"Devil", "The Devil", 15},
+    {"Tower", "The Tower", 16},
+    {"Star", "The Star", 17},
+    {"Moon", "The Moon", 18},
+    {"Sun", "The Sun", 19},
+    {"Judgement", "Judgement", 20},
+    {"World", "The World", 21},
 };
-constexpr const char *kSuitRanks[] = {"King",  "Queen", "Knight", "Page", "Ten",
-                                      "Nine",  "Eight", "Seven",  "Six",  "Five",
-                                      "Four",  "Three", "Two",    "Ace"};
-constexpr Item kSuits[] = {{"B", "Batons"}, {"C", "Cups"}, {"S", "Swords"}, {"P", "Pentacles"}};
+// Each suit's items: its King has the suit's first number, the others follow as offsets.
+constexpr std::pair<const char *, int> kSuitRanks[] = {
+    {"King", 0},   {"Queen", 1}, {"Knight", 2}, {"Page", 3},  {"Ten", 13},  {"Nine", 12},
+    {"Eight", 11}, {"Seven", 10}, {"Six", 9},   {"Five", 8},  {"Four", 7},  {"Three", 6},
+    {"Two", 5},    {"Ace", 4}};
+constexpr CardItem kSuits[] = {
+    {"B", "Batons", 23}, {"C", "Cups", 37}, {"S", "Swords", 51}, {"P", "Pentacles", 65}};
 
-// The Card Spreads menu, in menu order.
-constexpr Item kSpreadItems[] = {
-    {"Star_Spread", "Star Spread"},
-    {"Celtic_Cross", "Celtic Cross"},
-    {"French_Cross", "French Cross"},
-    {"Daily_Horoscope", "Daily Horoscope"},
-    {"Weekly_Horoscope", "Weekly Horoscope"},
-    {"Question_Answers", "Questions /Answers"},
-    {"Planetary_Spread", "Planetary Spread"},
-    {"Consequences_Spread", "Consequesnces Spread"},
-    {"ThreePPF", "3 Card Past, Present, Future"},
-    {"NinePPF", "9 Card Past, Present, Future"},
-    {"Zodiac_Spread", "Zodiac Spread"},
-};
-
-// Spread code of each hidden option button 3..13.
-constexpr int kOptionSpread[] = {1, 2, 8, 4, 10, 3, 7, 9, 5, 11, 6};
+// The Card Spreads menu's order; captions and codes come with the spreads' content.
+constexpr const char *kSpreadMenuOrder[] = {
+    "Star_Spread",      "Celtic_Cross",        "French_Cross", "Daily_Horoscope",
+    "Weekly_Horoscope", "Question_Answers",    "Planetary_Spread", "Consequences_Spread",
+    "ThreePPF",         "NinePPF",             "Zodiac_Spread"};
 
 } // namespace
 
-MainWindow::MainWindow(Shell &shell, const LayoutScale &scale)
+MainWindow::MainWindow(Shell &shell, bool large)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_shell(shell), m_scale(scale), m_agent1(shell.agents())
+      m_shell(shell), m_large(large), m_scale(large ? kLargeWindowScale : kSmallWindowScale),
+      m_agent1(shell.agents())
 {
     m_surface = new Surface(this);
     m_surface->setObjectName(QStringLiteral("Surface"));
@@ -198,25 +191,29 @@ void MainWindow::createMenus(bool withMirevaItems)
 
     QMenu *cards = addMenu(nullptr, QStringLiteral("Manual"), QStringLiteral("     Cards        "));
     QMenu *major = addMenu(cards, QStringLiteral("Maj_Arcane"), QStringLiteral("Major Arcane"));
-    for (const Item &item : kMajorItems)
+    for (const CardItem &item : kMajorItems)
         addItem(major, QString::fromLatin1(item.name), QString::fromLatin1(item.caption),
-                QStringLiteral("Show the card %1").arg(QString::fromLatin1(item.caption)));
+                QStringLiteral("Show the card %1").arg(QString::fromLatin1(item.caption)))
+            ->setData(item.card);
     QMenu *minor = addMenu(cards, QStringLiteral("Min_Arcane"), QStringLiteral("Minor Arcane"));
-    for (const Item &suit : kSuits) {
+    for (const CardItem &suit : kSuits) {
         const QString suitName = QString::fromLatin1(suit.caption);
         QMenu *suitMenu = addMenu(minor, suitName, suitName);
-        for (const char *rank : kSuitRanks) {
+        for (const auto &[rank, offset] : kSuitRanks) {
             const QString caption = QString::fromLatin1(rank);
             addItem(suitMenu, QString::fromLatin1(suit.name) + caption, caption,
-                    QStringLiteral("Show the %1 of %2").arg(caption, suitName));
+                    QStringLiteral("Show the %1 of %2").arg(caption, suitName))
+                ->setData(suit.card + offset);
         }
     }
 
     QMenu *spreads = addMenu(nullptr, QStringLiteral("Card_Spreads"),
                              QStringLiteral("      Card Spreads      "));
-    for (const Item &item : kSpreadItems)
-        addItem(spreads, QString::fromLatin1(item.name), QString::fromLatin1(item.caption),
-                QStringLiteral("Lay the cards in this spread"), true);
+    for (const char *name : kSpreadMenuOrder) {
+        if (const Spread *spread = content().spreadByItem(QString::fromLatin1(name)))
+            addItem(spreads, spread->item, spread->caption,
+                    QStringLiteral("Lay the cards in the %1").arg(spread->title), true);
+    }
 
     QMenu *audio = addMenu(nullptr, QStringLiteral("Audio_Control"),
                            QStringLiteral("     Audio Control      "));
@@ -272,7 +269,7 @@ void MainWindow::createMenus(bool withMirevaItems)
         onItem(QString::fromLatin1(item), [this, name] {
             clearCardPicture();
             if (m_shell.shellSlots().showInformation)
-                runStep([&] { m_shell.shellSlots().showInformation(name); });
+                runStep([&] { m_shell.shellSlots().showInformation(m_shell, name); });
         });
     }
     const std::pair<const char *, const char *> cursors[] = {
@@ -317,8 +314,10 @@ void MainWindow::createOptionButtons(QWidget *deckBox, QWidget *spreadBox)
     }
     // Setting a spread button sets the spread code, so the two always agree.
     connect(spreadGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked)
-            m_state.spreadType = kOptionSpread[id - 3];
+        if (!checked)
+            return;
+        if (const Spread *spread = content().spreadByOption(id))
+            m_state.spreadType = spread->code;
     });
 }
 

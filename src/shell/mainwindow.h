@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,7 @@ class QPushButton;
 
 namespace sorel {
 
+class ClickLabel;
 class Shell;
 class Surface;
 class PictureBox;
@@ -33,7 +35,7 @@ class MainWindow : public QMainWindow {
 public:
     ~MainWindow() override;
 
-    bool isLargeLayout() const { return m_scale.twipsPerUnitY == kLargeWindowScale.twipsPerUnitY; }
+    bool isLargeLayout() const { return m_large; }
 
     // The window's load: character, default selections, cursor; the small layout also enables
     // its character buttons.
@@ -55,7 +57,12 @@ public:
 
     // The table.
     void Clear_Spread_Choice();
-    virtual void Set_table() = 0;
+    // Lays the chosen spread's cards and hides the question prompts.
+    void Set_table();
+    // Large layout: puts each position label on its card.
+    virtual void FillCard() {}
+    // Hides the laid cards and brings back the shuffle button.
+    virtual void Clear_Table();
     virtual void shuffleAndLay() = 0;   // "Shuffle and Lay Cards"
     virtual void slotClicked(int slot) = 0; // a laid card or its label
     virtual void endReading() = 0;      // "End Reading"
@@ -82,8 +89,26 @@ public:
     Surface *surface() const { return m_surface; }
     Shell &shell() const { return m_shell; }
 
+    // Controls both layouts have, under the same names.
+    PictureBox *Picture1 = nullptr; // holds the hidden deck buttons
+    PictureBox *Picture2 = nullptr; // holds the hidden spread buttons
+    PictureBox *Picture4 = nullptr; // the deck
+    PictureBox *Picture6 = nullptr; // the question panel
+    TextBox *Text1 = nullptr;       // the question
+    ClickLabel *Label23 = nullptr;
+    ClickLabel *Label24 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QPushButton *Command19 = nullptr; // "Shuffle and Lay Cards"
+    QPushButton *Command20 = nullptr; // "End Reading"
+    // Laid cards and their position labels, by position 1..13 (index 0 is position 1).
+    std::array<PictureBox *, 13> slotCards{};
+    std::array<ClickLabel *, 13> slotLabels{};
+
 protected:
-    MainWindow(Shell &shell, const LayoutScale &scale);
+    MainWindow(Shell &shell, bool large);
 
     QRect place(double left, double top, double width, double height) const;
     // Builds the menu bar; the large layout also gets the Mireva ON/OFF items.
@@ -112,7 +137,13 @@ protected:
     // Large layout: stop the character and show the detail boxes before a header is written.
     virtual void prepareHeader() {}
     // The shuffle button as the spread menu sees it: spreads change only while it is there.
-    virtual bool shuffleButtonShown() const = 0;
+    bool shuffleButtonShown() const;
+    // Moves the card of `slot` to its place on the table and shows it.
+    virtual void laySlot(int slot, const SpreadPlace &place) = 0;
+    // Clicks and keys on the laid cards, their labels and the shuffle and end buttons.
+    void connectTable();
+    // End Reading's return to the question: deck, prompts, an empty question box, shuffle.
+    void showQuestionPanel();
     // Large layout: the spread's title over the table.
     virtual void showSpreadTitle(const QString &) {}
     void connectReadingMenus();
@@ -137,7 +168,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
     Shell &m_shell;
-    LayoutScale m_scale;
+    const bool m_large;
+    const LayoutScale m_scale;
     ReadingState m_state;
     Agent m_agent1;
     CharacterRef m_characterRef;

@@ -58,16 +58,22 @@ double Shell::screenHeightTwips() const
     return s ? s->geometry().height() * twipsPerPixel(s->logicalDotsPerInchY()) : 0;
 }
 
+int Shell::measureScreen() const
+{
+    QScreen *s = screen();
+    return s ? measureScreenWidthPixels(s->geometry().width(), s->logicalDotsPerInchX()) : 0;
+}
+
 void Shell::start()
 {
     // Load of the backdrop: measure the screen once, then show the splash, whose load runs
     // inside this call.
-    if (QScreen *s = screen()) {
-        m_screenWidthPixels = measureScreenWidthPixels(s->geometry().width(), s->logicalDotsPerInchX());
+    m_screenWidthPixels = measureScreen();
+    if (QScreen *s = screen())
         m_geometry = Geometry(s->logicalDotsPerInchX());
-    }
     m_backdrop = new Form88(*this);
     m_splash = new Sorel1(*this);
+    registerWindow(m_splash->objectName(), m_splash);
     m_splash->load();
     m_backdrop->showBackdrop();
 }
@@ -88,7 +94,7 @@ void Shell::openMainWindow()
         window->load();
         window->showMaximisedOnScreen();
     }
-    emit mainWindowOpened();
+    registerWindow(m_mainWindow->objectName(), m_mainWindow);
     if (m_splash)
         m_splash->close();
 }
@@ -116,9 +122,8 @@ void Shell::closeWindow(QWidget *window)
 
 void Shell::closeInformationWindows()
 {
-    for (const char *name : {"FAQ", "Form19", "Form2", "Form21", "GD2", "GD4", "RHelp"})
+    for (const char *name : {"FAQ", "Form19", "Form2", "Form21", "GD2", "GD4", "RHelp", "Sorel1"})
         closeWindow(window(QString::fromLatin1(name)));
-    closeWindow(m_splash);
 }
 
 void Shell::shutDown()
@@ -127,22 +132,13 @@ void Shell::shutDown()
         return;
     m_shuttingDown = true;
     runStep(m_slots.musicOnQuit);
+    // The small main window is not among them: it goes with the program at the end.
     for (const char *name : {"FAQ", "Form19", "Form2", "Form21", "Form99", "GD2", "GD4", "RHelp",
-                             "Sorel1"}) {
-        const QString n = QString::fromLatin1(name);
-        if (n == QLatin1String("Form99")) {
-            if (m_mainWindow && m_mainWindow->isLargeLayout())
-                closeWindow(m_mainWindow);
-        } else if (n == QLatin1String("Sorel1")) {
-            closeWindow(m_splash);
-        } else {
-            closeWindow(window(n));
-        }
-    }
+                             "Sorel1"})
+        closeWindow(window(QString::fromLatin1(name)));
     runStep(m_slots.cursorOnQuit);
     runStep(m_slots.showTaskbar);
     closeWindow(m_backdrop);
-    emit programEnded();
     // Every window still open, the small main window and the card window among them, goes
     // with the program.
     if (m_config.endProgram)

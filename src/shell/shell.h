@@ -44,6 +44,9 @@ public:
     DisplayMode displayMode() const { return displayModeFor(m_screenWidthPixels); }
     const Geometry &geometry() const { return m_geometry; }
     QScreen *screen() const;
+    // Measures the screen now: its width in twips divided by 15 (the start-up measure; the card
+    // window repeats it for itself).
+    int measureScreen() const;
     // The screen's size in twips, as the design measures it.
     double screenWidthTwips() const;
     double screenHeightTwips() const;
@@ -62,7 +65,7 @@ public:
     // The splash's timer: opens the main window of the measured layout, then the splash goes.
     void openMainWindow();
 
-    // Information windows register here, so the background click and shut-down can close them.
+    // Windows register here by name, so the background click and shut-down can close them.
     void registerWindow(const QString &name, QWidget *window);
     QWidget *window(const QString &name) const;
 
@@ -71,10 +74,6 @@ public:
 
     void shutDown();
     bool isShuttingDown() const { return m_shuttingDown; }
-
-signals:
-    void mainWindowOpened();
-    void programEnded();
 
 private:
     void closeWindow(QWidget *window);

@@ -8,6 +8,8 @@ class QWidget;
 
 namespace sorel {
 
+class Shell;
+
 // Steps that other subsystems add to start-up and shut-down. Each may be empty; the window
 // sequence runs the same whether they succeed, fail or are missing.
 struct ShellSlots {
@@ -20,7 +22,7 @@ struct ShellSlots {
     // File > Cursor items: "Lace", "Blue" or "Normal".
     std::function<void(const QString &which)> setCursor;
     // Information and Credits items: the window's name ("FAQ", "GD2" ...).
-    std::function<void(const QString &name)> showInformation;
+    std::function<void(Shell &shell, const QString &name)> showInformation;
 };
 
 // Runs one step of a load or shut-down sequence: a missing step or one that fails is skipped.

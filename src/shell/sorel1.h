@@ -22,7 +22,6 @@ public:
     void load();
 
     PictureBox *titlePanel() const { return m_picture2; }
-    QTimer *timer() const { return m_timer1; }
     const CharacterRef &characterRef() const { return m_characterRef; }
 
 private:

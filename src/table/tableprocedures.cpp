@@ -1,6 +1,7 @@
 // The main window's table procedures shared by both layouts: deck and spread choice, the draw,
 // and the menus that lead to them.
 #include "content.h"
+#include "controls.h"
 #include "mainwindow.h"
 #include "printersink.h"
 #include "reading.h"
@@ -9,24 +10,10 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace sorel {
-
-namespace {
-// Cards menu: the Major Arcana items and their card numbers.
-constexpr std::pair<const char *, int> kMajorItems[] = {
-    {"Fool", 22},     {"Magician", 1},    {"Priestess", 2}, {"Empress", 3}, {"Emperor", 4},
-    {"Hierophant", 5}, {"Lovers", 6},     {"Chariot", 7},   {"Strength", 8}, {"Hermit", 9},
-    {"Wheel", 10},    {"Justice", 11},    {"Hanged", 12},   {"Death", 13},  {"Temperance", 14},
-    {"Devil", 15},    {"Tower", 16},      {"Star", 17},     {"Moon", 18},   {"Sun", 19},
-    {"Judgement", 20}, {"World", 21}};
-// Suit letter and first card number; rank and its offset from the suit's King.
-constexpr std::pair<char, int> kSuitBase[] = {{'B', 23}, {'C', 37}, {'S', 51}, {'P', 65}};
-constexpr std::pair<const char *, int> kRankOffset[] = {
-    {"King", 0}, {"Queen", 1}, {"Knight", 2}, {"Page", 3}, {"Ace", 4},   {"Two", 5},  {"Three", 6},
-    {"Four", 7}, {"Five", 8},  {"Six", 9},    {"Seven", 10}, {"Eight", 11}, {"Nine", 12}, {"Ten", 13}};
-} // namespace
 
 void MainWindow::connectReadingMenus()
 {
@@ -40,18 +27,64 @@ void MainWindow::connectReadingMenus()
             connect(a, &QAction::triggered, this, [this, item] { chooseSpread(item); });
     }
     connect(action(QStringLiteral("Print_Reading")), &QAction::triggered, this, &MainWindow::PSetup);
-    for (const auto &[name, card] : kMajorItems) {
-        const int number = card;
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, number] { lookUpCard(number); });
+    // Every item of the Cards menu carries the number of its card.
+    for (QAction *a : std::as_const(m_actions)) {
+        bool isCard = false;
+        const int number = a->data().toInt(&isCard);
+        if (isCard && number >= 1)
+            connect(a, &QAction::triggered, this, [this, number] { lookUpCard(number); });
     }
-    for (const auto &[letter, base] : kSuitBase) {
-        for (const auto &[rank, offset] : kRankOffset) {
-            const int number = base + offset;
-            connect(action(QLatin1Char(letter) + QString::fromLatin1(rank)), &QAction::triggered,
-                    this, [this, number] { lookUpCard(number); });
-        }
+}
+
+void MainWindow::connectTable()
+{
+    for (int i = 0; i < 13; ++i) {
+        const int slot = i + 1;
+        // Laid cards can be turned from the keyboard too, in slot order.
+        slotCards[i]->setFocusPolicy(Qt::StrongFocus);
+        if (i > 0)
+            setTabOrder(slotCards[i - 1], slotCards[i]);
+        connect(slotCards[i], &PictureBox::clicked, this, [this, slot] { slotClicked(slot); });
+        connect(slotLabels[i], &ClickLabel::clicked, this, [this, slot] { slotClicked(slot); });
     }
+    connect(Command19, &QPushButton::clicked, this, &MainWindow::shuffleAndLay);
+    connect(Command20, &QPushButton::clicked, this, &MainWindow::endReading);
+}
+
+bool MainWindow::shuffleButtonShown() const
+{
+    return !Command19->isHidden();
+}
+
+void MainWindow::Set_table()
+{
+    for (PictureBox *card : slotCards)
+        card->hide();
+    Label23->hide();
+    Label24->hide();
+    Text1->hide();
+    for (const auto &[slot, at] : placesOfChosenSpread())
+        laySlot(slot, at);
+    Command19->hide();
+    Command20->show();
+}
+
+void MainWindow::Clear_Table()
+{
+    for (PictureBox *card : slotCards)
+        card->hide();
+    Command20->hide();
+    Command19->show();
+}
+
+void MainWindow::showQuestionPanel()
+{
+    Picture4->show();
+    Label23->show();
+    Text1->clear();
+    Text1->show();
+    Label24->show();
+    Command19->show();
 }
 
 void MainWindow::chooseDeck(DeckMode mode)

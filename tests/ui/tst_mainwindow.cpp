@@ -25,7 +25,9 @@ struct Fixture {
     ShellSlots steps()
     {
         ShellSlots s;
-        s.showInformation = [this](const QString &name) { hooks << QStringLiteral("show ") + name; };
+        s.showInformation = [this](Shell &, const QString &name) {
+            hooks << QStringLiteral("show ") + name;
+        };
         s.setCursor = [this](const QString &which) { hooks << QStringLiteral("cursor ") + which; };
         return s;
     }

@@ -16,31 +16,27 @@ namespace {
 // The laid cards in slot order, and their labels.
 std::vector<PictureBox *> cards(WindowFixture &f)
 {
-    if (Form99 *w = f.large())
-        return {w->slotImages.begin(), w->slotImages.end()};
-    return {f.small()->slotPictures.begin(), f.small()->slotPictures.end()};
+    return {f.window->slotCards.begin(), f.window->slotCards.end()};
 }
 
 std::vector<ClickLabel *> labels(WindowFixture &f)
 {
-    if (Form99 *w = f.large())
-        return {w->slotLabels.begin(), w->slotLabels.end()};
-    return {f.small()->slotLabels.begin(), f.small()->slotLabels.end()};
+    return {f.window->slotLabels.begin(), f.window->slotLabels.end()};
 }
 
 QPushButton *shuffleButton(WindowFixture &f)
 {
-    return f.large() ? f.large()->Command19 : f.small()->Command19;
+    return f.window->Command19;
 }
 
 QPushButton *endButton(WindowFixture &f)
 {
-    return f.large() ? f.large()->Command20 : f.small()->Command20;
+    return f.window->Command20;
 }
 
 TextBox *question(WindowFixture &f)
 {
-    return f.large() ? f.large()->Text1 : f.small()->Text1;
+    return f.window->Text1;
 }
 
 QString shownHeading(WindowFixture &f)
