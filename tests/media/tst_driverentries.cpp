@@ -1,26 +1,31 @@
 #include "driverentries.h"
+#include "mediatesthelpers.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace sorel::media;
+using sorel::testing::readFile;
+using sorel::testing::writeFile;
 
 namespace {
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    return file.write(bytes) == bytes.size();
-}
+// "system.ini" in a fresh folder, holding `contents`; null contents leave no file at all.
+class IniFile {
+  public:
+    explicit IniFile(const QByteArray &contents)
+        : m_path(m_dir.filePath(QStringLiteral("system.ini"))),
+          m_written(contents.isNull() || writeFile(m_path, contents))
+    {
+    }
+    bool isValid() const { return m_dir.isValid() && m_written; }
+    const QString &path() const { return m_path; }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+  private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    bool m_written;
+};
 } // namespace
 
 class TestDriverEntries : public QObject {
@@ -76,12 +81,9 @@ void TestDriverEntries::readsEntryOrNone()
     QFETCH(QString, key);
     QFETCH(QString, expected);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("system.ini"));
-    if (!contents.isNull())
-        QVERIFY(writeFile(path, contents));
-    QCOMPARE(readDriver(path, key), expected);
+    const IniFile ini(contents);
+    QVERIFY(ini.isValid());
+    QCOMPARE(readDriver(ini.path(), key), expected);
 }
 
 void TestDriverEntries::writesOneEntry_data()
@@ -112,14 +114,11 @@ void TestDriverEntries::writesOneEntry()
     QFETCH(QString, key);
     QFETCH(QByteArray, after);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("system.ini"));
-    if (!before.isNull())
-        QVERIFY(writeFile(path, before));
-    writeDriver(path, key, QStringLiteral("new.drv"));
-    QCOMPARE(readFile(path), after);
-    QCOMPARE(readDriver(path, key), QStringLiteral("new.drv"));
+    const IniFile ini(before);
+    QVERIFY(ini.isValid());
+    writeDriver(ini.path(), key, QStringLiteral("new.drv"));
+    QCOMPARE(readFile(ini.path()), after);
+    QCOMPARE(readDriver(ini.path(), key), QStringLiteral("new.drv"));
 }
 
 void TestDriverEntries::checkWritesOnlyDifferingEntries_data()
@@ -154,13 +153,10 @@ void TestDriverEntries::checkWritesOnlyDifferingEntries()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("system.ini"));
-    if (!before.isNull())
-        QVERIFY(writeFile(path, before));
-    checkDrivers(path);
-    QCOMPARE(readFile(path), after);
+    const IniFile ini(before);
+    QVERIFY(ini.isValid());
+    checkDrivers(ini.path());
+    QCOMPARE(readFile(ini.path()), after);
 }
 
 void TestDriverEntries::noFileMeansNothingToCheck()

@@ -1,4 +1,5 @@
 #include "mediacommands.h"
+#include "mediatesthelpers.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,9 +172,7 @@ void TestMediaCommands::shortNameIsEmptyForMissingFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString existing = dir.filePath(QStringLiteral("Siesta.mp3"));
-    QFile file(existing);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    QVERIFY(sorel::testing::writeFile(existing, QByteArray()));
 
     QCOMPARE(shortPathName(existing), existing);
     QCOMPARE(shortPathName(dir.filePath(QStringLiteral("Missing.mp3"))), QString());

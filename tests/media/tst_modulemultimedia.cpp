@@ -1,8 +1,8 @@
 #include "fakemediadevice.h"
+#include "mediatesthelpers.h"
 #include "modulemultimedia.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,13 +12,10 @@
 #include <memory>
 
 using namespace sorel;
-using sorel::testing::FakeMediaDevice;
+using namespace sorel::testing;
 
 namespace {
 const QString kAlias = QStringLiteral("Movie0");
-const QString kFrames = QStringLiteral("set Movie0 time format frames");
-const QString kLength = QStringLiteral("status Movie0 length");
-const QString kPosition = QStringLiteral("status Movie0 position");
 constexpr int kNoSuchDevice = 263;
 } // namespace
 
@@ -79,10 +76,8 @@ void TestModuleMultimedia::openSendsFileAliasAndOwner()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(fileName);
-    if (exists) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    if (exists)
+        QVERIFY(writeFile(path, QByteArray()));
     QWidget owner;
     owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&owner));
@@ -114,11 +109,12 @@ void TestModuleMultimedia::playFillsEmptyRange_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("whole track") << QString() << QString() << false
-                                 << QStringList{kFrames, kLength,
+                                 << QStringList{kFramesCommand, kLengthCommand,
                                                 QStringLiteral("play Movie0 from 0 to 4605")};
     QTest::newRow("from a frame to the end")
         << QStringLiteral("300") << QString() << false
-        << QStringList{kFrames, kLength, QStringLiteral("play Movie0 from 300 to 4605")};
+        << QStringList{kFramesCommand, kLengthCommand,
+                       QStringLiteral("play Movie0 from 300 to 4605")};
     QTest::newRow("given range") << QStringLiteral("10") << QStringLiteral("20") << false
                                  << QStringList{QStringLiteral("play Movie0 from 10 to 20")};
     QTest::newRow("from the start to a frame")
@@ -126,7 +122,7 @@ void TestModuleMultimedia::playFillsEmptyRange_data()
         << QStringList{QStringLiteral("play Movie0 from 0 to 20")};
     QTest::newRow("length unreadable")
         << QString() << QString() << true
-        << QStringList{kFrames, kLength, QStringLiteral("play Movie0 from 0 to -1")};
+        << QStringList{kFramesCommand, kLengthCommand, QStringLiteral("play Movie0 from 0 to -1")};
 }
 
 void TestModuleMultimedia::playFillsEmptyRange()
@@ -138,9 +134,9 @@ void TestModuleMultimedia::playFillsEmptyRange()
 
     FakeMediaDevice device;
     if (lengthFails)
-        device.answer(kLength, kNoSuchDevice);
+        device.answer(kLengthCommand, kNoSuchDevice);
     else
-        device.answer(kLength, 0, QStringLiteral("4605"));
+        device.answer(kLengthCommand, 0, QStringLiteral("4605"));
     ModuleMultimedia media(device);
     media.Media_Play(kAlias, start, end);
     QCOMPARE(device.commands(), expected);
@@ -200,13 +196,13 @@ void TestModuleMultimedia::queryAnswersNumberOrMinusOne()
     QFETCH(qint32, expected);
 
     FakeMediaDevice device;
-    device.answer(kPosition, code, reply);
-    device.answer(kLength, code, reply);
+    device.answer(kPositionCommand, code, reply);
+    device.answer(kLengthCommand, code, reply);
     ModuleMultimedia media(device);
     QCOMPARE(media.Media_Position(kAlias), expected);
     QCOMPARE(media.Media_LengthFrames(kAlias), expected);
     // The length is always read in frames, whatever the position query found.
-    QCOMPARE(device.commands(), (QStringList{kPosition, kFrames, kLength}));
+    QCOMPARE(device.commands(), (QStringList{kPositionCommand, kFramesCommand, kLengthCommand}));
 }
 
 void TestModuleMultimedia::repeatOffStillAsksForLength_data()
@@ -222,7 +218,7 @@ void TestModuleMultimedia::repeatOffStillAsksForLength()
     QFETCH(bool, watching);
 
     FakeMediaDevice device;
-    device.answer(kLength, 0, QStringLiteral("4605"));
+    device.answer(kLengthCommand, 0, QStringLiteral("4605"));
     ModuleMultimedia media(device);
     QWidget owner;
     if (watching)
@@ -233,7 +229,7 @@ void TestModuleMultimedia::repeatOffStillAsksForLength()
 
     // Ending a timer that is not there is what fails.
     QCOMPARE(media.Media_Repeat(&owner, kAlias, QString(), QString(), false), watching);
-    QCOMPARE(device.commands(), (QStringList{kFrames, kLength}));
+    QCOMPARE(device.commands(), (QStringList{kFramesCommand, kLengthCommand}));
     QVERIFY(!media.isTimerSet(&owner));
     QCOMPARE(media.repeatAlias(), QString());
     QCOMPARE(media.repeatFrom(), 0);
@@ -275,14 +271,14 @@ void TestModuleMultimedia::tickRestartsAtEndPosition()
     QFETCH(QString, restart);
 
     FakeMediaDevice device;
-    device.answer(kPosition, positionCode, position);
+    device.answer(kPositionCommand, positionCode, position);
     ModuleMultimedia media(device);
     QWidget owner;
     QVERIFY(media.Media_Repeat(&owner, kAlias, from, to, true));
     device.sent.clear();
 
     media.Media_RepeatTick();
-    QStringList expected{kPosition};
+    QStringList expected{kPositionCommand};
     if (!restart.isEmpty())
         expected << restart;
     QCOMPARE(device.commands(), expected);
@@ -304,7 +300,7 @@ void TestModuleMultimedia::failedRestartEndsTimer()
     QFETCH(bool, timerStays);
 
     FakeMediaDevice device;
-    device.answer(kPosition, 0, QStringLiteral("60"));
+    device.answer(kPositionCommand, 0, QStringLiteral("60"));
     device.answer(QStringLiteral("play Movie0 from 0 to 60"), playCode);
     ModuleMultimedia media(device);
     QWidget owner;
@@ -366,7 +362,7 @@ void TestModuleMultimedia::playOfWatchedAliasMovesRange()
 void TestModuleMultimedia::watchPollsOnItsOwnTimer()
 {
     FakeMediaDevice device;
-    device.answer(kPosition, 0, QStringLiteral("10"));
+    device.answer(kPositionCommand, 0, QStringLiteral("10"));
     ModuleMultimedia media(device);
     QWidget owner;
     QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
@@ -375,11 +371,11 @@ void TestModuleMultimedia::watchPollsOnItsOwnTimer()
     QElapsedTimer clock;
     clock.start();
     // Five polls 100 ms apart take half a second; the timeout leaves room for a busy machine.
-    QTRY_COMPARE_WITH_TIMEOUT(device.commands().count(kPosition), 5, 1500);
+    QTRY_COMPARE_WITH_TIMEOUT(device.commands().count(kPositionCommand), 5, 1500);
     QVERIFY2(clock.elapsed() >= 490, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!device.commands().contains(QStringLiteral("play Movie0 from 0 to 60")));
 
-    device.answer(kPosition, 0, QStringLiteral("60"));
+    device.answer(kPositionCommand, 0, QStringLiteral("60"));
     QTRY_VERIFY_WITH_TIMEOUT(device.commands().contains(QStringLiteral("play Movie0 from 0 to 60")),
                              1000);
 }
@@ -408,12 +404,12 @@ void TestModuleMultimedia::oneTimerPerWindow()
 void TestModuleMultimedia::watchEndsWithOwner()
 {
     FakeMediaDevice device;
-    device.answer(kPosition, 0, QStringLiteral("10"));
+    device.answer(kPositionCommand, 0, QStringLiteral("10"));
     ModuleMultimedia media(device);
     auto owner = std::make_unique<QWidget>();
     QVERIFY(
         media.Media_Repeat(owner.get(), kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
-    QTRY_VERIFY_WITH_TIMEOUT(device.commands().contains(kPosition), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(device.commands().contains(kPositionCommand), 1000);
 
     owner.reset();
     QCOMPARE(media.repeatWindow(), nullptr);

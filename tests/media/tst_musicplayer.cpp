@@ -1,21 +1,17 @@
 #include "fakemediadevice.h"
+#include "mediatesthelpers.h"
 #include "modulemultimedia.h"
 #include "musicplayer.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 using namespace sorel;
-using sorel::testing::FakeMediaDevice;
+using namespace sorel::testing;
 
 namespace {
-const QString kFrames = QStringLiteral("set Movie0 time format frames");
-const QString kLength = QStringLiteral("status Movie0 length");
 const QString kPlayWhole = QStringLiteral("play Movie0 from 0 to 4605");
 const QString kStop = QStringLiteral("Stop Movie0");
 const QString kClose = QStringLiteral("Close Movie0");
@@ -42,22 +38,6 @@ void run(MusicPlayer &music, Step step, QWidget *owner)
         break;
     }
 }
-
-// Runs each test in a fresh working folder, where the music is looked for by bare name.
-class WorkingFolder {
-  public:
-    WorkingFolder() : m_saved(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
-    ~WorkingFolder() { QDir::setCurrent(m_saved); }
-    bool isValid() const
-    {
-        return m_dir.isValid() && QDir::currentPath() == QDir(m_dir.path()).canonicalPath();
-    }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-
-  private:
-    QTemporaryDir m_dir;
-    QString m_saved;
-};
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
@@ -84,15 +64,10 @@ void TestMusicPlayer::sendsCommandsInOrder_data()
     QTest::addColumn<QStringList>("expected"); // "open" stands for the open command
     QTest::addColumn<bool>("watching");
 
-    const QStringList start{QStringLiteral("open"),
-                            kFrames,
-                            kLength,
-                            kPlayWhole,
-                            kFrames,
-                            kLength,
-                            kFrames,
-                            kLength,
-                            kPlayWhole};
+    // Open, play the whole track, set the watch over the whole track, play it again.
+    const QStringList playWhole{kFramesCommand, kLengthCommand, kPlayWhole};
+    const QStringList start = QStringList{QStringLiteral("open")} + playWhole +
+                              QStringList{kFramesCommand, kLengthCommand} + playWhole;
     QTest::newRow("intro") << Step::Intro << true << start << false;
     QTest::newRow("intro, no music file") << Step::Intro << false << start << false;
     QTest::newRow("Song2, small layout")
@@ -112,16 +87,14 @@ void TestMusicPlayer::sendsCommandsInOrder()
 
     WorkingFolder folder;
     QVERIFY(folder.isValid());
-    if (fileExists) {
-        QFile file(folder.filePath(QStringLiteral("Siesta.mp3")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    if (fileExists)
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("Siesta.mp3")), QByteArray()));
     QWidget owner;
     owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&owner));
 
     FakeMediaDevice device;
-    device.answer(kLength, 0, QStringLiteral("4605"));
+    device.answer(kLengthCommand, 0, QStringLiteral("4605"));
     ModuleMultimedia media(device);
     MusicPlayer music(media);
     run(music, step, &owner);
@@ -139,7 +112,7 @@ void TestMusicPlayer::sendsCommandsInOrder()
 void TestMusicPlayer::stopEndsWatchAndSong2RestartsIt()
 {
     FakeMediaDevice device;
-    device.answer(kLength, 0, QStringLiteral("4605"));
+    device.answer(kLengthCommand, 0, QStringLiteral("4605"));
     ModuleMultimedia media(device);
     MusicPlayer music(media);
     QWidget owner;
@@ -175,11 +148,7 @@ void TestMusicPlayer::startChecksDriverEntries()
     WorkingFolder folder;
     QVERIFY(folder.isValid());
     const QString ini = folder.filePath(QStringLiteral("system.ini"));
-    {
-        QFile file(ini);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[MCI]\r\nsequencer=mciseq.drv\r\n");
-    }
+    QVERIFY(writeFile(ini, "[MCI]\r\nsequencer=mciseq.drv\r\n"));
     FakeMediaDevice device;
     ModuleMultimedia media(device);
     if (withDriverFile)
@@ -188,13 +157,11 @@ void TestMusicPlayer::startChecksDriverEntries()
     QWidget owner;
     run(music, step, &owner);
 
-    QFile file(ini);
-    QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray expected =
         withDriverFile ? QByteArray("[MCI]\r\nsequencer=mciseq.drv\r\nMPEGVideo=mciqtz.drv\r\n"
                                     "avivideo=mciavi.drv\r\n")
                        : QByteArray("[MCI]\r\nsequencer=mciseq.drv\r\n");
-    QCOMPARE(file.readAll(), expected);
+    QCOMPARE(readFile(ini), expected);
     // The entries are file work only: no command goes to the device for them.
     for (const QString &command : device.commands())
         QVERIFY2(!command.contains(QStringLiteral(".drv")), qPrintable(command));

@@ -1,14 +1,13 @@
+#include "mediatesthelpers.h"
 #include "modulemultimedia.h"
 #include "musicplayer.h"
 #include "sdlaudio.h"
 #include "sdlmediadevice.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +18,8 @@
 #include <vector>
 
 using namespace sorel;
+using sorel::testing::WorkingFolder;
+using sorel::testing::writeFile;
 
 namespace {
 const QString kSiesta = QStringLiteral(SOREL_SIESTA_MP3);
@@ -54,21 +55,6 @@ QString openCommand(const QString &file)
 {
     return QStringLiteral("open ") + file + QStringLiteral(" type mpegvideo Alias Movie0");
 }
-
-class WorkingFolder {
-  public:
-    WorkingFolder() : m_saved(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
-    ~WorkingFolder() { QDir::setCurrent(m_saved); }
-    bool isValid() const
-    {
-        return m_dir.isValid() && QDir::currentPath() == QDir(m_dir.path()).canonicalPath();
-    }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-
-  private:
-    QTemporaryDir m_dir;
-    QString m_saved;
-};
 
 struct Sample {
     qint64 ms;
@@ -385,11 +371,8 @@ void TestSdlMediaDevice::brokenMusicStaysSilent()
 
     WorkingFolder folder;
     QVERIFY(folder.isValid());
-    if (!contents.isNull()) {
-        QFile file(folder.filePath(kMusicFile));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-    }
+    if (!contents.isNull())
+        QVERIFY(writeFile(folder.filePath(kMusicFile), contents));
     SdlMediaDevice device;
     ModuleMultimedia media(device);
     MusicPlayer music(media);

@@ -70,6 +70,66 @@ std::pair<qsizetype, qsizetype> sectionBody(const QStringList &lines, const QStr
     return {-1, -1};
 }
 
+// The value of `key` in `section`, cut to the profile buffer, or `defaultValue`.
+QString entryValue(const IniText &ini, const QString &section, const QString &key,
+                   const QString &defaultValue)
+{
+    const auto [first, last] = sectionBody(ini.lines, section);
+    for (qsizetype i = first; first >= 0 && i < last; ++i) {
+        QString name, value;
+        if (!splitEntry(ini.lines.at(i), name, value) ||
+            name.compare(key, Qt::CaseInsensitive) != 0)
+            continue;
+        if (value.size() >= 2 &&
+            (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+            value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        return value.left(kProfileBufferLength - 1);
+    }
+    return defaultValue;
+}
+
+void setEntry(IniText &ini, const QString &section, const QString &key, const QString &value)
+{
+    const QString entry = key + QLatin1Char('=') + value;
+    const auto [first, last] = sectionBody(ini.lines, section);
+    if (first < 0) {
+        ini.lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+        return;
+    }
+    for (qsizetype i = first; i < last; ++i) {
+        QString name, old;
+        if (splitEntry(ini.lines.at(i), name, old) && name.compare(key, Qt::CaseInsensitive) == 0) {
+            ini.lines[i] = entry;
+            return;
+        }
+    }
+    // After the section's last entry, before the blank lines that part it from the next.
+    qsizetype at = last;
+    while (at > first && ini.lines.at(at - 1).trimmed().isEmpty())
+        --at;
+    ini.lines.insert(at, entry);
+}
+
+// The file as it stands for an update: empty when it does not exist yet, false when it exists
+// but cannot be read.
+bool readForUpdate(const QString &path, IniText &ini)
+{
+    return !QFile::exists(path) || readIni(path, ini);
+}
+
+bool writeIni(const QString &path, const IniText &ini)
+{
+    QString text = ini.lines.join(ini.lineEnd);
+    if (ini.endsWithNewline)
+        text += ini.lineEnd;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text.toLocal8Bit());
+    return file.commit();
+}
+
 } // namespace
 
 const std::vector<std::pair<QString, QString>> &requiredDrivers()
@@ -88,59 +148,17 @@ QString readProfileString(const QString &iniPath, const QString &section, const 
     IniText ini;
     if (iniPath.isEmpty() || !readIni(iniPath, ini))
         return defaultValue;
-    const auto [first, last] = sectionBody(ini.lines, section);
-    for (qsizetype i = first; first >= 0 && i < last; ++i) {
-        QString name, value;
-        if (!splitEntry(ini.lines.at(i), name, value) ||
-            name.compare(key, Qt::CaseInsensitive) != 0)
-            continue;
-        if (value.size() >= 2 &&
-            (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
-            value.back() == value.front())
-            value = value.mid(1, value.size() - 2);
-        return value.left(kProfileBufferLength - 1);
-    }
-    return defaultValue;
+    return entryValue(ini, section, key, defaultValue);
 }
 
 bool writeProfileString(const QString &iniPath, const QString &section, const QString &key,
                         const QString &value)
 {
-    if (iniPath.isEmpty())
-        return false;
     IniText ini;
-    if (QFile::exists(iniPath) && !readIni(iniPath, ini))
+    if (iniPath.isEmpty() || !readForUpdate(iniPath, ini))
         return false;
-    const QString entry = key + QLatin1Char('=') + value;
-    const auto [first, last] = sectionBody(ini.lines, section);
-    if (first < 0) {
-        ini.lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
-    } else {
-        bool replaced = false;
-        for (qsizetype i = first; i < last && !replaced; ++i) {
-            QString name, old;
-            if (splitEntry(ini.lines.at(i), name, old) &&
-                name.compare(key, Qt::CaseInsensitive) == 0) {
-                ini.lines[i] = entry;
-                replaced = true;
-            }
-        }
-        if (!replaced) {
-            // After the section's last entry, before the blank lines that part it from the next.
-            qsizetype at = last;
-            while (at > first && ini.lines.at(at - 1).trimmed().isEmpty())
-                --at;
-            ini.lines.insert(at, entry);
-        }
-    }
-    QString text = ini.lines.join(ini.lineEnd);
-    if (ini.endsWithNewline)
-        text += ini.lineEnd;
-    QSaveFile file(iniPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toLocal8Bit());
-    return file.commit();
+    setEntry(ini, section, key, value);
+    return writeIni(iniPath, ini);
 }
 
 QString readDriver(const QString &iniPath, const QString &key)
@@ -155,12 +173,19 @@ void writeDriver(const QString &iniPath, const QString &key, const QString &valu
 
 void checkDrivers(const QString &iniPath)
 {
-    if (iniPath.isEmpty())
+    // It runs on every music start: the file is read once and written at most once.
+    IniText ini;
+    if (iniPath.isEmpty() || !readForUpdate(iniPath, ini))
         return;
+    bool changed = false;
     for (const auto &[key, driver] : requiredDrivers()) {
-        if (readDriver(iniPath, key) != driver)
-            writeDriver(iniPath, key, driver);
+        if (entryValue(ini, kDriverSection, key, kMissingEntry) != driver) {
+            setEntry(ini, kDriverSection, key, driver);
+            changed = true;
+        }
     }
+    if (changed)
+        writeIni(iniPath, ini);
 }
 
 } // namespace sorel::media

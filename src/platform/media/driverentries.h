@@ -30,9 +30,9 @@ QString readProfileString(const QString &iniPath, const QString &section, const 
 bool writeProfileString(const QString &iniPath, const QString &section, const QString &key,
                         const QString &value);
 
-// Media_ReadDriver: the entry of `key` in the driver section, "None" when missing.
+// The entry of `key` in the driver section, "None" when missing.
 QString readDriver(const QString &iniPath, const QString &key);
-// Media_WriteDriver: sets the entry; the outcome is not looked at.
+// Sets the entry of `key` in the driver section; the outcome is not looked at.
 void writeDriver(const QString &iniPath, const QString &key, const QString &value);
 
 // The driver check: every required entry that does not name its driver exactly (letter case

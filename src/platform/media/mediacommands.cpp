@@ -98,10 +98,7 @@ qint32 wholeNumber(const QString &text)
 
 bool reachedEnd(qint32 position, qint32 repeatTo)
 {
-    // Written as the old test was: equal, or beyond the frame before the end. The subtraction
-    // is done wide so that the smallest end position cannot overflow.
-    return position == repeatTo ||
-           static_cast<qint64>(position) > static_cast<qint64>(repeatTo) - 1;
+    return position >= repeatTo;
 }
 
 } // namespace sorel::media

@@ -6,8 +6,6 @@
 
 #include <QTimer>
 
-#include <algorithm>
-
 namespace sorel {
 
 using namespace media;
@@ -48,15 +46,16 @@ QString ModuleMultimedia::Media_Open(QWidget *window, const QString &alias, cons
     return send(openCommand(shortPathName(fileName), deviceType, alias, handle));
 }
 
-QString ModuleMultimedia::endOrLength(const QString &alias, const QString &end)
+std::pair<QString, QString> ModuleMultimedia::rangeOf(const QString &alias, const QString &start,
+                                                      const QString &end)
 {
-    return end.isEmpty() ? QString::number(Media_LengthFrames(alias)) : end;
+    return {start.isEmpty() ? QStringLiteral("0") : start,
+            end.isEmpty() ? QString::number(Media_LengthFrames(alias)) : end};
 }
 
 QString ModuleMultimedia::Media_Play(const QString &alias, const QString &start, const QString &end)
 {
-    const QString from = start.isEmpty() ? QStringLiteral("0") : start;
-    const QString to = endOrLength(alias, end);
+    const auto [from, to] = rangeOf(alias, start, end);
     if (alias == m_repeatAlias) {
         m_repeatFrom = wholeNumber(from);
         m_repeatTo = wholeNumber(to);
@@ -67,8 +66,7 @@ QString ModuleMultimedia::Media_Play(const QString &alias, const QString &start,
 bool ModuleMultimedia::Media_Repeat(QWidget *window, const QString &alias, const QString &start,
                                     const QString &end, bool on)
 {
-    const QString from = start.isEmpty() ? QStringLiteral("0") : start;
-    const QString to = endOrLength(alias, end);
+    const auto [from, to] = rangeOf(alias, start, end);
     m_repeatFrom = wholeNumber(from);
     m_repeatTo = wholeNumber(to);
     m_repeatWindow = window;
@@ -115,16 +113,6 @@ void ModuleMultimedia::Media_RepeatTick()
         Media_Play(m_repeatAlias, QString::number(m_repeatFrom), QString::number(m_repeatTo));
     if (result != kSuccess)
         killTimer(m_repeatWindow);
-}
-
-QString ModuleMultimedia::Media_ReadDriver(const QString &key) const
-{
-    return readDriver(m_driverFile, key);
-}
-
-void ModuleMultimedia::Media_WriteDriver(const QString &key, const QString &value) const
-{
-    writeDriver(m_driverFile, key, value);
 }
 
 void ModuleMultimedia::checkDrivers() const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 class QTimer;
@@ -54,9 +55,6 @@ class ModuleMultimedia {
     // The initialisation file holding the media driver entries. Empty (the default) on this
     // platform, where no such file exists and the driver check does nothing.
     void setDriverFile(const QString &iniPath) { m_driverFile = iniPath; }
-    QString driverFile() const { return m_driverFile; }
-    QString Media_ReadDriver(const QString &key) const;
-    void Media_WriteDriver(const QString &key, const QString &value) const;
     // Writes every driver entry that does not name its driver.
     void checkDrivers() const;
 
@@ -71,7 +69,9 @@ class ModuleMultimedia {
   private:
     QString send(const QString &command, QString *reply = nullptr);
     qint32 query(const QString &command);
-    QString endOrLength(const QString &alias, const QString &end);
+    // The range to play: an empty start is 0, an empty end the track's length in frames.
+    std::pair<QString, QString> rangeOf(const QString &alias, const QString &start,
+                                        const QString &end);
     bool setTimer(QWidget *window);
     bool killTimer(QWidget *window);
     QTimer *timerOf(const QWidget *window) const;

@@ -41,8 +41,6 @@ class MusicPlayer {
     // The music step of the program's shut-down: stop and close "Movie0".
     void quit();
 
-    ModuleMultimedia &media() const { return m_media; }
-
   private:
     ModuleMultimedia &m_media;
 };

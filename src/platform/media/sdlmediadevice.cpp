@@ -18,7 +18,6 @@ namespace sorel {
 struct SdlMediaDevice::Track {
     Mix_Music *music = nullptr;
     std::optional<qint32> length;
-    bool playing = false;
     qint32 from = 0;
     qint32 to = 0;
     qint32 stoppedAt = 0;
@@ -256,13 +255,11 @@ int SdlMediaDevice::play(Track &track, const QStringList &arguments)
         stop(*m_playing);
     m_endTimer.stop();
     if (Mix_PlayMusic(track.music, 0) != 0) {
-        track.playing = false;
         m_playing = nullptr;
         return CannotPlay;
     }
     if (start > 0)
         Mix_SetMusicPosition(static_cast<double>(start) / kFramesPerSecond);
-    track.playing = true;
     track.from = start;
     track.to = end;
     track.clock.start();
@@ -284,7 +281,7 @@ int SdlMediaDevice::status(Track &track, const QStringList &arguments, QString &
         reply = QString::number(*track.length);
     } else if (isKeyword(item, "mode")) {
         position(track);
-        reply = track.playing ? QStringLiteral("playing") : QStringLiteral("stopped");
+        reply = isPlaying(track) ? QStringLiteral("playing") : QStringLiteral("stopped");
     } else {
         return UnknownStatusItem;
     }
@@ -293,18 +290,19 @@ int SdlMediaDevice::status(Track &track, const QStringList &arguments, QString &
 
 void SdlMediaDevice::stop(Track &track)
 {
-    if (!track.playing)
+    if (!isPlaying(track))
         return;
-    const qint32 at = position(track);
-    if (track.playing) {
-        Mix_HaltMusic();
-        track.playing = false;
-        track.stoppedAt = at;
-    }
-    if (m_playing == &track) {
-        m_playing = nullptr;
-        m_endTimer.stop();
-    }
+    const qint32 at = position(track); // may find it at its end and halt it there already
+    if (isPlaying(track))
+        halt(track, at);
+}
+
+void SdlMediaDevice::halt(Track &track, qint32 at)
+{
+    Mix_HaltMusic();
+    track.stoppedAt = at;
+    m_playing = nullptr;
+    m_endTimer.stop();
 }
 
 SdlMediaDevice::Track *SdlMediaDevice::find(const QString &alias) const
@@ -315,7 +313,7 @@ SdlMediaDevice::Track *SdlMediaDevice::find(const QString &alias) const
 
 qint32 SdlMediaDevice::position(Track &track)
 {
-    if (!track.playing)
+    if (!isPlaying(track))
         return track.stoppedAt;
     qint64 frame = track.to;
     if (Mix_PlayingMusic()) {
@@ -327,13 +325,7 @@ qint32 SdlMediaDevice::position(Track &track)
     if (frame < track.to)
         return static_cast<qint32>(frame);
     // Played to its end (or past the end of its range): it rests on the end frame.
-    Mix_HaltMusic();
-    track.playing = false;
-    track.stoppedAt = track.to;
-    if (m_playing == &track) {
-        m_playing = nullptr;
-        m_endTimer.stop();
-    }
+    halt(track, track.to);
     return track.to;
 }
 
@@ -344,7 +336,7 @@ void SdlMediaDevice::watchEnd()
     Track &track = *m_playing;
     const qint32 at = position(track); // an empty range ends here at once
     // A range that runs to the end of the track is ended by the decoder itself.
-    if (!track.playing || (track.length && track.to >= *track.length) ||
+    if (!isPlaying(track) || (track.length && track.to >= *track.length) ||
         track.to == std::numeric_limits<qint32>::max())
         return;
     const qint64 remainingMs = (static_cast<qint64>(track.to) - at) * 1000 / kFramesPerSecond;

@@ -60,12 +60,16 @@ class SdlMediaDevice : public MediaDevice {
     int play(Track &track, const QStringList &arguments);
     int status(Track &track, const QStringList &arguments, QString &reply);
     void stop(Track &track);
+    // Silences the playing `track` and leaves it standing at `at`.
+    void halt(Track &track, qint32 at);
+    bool isPlaying(const Track &track) const { return m_playing == &track; }
     Track *find(const QString &alias) const;
     // Where `track` stands now; notices when it has played to its end and stops it there.
     qint32 position(Track &track);
     void watchEnd();
 
     std::map<QString, std::unique_ptr<Track>> m_tracks; // by alias in lower case
+    // The one track that is playing, if any.
     Track *m_playing = nullptr;
     // Ends a play whose end lies before the end of the track, even when nobody asks.
     QTimer m_endTimer;
