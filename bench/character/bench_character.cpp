@@ -4,6 +4,7 @@
 
 #include "character.h"
 #include "characterserver.h"
+#include "controls.h"
 #include "displaymode.h"
 #include "figurewindow.h"
 #include "speechplayer.h"
@@ -92,8 +93,7 @@ int main(int argc, char *argv[])
     const int speakSeconds = std::max(1, parser.value(speakOption).toInt());
 
     QWidget backdrop(nullptr, Qt::FramelessWindowHint);
-    backdrop.setObjectName(QStringLiteral("benchBackdrop"));
-    backdrop.setAccessibleName(QStringLiteral("Dark backdrop"));
+    sorel::describe(&backdrop, QStringLiteral("benchBackdrop"), QStringLiteral("Dark backdrop"));
     if (parser.isSet(backdropOption)) {
         QPalette palette;
         palette.setColor(QPalette::Window, QColor(12, 10, 18));

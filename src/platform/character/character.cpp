@@ -1,6 +1,7 @@
 #include "character.h"
 
 #include "characterdata.h"
+#include "controls.h"
 #include "figurewindow.h"
 #include "speechengine.h"
 #include "wordballoon.h"
@@ -21,18 +22,15 @@ constexpr int kLargestSide = 4096;
 
 Character::Character(const QString &id, std::unique_ptr<CharacterData> data,
                      std::shared_ptr<SpeechEngine> engine)
-    : m_id(id), m_data(std::move(data)), m_figure(std::make_unique<FigureWindow>(m_data)),
+    : m_data(std::move(data)), m_figure(std::make_unique<FigureWindow>(m_data)),
       m_balloon(std::make_unique<WordBalloon>()), m_speech(std::move(engine))
 {
     const QString name = m_data->name().isEmpty() ? id : m_data->name();
-    m_figure->setObjectName(id);
+    describe(m_figure.get(), id, name,
+             tr("%1, the fortune teller, who reads the cards aloud").arg(name));
     m_figure->setWindowTitle(name);
-    m_figure->setAccessibleName(name);
-    m_figure->setAccessibleDescription(
-        tr("%1, the fortune teller, who reads the cards aloud").arg(name));
-    m_balloon->setObjectName(id + QStringLiteral("Balloon"));
+    describe(m_balloon.get(), id + QStringLiteral("Balloon"), tr("%1's words").arg(name));
     m_balloon->setWindowTitle(name);
-    m_balloon->setAccessibleName(tr("%1's words").arg(name));
     m_speech.setVoice(voiceForLanguage(kUsEnglish));
 
     m_linger.setSingleShot(true);
@@ -61,13 +59,7 @@ Character::Character(const QString &id, std::unique_ptr<CharacterData> data,
     });
 }
 
-Character::~Character()
-{
-    // Nothing she still says may reach the windows as they go.
-    m_speech.disconnect(this);
-    m_speech.disconnect(m_figure.get());
-    m_speech.stop();
-}
+Character::~Character() = default;
 
 void Character::setLanguageID(int languageId)
 {

@@ -24,8 +24,6 @@ class Character : public QObject, public AgentCharacter {
               std::shared_ptr<SpeechEngine> engine);
     ~Character() override;
 
-    const QString &id() const { return m_id; }
-
     void setLanguageID(int languageId) override;
     int width() const override;
     void setWidth(int width) override;
@@ -44,10 +42,11 @@ class Character : public QObject, public AgentCharacter {
     void placeBalloon();
     void startSentence(const QString &sentence);
 
-    QString m_id;
     std::shared_ptr<const CharacterData> m_data;
     std::unique_ptr<FigureWindow> m_figure;
     std::unique_ptr<WordBalloon> m_balloon;
+    // Declared after the windows so that it goes first: nothing she still says reaches them as
+    // they go, and its output ends her sound.
     SpeechPlayer m_speech;
     QTimer m_linger;
 };

@@ -24,7 +24,6 @@ class CharacterServer : public AgentServer {
 
     // The "chars" folder beside the program.
     static QString defaultFolder();
-    const QString &folder() const { return m_folder; }
 
     std::shared_ptr<AgentCharacter> load(const QString &id, const QString &file) override;
 

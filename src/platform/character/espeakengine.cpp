@@ -80,11 +80,6 @@ bool selectVoice(const QString &voice)
 
 } // namespace
 
-EspeakEngine::EspeakEngine()
-{
-    initialisedSampleRate();
-}
-
 bool EspeakEngine::isAvailable() const
 {
     return initialisedSampleRate() > 0;

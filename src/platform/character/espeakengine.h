@@ -8,8 +8,6 @@ namespace sorel {
 // espeak-ng keeps one global state, so every instance shares it; use them from one thread.
 class EspeakEngine : public SpeechEngine {
   public:
-    EspeakEngine();
-
     // False when the library could not find its data; synthesize() then returns no samples.
     bool isAvailable() const;
 

@@ -43,10 +43,8 @@ FigureWindow::FigureWindow(std::shared_ptr<const CharacterData> data)
     connect(&m_animationTimer, &QTimer::timeout, this, &FigureWindow::runTracks);
     m_appearTimer.setInterval(kAppearFrameMs);
     connect(&m_appearTimer, &QTimer::timeout, this, [this] {
-        if (m_clock.elapsed() - m_appearStartMs >= m_appearMs) {
-            m_appearing = false;
+        if (m_clock.elapsed() - m_appearStartMs >= m_appearMs)
             m_appearTimer.stop();
-        }
         update();
     });
 
@@ -97,7 +95,6 @@ void FigureWindow::appear()
     if (isVisible())
         return;
     const qint64 now = m_clock.elapsed();
-    m_appearing = true;
     m_appearStartMs = now;
     m_appearMs = kShortestAppearMs;
     if (const Animation *animation = m_data->animation(QStringLiteral("appear"))) {
@@ -106,8 +103,9 @@ void FigureWindow::appear()
         m_once.animation = animation;
         play(m_once, now);
     }
-    show();
+    // Started before show(), so that even a first paint during show() draws her appearing.
     m_appearTimer.start();
+    show();
     runTracks();
 }
 
@@ -275,7 +273,7 @@ void FigureWindow::paintEvent(QPaintEvent *)
     ++m_paintCount;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_appearing) {
+    if (isAppearing()) {
         const double t =
             std::clamp(double(m_clock.elapsed() - m_appearStartMs) / m_appearMs, 0.0, 1.0);
         const double eased = 1.0 - std::pow(1.0 - t, 3.0);
@@ -325,7 +323,6 @@ void FigureWindow::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     m_animationTimer.stop();
     m_appearTimer.stop();
-    m_appearing = false;
 }
 
 void FigureWindow::mousePressEvent(QMouseEvent *event)

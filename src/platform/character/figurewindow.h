@@ -31,12 +31,11 @@ class FigureWindow : public QWidget {
 
     // Shows her with her appearing animation; nothing when she is already on screen.
     void appear();
-    bool isAppearing() const { return m_appearing; }
+    bool isAppearing() const { return m_appearTimer.isActive(); }
 
     void setMouth(Mouth mouth);
     // While she speaks her speaking pose holds and no idle gesture starts.
     void setSpeaking(bool speaking);
-    bool isSpeaking() const { return m_speaking; }
 
     // The part a layer shows now ("open", "closed" ... for "eyes"), empty for no such layer.
     QString currentPart(const QString &layer) const;
@@ -94,7 +93,6 @@ class FigureWindow : public QWidget {
     QElapsedTimer m_clock;
     QTimer m_animationTimer;
 
-    bool m_appearing = false;
     qint64 m_appearStartMs = 0;
     int m_appearMs = 0;
     QTimer m_appearTimer;

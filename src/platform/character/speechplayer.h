@@ -27,7 +27,6 @@ class SpeechPlayer : public QObject {
     ~SpeechPlayer() override;
 
     void setVoice(const QString &voice);
-    QString voice() const { return m_voice; }
 
     // Queues a request; returns at once.
     void speak(const QString &text);

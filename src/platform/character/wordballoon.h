@@ -47,7 +47,6 @@ class WordBalloon : public QWidget {
     int m_wordBegin = 0;
     int m_visibleLines = 1;
     QSize m_textSize;
-    int m_lineHeight = 1;
 
     bool m_tailOnLeft = true;
     // In the window's coordinates.
