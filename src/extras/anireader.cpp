@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -16,16 +17,14 @@ std::optional<quint32> le32(QByteArrayView data, qsizetype at)
 {
     if (at < 0 || data.size() < 4 || at > data.size() - 4)
         return std::nullopt;
-    const auto *p = reinterpret_cast<const uchar *>(data.data() + at);
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+    return qFromLittleEndian<quint32>(data.data() + at);
 }
 
 std::optional<quint16> le16(QByteArrayView data, qsizetype at)
 {
     if (at < 0 || data.size() < 2 || at > data.size() - 2)
         return std::nullopt;
-    const auto *p = reinterpret_cast<const uchar *>(data.data() + at);
-    return quint16(p[0] | p[1] << 8);
+    return qFromLittleEndian<quint16>(data.data() + at);
 }
 
 bool hasTag(QByteArrayView data, qsizetype at, const char (&tag)[5])
@@ -82,10 +81,8 @@ bool imageFits(QByteArrayView image, int width, int height)
         // The first chunk of a PNG is its header: 13 bytes of which width and height come first.
         if (!hasTag(image, 12, "IHDR") || image.size() < 33)
             return false;
-        const auto *p = reinterpret_cast<const uchar *>(image.data() + 16);
-        const quint32 w = quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
-        const quint32 h = quint32(p[4]) << 24 | quint32(p[5]) << 16 | quint32(p[6]) << 8 | p[7];
-        return w == quint32(width) && h == quint32(height);
+        return qFromBigEndian<quint32>(image.data() + 16) == quint32(width) &&
+               qFromBigEndian<quint32>(image.data() + 20) == quint32(height);
     }
     const auto headerSize = le32(image, 0);
     if (!headerSize || *headerSize < 40 || *headerSize > quint32(image.size()))

@@ -44,7 +44,6 @@ class AniReader {
     static constexpr int kMaxSteps = 1024;
     static constexpr int kMaxChunks = 4096;
     static constexpr int kMaxImagesPerFrame = 32;
-    static constexpr int kMaxSide = 256;
     // A step never lasts longer than a minute, however slow the file asks for.
     static constexpr int kMaxJiffies = 3600;
 

@@ -35,7 +35,6 @@ class CursorTheme : public QObject {
     bool isDressed() const { return !m_cursors.empty(); }
     // The file put on last.
     QString fileName() const { return m_fileName; }
-    const std::vector<CursorStep> &steps() const { return m_steps; }
     int currentStep() const { return m_step; }
     // What the windows show now; the plain arrow before anything was put on.
     QCursor currentCursor() const;

@@ -44,14 +44,9 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell)
         label->setFont(designFont(QStringLiteral("MS Sans Serif"), spec.pointSize, true));
         label->setWordWrap(true);
         label->setAlignment((spec.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-        if (spec.transparent) {
-            QPalette labelPalette = label->palette();
-            labelPalette.setColor(QPalette::WindowText, spec.colour);
-            label->setPalette(labelPalette);
+        label->setColours(spec.colour, colours::black);
+        if (spec.transparent)
             label->setTransparent();
-        } else {
-            label->setColours(spec.colour, colours::black);
-        }
         label->setGeometry(g.rect(kTwips, spec.place.left(), spec.place.top(), spec.place.width(),
                                   spec.place.height()));
         // A label may reach past the window's right edge; its text wraps inside the window.

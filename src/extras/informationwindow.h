@@ -16,7 +16,6 @@ class InformationWindow : public QWidget {
   public:
     InformationWindow(const InformationPage &page, Shell &shell);
 
-    const InformationPage &page() const { return m_page; }
     ClickLabel *label(const QString &name) const;
     // Set once a close was accepted; the window is then only waiting to be deleted.
     bool isClosing() const { return m_closing; }
