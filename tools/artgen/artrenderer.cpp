@@ -47,24 +47,22 @@ public:
 
 const QColor kInk(0x2b, 0x1d, 0x12);
 
-QFont plateFont(double pixelSize)
+QFont plateFont(int pixelSize)
 {
     QFont font(QStringLiteral("Liberation Serif"));
     font.setBold(true);
-    font.setPixelSize(qRound(pixelSize));
+    font.setPixelSize(pixelSize);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
 // Writes text centred in box, shrinking it until it fits the width.
-void drawPlateText(QPainter &painter, const QRectF &box, const QString &text, double startSize)
+void drawPlateText(QPainter &painter, const QRectF &box, const QString &text, int startSize)
 {
     QFont font = plateFont(startSize);
-    for (double size = startSize; size > 6; size -= 0.5) {
+    for (int size = startSize - 1; size >= 7 && QFontMetricsF(font).horizontalAdvance(text) > box.width() * 0.94;
+         --size)
         font = plateFont(size);
-        if (QFontMetricsF(font).horizontalAdvance(text) <= box.width() * 0.94)
-            break;
-    }
     painter.setFont(font);
     painter.setPen(kInk);
     const QFontMetricsF metrics(font);
@@ -89,8 +87,14 @@ ArtRenderer::ArtRenderer(const DeckPlan &plan)
 QImage ArtRenderer::renderDocument(const QByteArray &document, const QSize &pixels,
                                    const QString &origin, const QColor &background)
 {
-    SvgMessageGuard guard;
     QSvgRenderer renderer;
+    return render(renderer, document, pixels, origin, background);
+}
+
+QImage ArtRenderer::render(QSvgRenderer &renderer, const QByteArray &document, const QSize &pixels,
+                           const QString &origin, const QColor &background)
+{
+    SvgMessageGuard guard;
     const bool loaded = renderer.load(document);
     QStringList problems = guard.take();
     if (!loaded || !renderer.isValid())
@@ -115,14 +119,13 @@ QImage ArtRenderer::renderFace(const FaceEntry &face, double scale) const
     const QByteArray document = m_plan.faceDocument(face);
     const QSizeF logical = m_plan.faceSize();
     const QSize pixels = (logical * scale).toSize();
-    const QString origin = face.scene.startsWith(QLatin1String("pips:"))
-        ? QStringLiteral("minor/pips.svg (card %1)").arg(face.number)
-        : face.scene;
-    QImage image = renderDocument(document, pixels, origin, Qt::black);
+    const QString origin = face.pips > 0 ? QStringLiteral("minor/pips.svg (card %1)").arg(face.number)
+                                         : face.scene;
+    QSvgRenderer renderer;
+    QImage image = render(renderer, document, pixels, origin, Qt::black);
 
-    QSvgRenderer boxes(document);
-    const QRectF nameBox = boxes.boundsOnElement(QStringLiteral("name-box"));
-    const QRectF numeralBox = boxes.boundsOnElement(QStringLiteral("numeral-box"));
+    const QRectF nameBox = renderer.boundsOnElement(QStringLiteral("name-box"));
+    const QRectF numeralBox = renderer.boundsOnElement(QStringLiteral("numeral-box"));
     if (nameBox.isEmpty() || numeralBox.isEmpty())
         throw ArtError(QStringLiteral("frame.svg: needs rectangles with ids name-box and numeral-box"));
 

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+class QSvgRenderer;
+
 namespace artgen {
 
 class ArtRenderer
@@ -24,6 +26,10 @@ public:
     QImage contactSheet(int columns, double scale) const;
 
 private:
+    // Loads document into renderer, which stays usable for queries afterwards.
+    static QImage render(QSvgRenderer &renderer, const QByteArray &document, const QSize &pixels,
+                         const QString &origin, const QColor &background);
+
     const DeckPlan &m_plan;
 };
 

@@ -19,6 +19,7 @@ struct FaceEntry
     QString numeral; // Roman numeral of a Major Arcana card, else empty
     QString scene;   // a source file, or "pips:N" for a pip card
     QString suit;    // empty for the Major Arcana
+    int pips = 0;    // N of a "pips:N" scene, 0 for a drawn scene
 };
 
 struct PipPlacement
@@ -26,8 +27,6 @@ struct PipPlacement
     QPointF centre;
     double rotation = 0; // degrees, clockwise
     double scale = 1;
-    bool mirrored = false; // drawn mirrored left to right
-    QString piece;         // empty: the suit's pip emblem
 };
 
 // Emblem positions of a pip card inside the scene window.
@@ -40,7 +39,6 @@ public:
     explicit DeckPlan(const PieceLibrary &pieces);
 
     const QList<FaceEntry> &faces() const { return m_faces; }
-    const FaceEntry &face(int number) const;
 
     // A self-contained SVG document of one face (without its texts).
     QByteArray faceDocument(const FaceEntry &face) const;
@@ -62,12 +60,5 @@ private:
     QSizeF m_faceSize;
     QRectF m_sceneBox;
 };
-
-// Reads a tab-separated file with a header row into one map per record.
-QList<Params> readTable(const PieceLibrary &pieces, const QString &relativePath,
-                        const QStringList &requiredColumns);
-
-// The viewBox of a source's root element.
-QRectF sourceViewBox(const PieceLibrary &pieces, const QString &relativePath);
 
 } // namespace artgen

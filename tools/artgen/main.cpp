@@ -35,7 +35,7 @@ struct Picture
     bool blackBackground;
 };
 
-// Pictures other than the faces; each is drawn at twice its logical size.
+// Pictures other than the faces.
 const Picture kPictures[] = {
     {"backs/cardback.svg", "CardBack.png", {110, 167}, true},
     {"backs/deck.svg", "Deck.png", {143, 212}, false},
@@ -46,7 +46,9 @@ const char *const kIconSource = "icon/sorel-tarot.svg";
 const char *const kIconSmallSource = "icon/sorel-tarot-small.svg";
 const QSizeF kIconSize(256, 256);
 const int kIconPixels[] = {16, 32, 48, 64, 128, 256};
-const double kFaceScale = 2.0; // faces are shown at half their pixel size
+// Faces, backs and wagon are drawn at twice their logical size so they stay
+// sharp on double-density screens.
+const double kPixelScale = 2.0;
 const int kJpegQuality = 92;
 
 void save(const QImage &image, const QString &path, const char *format, int quality = -1)
@@ -93,7 +95,7 @@ int renderAll(const DeckPlan &plan, const ArtRenderer &renderer, const QString &
         if (!dumpDir.isEmpty())
             writeFile(QStringLiteral("%1/Card%2.svg").arg(dumpDir).arg(face.number),
                       plan.faceDocument(face));
-        const QImage image = renderer.renderFace(face, kFaceScale).convertToFormat(QImage::Format_RGB32);
+        const QImage image = renderer.renderFace(face, kPixelScale).convertToFormat(QImage::Format_RGB32);
         save(image, QStringLiteral("%1/Card%2.JPG").arg(outDir).arg(face.number), "JPG", kJpegQuality);
         ++written;
     }
@@ -107,7 +109,7 @@ int renderAll(const DeckPlan &plan, const ArtRenderer &renderer, const QString &
             writeFile(dumpDir + QLatin1Char('/') + QLatin1String(picture.output) + QStringLiteral(".svg"),
                       document);
         const QImage image = ArtRenderer::renderDocument(
-            document, (picture.logicalSize * 2).toSize(), source,
+            document, (picture.logicalSize * kPixelScale).toSize(), source,
             picture.blackBackground ? QColor(Qt::black) : QColor(Qt::transparent));
         save(image, outDir + QLatin1Char('/') + QLatin1String(picture.output), "PNG");
         ++written;

@@ -34,7 +34,7 @@ bool isKnownElement(QStringView name)
         QStringLiteral("stop"),   QStringLiteral("title"),   QStringLiteral("desc"),
         QStringLiteral("text"),
     };
-    return known.contains(name.toString());
+    return known.contains(name);
 }
 
 QString where(const QString &origin, qint64 line)
@@ -149,12 +149,15 @@ PieceLibrary::PieceLibrary(const QString &artDir)
 
 QByteArray PieceLibrary::readSource(const QString &relativePath) const
 {
+    const auto cached = m_sources.constFind(relativePath);
+    if (cached != m_sources.cend())
+        return *cached;
     QFile file(m_artDir + QLatin1Char('/') + relativePath);
     if (!file.exists())
         throw ArtError(QStringLiteral("%1: source file is missing").arg(relativePath));
     if (!file.open(QIODevice::ReadOnly))
         throw ArtError(QStringLiteral("%1: cannot read: %2").arg(relativePath, file.errorString()));
-    return file.readAll();
+    return *m_sources.insert(relativePath, file.readAll());
 }
 
 QByteArray PieceLibrary::expandFile(const QString &relativePath, const Params &params,
@@ -235,9 +238,7 @@ void PieceLibrary::expandChildren(QXmlStreamReader &reader, Context &context,
                 substitute(reader.text().toString(), params, origin, reader.lineNumber()));
         }
     }
-    if (reader.hasError())
-        throw ArtError(QStringLiteral("%1: %2")
-                           .arg(where(origin, reader.lineNumber()), reader.errorString()));
+    // A reader error ends every level at once; expandDocument reports it.
 }
 
 void PieceLibrary::expandPiece(QXmlStreamReader &reader, Context &context,
@@ -291,8 +292,7 @@ void PieceLibrary::expandPiece(QXmlStreamReader &reader, Context &context,
         transform << extra;
 
     Params inner = found->defaults;
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        inner.insert(it.key(), it.value());
+    inner.insert(params);
     for (const auto &attribute : attributes) {
         if (!isPlacementAttribute(attribute.name()))
             inner.insert(attribute.name().toString(),

@@ -51,8 +51,6 @@ public:
     // Reads and checks every pieces/*.svg below artDir.
     explicit PieceLibrary(const QString &artDir);
 
-    const QString &artDir() const { return m_artDir; }
-
     // Expands the children of a source file's root element.
     QByteArray expandFile(const QString &relativePath, const Params &params, Expansion &expansion) const;
 
@@ -60,7 +58,9 @@ public:
     QByteArray expandFragment(const QByteArray &markup, const QString &origin, const Params &params,
                               Expansion &expansion) const;
 
-    // Reads a source file and fails loudly when it is missing or not well formed.
+    // Reads a source file and fails loudly when it is missing. Every face
+    // draws on defs.svg and frame.svg and many share a scene, so each file is
+    // read from disk only once.
     QByteArray readSource(const QString &relativePath) const;
 
     bool hasPiece(const QString &name) const { return m_pieces.contains(name); }
@@ -87,6 +87,7 @@ private:
 
     QString m_artDir;
     QHash<QString, Piece> m_pieces;
+    mutable QHash<QString, QByteArray> m_sources;
 };
 
 // Replaces every {{name}} in text; an unknown name is an error naming origin.
