@@ -1,6 +1,7 @@
 #include "content.h"
 
-#include <QFile>
+#include "tsv.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -8,52 +9,6 @@
 namespace sorel {
 
 namespace {
-
-QString readAll(const QString &path, bool *ok)
-{
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    return *ok ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Data rows of a tab-separated file: the header is checked and dropped. Each row keeps its
-// line number for the messages. Trailing blanks of a field are part of the text.
-struct Row {
-    int line;
-    QStringList fields;
-};
-
-std::vector<Row> rows(const QString &text, const QString &header, QStringList *problems,
-                      const QString &file)
-{
-    std::vector<Row> result;
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    if (lines.isEmpty() || lines.first() != header) {
-        *problems << QStringLiteral("%1: header is not \"%2\"").arg(file, header);
-        return result;
-    }
-    const int columns = header.count(QLatin1Char('\t')) + 1;
-    for (int i = 1; i < lines.size(); ++i) {
-        QStringList fields = lines[i].split(QLatin1Char('\t'));
-        if (fields.size() != columns) {
-            *problems << QStringLiteral("%1:%2: %3 fields, expected %4")
-                             .arg(file)
-                             .arg(i + 1)
-                             .arg(fields.size())
-                             .arg(columns);
-            continue;
-        }
-        result.push_back({i + 1, fields});
-    }
-    return result;
-}
-
-int toInt(const QString &s, bool *ok)
-{
-    return s.toInt(ok);
-}
 
 bool isUpperText(const QString &text)
 {
@@ -100,9 +55,8 @@ Content Content::fromFolder(const QString &folder)
         {"answers.txt", &Content::readAnswers},
     };
     for (const Source &source : sources) {
-        bool ok = false;
-        const QString text = readAll(folder + QLatin1Char('/') + QLatin1String(source.name), &ok);
-        if (!ok) {
+        QString text;
+        if (!readTextFile(folder + QLatin1Char('/') + QLatin1String(source.name), &text)) {
             c.m_problems << QStringLiteral("%1: cannot be read").arg(QLatin1String(source.name));
             continue;
         }
@@ -134,11 +88,11 @@ void Content::checkParagraph(const QString &file, int line, const QString &parag
 void Content::readCards(const QString &text)
 {
     const QString file = QStringLiteral("cards.tsv");
-    for (const Row &row : rows(text, QStringLiteral("number\tname\talias\tpositive\treversed"),
+    for (const TsvRow &row : tsvRows(text, QStringLiteral("number\tname\talias\tpositive\treversed"),
                                &m_problems, file)) {
         bool ok = false;
         Card card;
-        card.number = toInt(row.fields[0], &ok);
+        card.number = row.fields[0].toInt(&ok);
         card.name = row.fields[1];
         card.alias = row.fields[2];
         card.positive = row.fields[3];
@@ -167,11 +121,11 @@ void Content::readCards(const QString &text)
 void Content::readSpreads(const QString &text)
 {
     const QString file = QStringLiteral("spreads.tsv");
-    for (const Row &row : rows(text, QStringLiteral("spread\titem\tcaption\ttitle\toption\tcards"),
+    for (const TsvRow &row : tsvRows(text, QStringLiteral("spread\titem\tcaption\ttitle\toption\tcards"),
                                &m_problems, file)) {
         bool ok1 = false, ok2 = false, ok3 = false;
-        Spread s{toInt(row.fields[0], &ok1), row.fields[1], row.fields[2], row.fields[3],
-                 toInt(row.fields[4], &ok2), toInt(row.fields[5], &ok3)};
+        Spread s{row.fields[0].toInt(&ok1), row.fields[1], row.fields[2], row.fields[3],
+                 row.fields[4].toInt(&ok2), row.fields[5].toInt(&ok3)};
         if (!ok1 || !ok2 || !ok3 || s.code != static_cast<int>(m_spreads.size()) + 1 ||
             s.option < 3 || s.option > 13 || s.cards < 1 || s.cards > 13)
             problem(file, row.line, QStringLiteral("spread code, option or card count out of range"));
@@ -184,13 +138,13 @@ void Content::readSpreads(const QString &text)
 void Content::readPlaces(const QString &text)
 {
     const QString file = QStringLiteral("spread_places.tsv");
-    for (const Row &row :
-         rows(text, QStringLiteral("spread\tslot\tlarge_left\tlarge_top\tsmall_left\tsmall_top"),
+    for (const TsvRow &row :
+         tsvRows(text, QStringLiteral("spread\tslot\tlarge_left\tlarge_top\tsmall_left\tsmall_top"),
               &m_problems, file)) {
         bool ok[6] = {};
         int v[6];
         for (int i = 0; i < 6; ++i)
-            v[i] = toInt(row.fields[i], &ok[i]);
+            v[i] = row.fields[i].toInt(&ok[i]);
         if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; })) {
             problem(file, row.line, QStringLiteral("not a number"));
             continue;
@@ -204,14 +158,14 @@ void Content::readPlaces(const QString &text)
 void Content::readPositions(const QString &text)
 {
     const QString file = QStringLiteral("positions.tsv");
-    for (const Row &row :
-         rows(text, QStringLiteral("spread\tslot\theading\thouse"), &m_problems, file)) {
+    for (const TsvRow &row :
+         tsvRows(text, QStringLiteral("spread\tslot\theading\thouse"), &m_problems, file)) {
         bool ok1 = false, ok2 = false, ok3 = true;
-        const int spread = toInt(row.fields[0], &ok1);
-        const int slot = toInt(row.fields[1], &ok2);
+        const int spread = row.fields[0].toInt(&ok1);
+        const int slot = row.fields[1].toInt(&ok2);
         Position p{row.fields[2], 0};
         if (row.fields[3] != QLatin1String("random"))
-            p.house = toInt(row.fields[3], &ok3);
+            p.house = row.fields[3].toInt(&ok3);
         if (!ok1 || !ok2 || !ok3 || spread < 1 || spread > 11 || slot < 1 || slot > 13 ||
             (row.fields[3] != QLatin1String("random") && (p.house < 1 || p.house > 13)) ||
             p.heading.isEmpty()) {
@@ -227,12 +181,12 @@ void Content::readMajorTexts(const QString &text)
 {
     const QString file = QStringLiteral("major_texts.tsv");
     QSet<QString> seen;
-    for (const Row &row : rows(text, QStringLiteral("card\thouse\torientation\ttext"),
+    for (const TsvRow &row : tsvRows(text, QStringLiteral("card\thouse\torientation\ttext"),
                                &m_problems, file)) {
         bool ok1 = false, ok2 = false, ok3 = false;
-        const int card = toInt(row.fields[0], &ok1);
-        const int house = toInt(row.fields[1], &ok2);
-        const int orientation = toInt(row.fields[2], &ok3);
+        const int card = row.fields[0].toInt(&ok1);
+        const int house = row.fields[1].toInt(&ok2);
+        const int orientation = row.fields[2].toInt(&ok3);
         const QString &paragraph = row.fields[3];
         if (!ok1 || !ok2 || !ok3 || card < 1 || card > 22 || house < 1 || house > 13 ||
             orientation < 1 || orientation > 2) {
@@ -251,9 +205,9 @@ void Content::readGeneralTexts(const QString &text)
 {
     const QString file = QStringLiteral("general_texts.tsv");
     QSet<QString> seen;
-    for (const Row &row : rows(text, QStringLiteral("card\ttext"), &m_problems, file)) {
+    for (const TsvRow &row : tsvRows(text, QStringLiteral("card\ttext"), &m_problems, file)) {
         bool ok = false;
-        const int card = toInt(row.fields[0], &ok);
+        const int card = row.fields[0].toInt(&ok);
         const QString &paragraph = row.fields[1];
         if (!ok || card != static_cast<int>(m_generalTexts.size()) + 1) {
             problem(file, row.line, QStringLiteral("cards must be numbered 1, 2, 3 ... in order"));

@@ -31,12 +31,18 @@ bool PrinterSink::begin()
         return true;
     if (!m_painter.begin(m_printer.get()) || m_printer->printerState() == QPrinter::Error)
         return fail();
-    QFont font = m_painter.font();
-    if (m_fontPoints > 0)
-        font.setPointSizeF(m_fontPoints);
-    m_painter.setFont(font);
+    applyFontSize();
     m_y = 0;
     return true;
+}
+
+void PrinterSink::applyFontSize()
+{
+    if (m_fontPoints <= 0)
+        return;
+    QFont font = m_painter.font();
+    font.setPointSizeF(m_fontPoints);
+    m_painter.setFont(font);
 }
 
 bool PrinterSink::setFontSize(double points)
@@ -44,11 +50,8 @@ bool PrinterSink::setFontSize(double points)
     if (m_failed)
         return false;
     m_fontPoints = points;
-    if (m_painter.isActive()) {
-        QFont font = m_painter.font();
-        font.setPointSizeF(points);
-        m_painter.setFont(font);
-    }
+    if (m_painter.isActive())
+        applyFontSize();
     return true;
 }
 
@@ -86,11 +89,8 @@ bool PrinterSink::endDoc()
         return false;
     if (!m_painter.isActive())
         return true; // nothing was printed, so there is no document to send
-    const bool ended = m_painter.end();
-    if (!ended || m_printer->printerState() == QPrinter::Error) {
-        m_failed = true;
-        return false;
-    }
+    if (!m_painter.end() || m_printer->printerState() == QPrinter::Error)
+        return fail();
     return true;
 }
 

@@ -32,6 +32,7 @@ class PrinterSink : public PrintSink {
   private:
     bool begin();
     bool fail();
+    void applyFontSize();
 
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;

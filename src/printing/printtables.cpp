@@ -1,8 +1,8 @@
 #include "printtables.h"
 
 #include "content.h"
+#include "tsv.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -19,48 +19,36 @@ const QString kMistress = QStringLiteral("The Mistress of ");
 // their punctuation.
 constexpr int kLastMajorCard = 22;
 
+// The names of heading_differences.tsv, which the problem messages use too.
+const std::map<QString, HeadingDifference::Line> kLineNames{
+    {QStringLiteral("alias"), HeadingDifference::Line::Alias},
+    {QStringLiteral("positive"), HeadingDifference::Line::Positive},
+    {QStringLiteral("reversed"), HeadingDifference::Line::Reversed}};
+const std::map<QString, HeadingDifference::Change> kChangeNames{
+    {QStringLiteral("word"), HeadingDifference::Change::Word},
+    {QStringLiteral("first line"), HeadingDifference::Change::FirstLine},
+    {QStringLiteral("prefix"), HeadingDifference::Change::Prefix},
+    {QStringLiteral("large layout"), HeadingDifference::Change::LargeLayout}};
+
 QString lineName(HeadingDifference::Line line)
 {
-    switch (line) {
-    case HeadingDifference::Line::Alias:
-        return QStringLiteral("alias");
-    case HeadingDifference::Line::Positive:
-        return QStringLiteral("positive");
-    case HeadingDifference::Line::Reversed:
-        break;
-    }
-    return QStringLiteral("reversed");
+    for (const auto &[name, named] : kLineNames)
+        if (named == line)
+            return name;
+    return QString();
 }
 
-// Data rows of one of our tab-separated print files, header checked and dropped. Trailing
-// blanks of a field are part of the text.
+// Data rows of one of our tab-separated print files, header checked and dropped.
 std::vector<QStringList> readRows(const QString &path, const QString &header, QStringList *problems)
 {
     std::vector<QStringList> result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString text;
+    if (!readTextFile(path, &text)) {
         *problems << QStringLiteral("%1: cannot be read").arg(path);
         return result;
     }
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    if (lines.isEmpty() || lines.first() != header) {
-        *problems << QStringLiteral("%1: header is not \"%2\"").arg(path, header);
-        return result;
-    }
-    const qsizetype columns = header.count(QLatin1Char('\t')) + 1;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QStringList fields = lines[i].split(QLatin1Char('\t'));
-        if (fields.size() != columns)
-            *problems << QStringLiteral("%1:%2: %3 fields, expected %4")
-                             .arg(path)
-                             .arg(i + 1)
-                             .arg(fields.size())
-                             .arg(columns);
-        else
-            result.push_back(fields);
-    }
+    for (TsvRow &row : tsvRows(text, header, problems, path))
+        result.push_back(std::move(row.fields));
     return result;
 }
 
@@ -221,25 +209,16 @@ PrintTables PrintTables::generate(const Content &content, const QString &folder)
     }
 
     std::vector<HeadingDifference> differences;
-    const std::map<QString, HeadingDifference::Line> lineNames{
-        {QStringLiteral("alias"), HeadingDifference::Line::Alias},
-        {QStringLiteral("positive"), HeadingDifference::Line::Positive},
-        {QStringLiteral("reversed"), HeadingDifference::Line::Reversed}};
-    const std::map<QString, HeadingDifference::Change> changeNames{
-        {QStringLiteral("word"), HeadingDifference::Change::Word},
-        {QStringLiteral("first line"), HeadingDifference::Change::FirstLine},
-        {QStringLiteral("prefix"), HeadingDifference::Change::Prefix},
-        {QStringLiteral("large layout"), HeadingDifference::Change::LargeLayout}};
     for (const QStringList &row :
          readRows(dir + QStringLiteral("heading_differences.tsv"),
                   QStringLiteral("card\tline\tchange\tfrom\tto"), &t.m_problems)) {
         bool ok = false;
         HeadingDifference d;
         d.card = row[0].toInt(&ok);
-        const auto line = lineNames.find(row[1]);
-        const auto change = changeNames.find(row[2]);
-        if (!ok || !content.card(d.card) || line == lineNames.end() ||
-            change == changeNames.end() || row[3].isEmpty()) {
+        const auto line = kLineNames.find(row[1]);
+        const auto change = kChangeNames.find(row[2]);
+        if (!ok || !content.card(d.card) || line == kLineNames.end() ||
+            change == kChangeNames.end() || row[3].isEmpty()) {
             t.m_problems << QStringLiteral("heading_differences.tsv: cannot read \"%1\"")
                                 .arg(row.join(QLatin1Char('\t')));
             continue;

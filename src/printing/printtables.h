@@ -66,7 +66,8 @@ class PrintTables {
     // Null for keys outside the tables: nothing is printed for them.
     const QString *title(int spread) const;
     const PrintHeading *heading(int card, bool largeLayout) const;
-    // Orientation 1 is upright, 2 reversed.
+    // Every interpretation text as printing breaks it (breakAtBlanks at kTextWidth), kept so
+    // that the line rules are checked on all of them. Orientation 1 is upright, 2 reversed.
     const QStringList *majorText(int card, int house, int orientation) const;
     const QStringList *generalText(int card) const;
 

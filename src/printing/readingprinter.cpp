@@ -3,8 +3,6 @@
 #include "content.h"
 #include "reading.h"
 
-#include <cmath>
-
 namespace sorel {
 
 namespace {
@@ -12,7 +10,6 @@ constexpr double kFontPoints = 10;
 constexpr int kLinesBeforeTitle = 5;
 constexpr int kLinesAtPageTop = 7;
 constexpr int kPositionsPerPage = 3;
-constexpr int kFirstCardOfPRhead2 = 40;
 } // namespace
 
 ReadingPrinter::ReadingPrinter(ReadingState &state, bool largeLayout, PrintSink &sink,
@@ -70,18 +67,6 @@ bool ReadingPrinter::PSetup()
 
 bool ReadingPrinter::PRhead1()
 {
-    if (m_state.currentCard >= kFirstCardOfPRhead2)
-        return PRhead2();
-    return headingBlock();
-}
-
-bool ReadingPrinter::PRhead2()
-{
-    return headingBlock();
-}
-
-bool ReadingPrinter::headingBlock()
-{
     if (!emptyLines(2))
         return false;
     const PrintHeading *heading = m_tables.heading(m_state.currentCard, m_largeLayout);
@@ -101,17 +86,9 @@ bool ReadingPrinter::PCardSetup(int position)
 
 bool ReadingPrinter::PWhatmean()
 {
-    const QStringList *text = nullptr;
-    if (m_state.deckMode == DeckMode::FullDeck78) {
-        text = m_tables.generalText(m_state.currentCard);
-    } else {
-        // A house that is not one of 1 .. 13 matches no entry, a fraction included.
-        const double house = m_state.currentHouse;
-        if (house == std::floor(house) && house >= 1 && house <= 13)
-            text = m_tables.majorText(m_state.currentCard, static_cast<int>(house),
-                                      m_state.currentOrientation == 1 ? 1 : 2);
-    }
-    return !text || lines(*text);
+    // The screen's choice of text, so that paper and screen cannot come to disagree on it.
+    const std::optional<QString> text = reading::whatMean(m_state, m_content);
+    return !text || lines(breakAtBlanks(*text, PrintTables::kTextWidth));
 }
 
 bool printReading(ReadingState &state, bool largeLayout, PrintSink &sink)

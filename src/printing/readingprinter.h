@@ -23,10 +23,9 @@ class ReadingPrinter {
 
     // The whole reading, from the font size to the end of the document.
     bool PSetup();
-    // The heading block of the current card with the attributes of its orientation. Cards
-    // from 40 up are handed to PRhead2.
+    // The heading block of the current card with the attributes of its orientation. It serves
+    // PRhead2 too: cards from 40 up print the very same block.
     bool PRhead1();
-    bool PRhead2();
     // PCard1setup .. PCard13setup: the meaning of position `position` of the current spread;
     // sets the current house as the screen's position procedures do.
     bool PCardSetup(int position);
@@ -37,7 +36,6 @@ class ReadingPrinter {
     bool line(const QString &text = QString());
     bool emptyLines(int count);
     bool lines(const QStringList &texts);
-    bool headingBlock();
 
     ReadingState &m_state;
     bool m_largeLayout;

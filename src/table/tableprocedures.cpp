@@ -126,9 +126,9 @@ void MainWindow::chooseSpread(const QString &item)
 
 void MainWindow::PSetup()
 {
+    // Without a printer the sink refuses every line and nothing is printed.
     const auto printer = makeDefaultPrinterSink();
-    if (printer)
-        printReading(m_state, isLargeLayout(), *printer);
+    printReading(m_state, isLargeLayout(), *printer);
 }
 
 std::vector<std::pair<int, SpreadPlace>> MainWindow::placesOfChosenSpread() const
