@@ -4,7 +4,6 @@
 #include "shell.h"
 
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -19,7 +18,7 @@ constexpr double kTitleTwips = 345;
 } // namespace
 
 Form5::Form5(Shell &shell)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : ClickClosedWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       m_shell(shell), m_agent1(shell.agents())
 {
@@ -47,7 +46,7 @@ Form5::Form5(Shell &shell)
         b->setMultiLine(multiLine);
         b->setReadOnly(true);
         b->setGeometry(g.rect(kTwips, l, t, w, h));
-        connect(b, &TextBox::clicked, this, &Form5::closeCardWindow);
+        connect(b, &TextBox::clicked, this, &QWidget::close);
         return b;
     };
     Text3 = box(QStringLiteral("Text3"), QStringLiteral("Card name"), 120, 480, 5175, 495,
@@ -98,21 +97,6 @@ void Form5::Form_Load()
                                  : m_shell.geometry().point(kTwips, 5200, 2000);
     move(topLeft);
     m_characterRef = loadCorvina(m_agent1);
-}
-
-void Form5::closeCardWindow()
-{
-    close();
-}
-
-void Form5::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        closeCardWindow();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }
 
 void Form5::closeEvent(QCloseEvent *event)

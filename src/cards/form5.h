@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent.h"
+#include "controls.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ class TextBox;
 // The card window of the small layout: the details of the card on show. The main window's
 // procedures write into its controls; the window itself only places itself, loads its own
 // character, turns the picture over on a click and closes on a click.
-class Form5 : public QWidget {
+class Form5 : public ClickClosedWindow {
     Q_OBJECT
 public:
     explicit Form5(Shell &shell);
@@ -33,9 +34,6 @@ public:
     QPushButton *Command2 = nullptr; // Mireva Read
     QPushButton *Command3 = nullptr; // Ask a Yes / No Question
 
-    // The same three steps for every way of closing: stop the character, let the main window
-    // enable its buttons again, unload.
-    void closeCardWindow();
     void stopCharacter() { m_characterRef.stop(); }
 
 signals:
@@ -44,7 +42,8 @@ signals:
     void closing();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
+    // Every way of closing (a click on the background or a text box, the close box) stops the
+    // character, lets the main window enable its buttons again and unloads the window.
     void closeEvent(QCloseEvent *event) override;
 
 private:

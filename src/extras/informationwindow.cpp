@@ -20,7 +20,7 @@ Qt::WindowFlags flagsFor(const InformationPage &page)
 } // namespace
 
 InformationWindow::InformationWindow(const InformationPage &page, Shell &shell)
-    : QWidget(nullptr, flagsFor(page)), m_page(page), m_shell(shell)
+    : ClickClosedWindow(nullptr, flagsFor(page)), m_page(page), m_shell(shell)
 {
     describe(this, page.name, page.accessibleName,
              QStringLiteral("Click anywhere or press Escape to close"));
@@ -72,16 +72,6 @@ void InformationWindow::placeForLayout()
     if (QScreen *screen = m_shell.screen())
         origin = screen->geometry().topLeft();
     move(origin + m_shell.geometry().point(kTwips, place.x(), place.y()));
-}
-
-void InformationWindow::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        close();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }
 
 void InformationWindow::keyPressEvent(QKeyEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls.h"
 #include "informationpage.h"
 
 #include <QWidget>
@@ -11,7 +12,7 @@ class Shell;
 
 // A fixed page of coloured text on black that explains the program. It places itself for the
 // layout the program started in, and any click on it closes it.
-class InformationWindow : public QWidget {
+class InformationWindow : public ClickClosedWindow {
     Q_OBJECT
   public:
     InformationWindow(const InformationPage &page, Shell &shell);
@@ -26,7 +27,6 @@ class InformationWindow : public QWidget {
     static constexpr double kTitleTwips = 285;
 
   protected:
-    void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

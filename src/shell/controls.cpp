@@ -264,6 +264,16 @@ void Surface::mouseDoubleClickEvent(QMouseEvent *event)
     QWidget::mouseDoubleClickEvent(event);
 }
 
+void ClickClosedWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void styleButton(QPushButton *button, const QFont &font)
 {
     button->setFont(font);

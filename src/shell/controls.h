@@ -149,6 +149,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
+// A window that closes on any left click on its background (the card window and the
+// information windows).
+class ClickClosedWindow : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
 void styleButton(QPushButton *button, const QFont &font);
 
 } // namespace sorel
