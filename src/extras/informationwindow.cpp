@@ -5,7 +5,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QScreen>
 
 namespace sorel {
