@@ -19,7 +19,11 @@ build=$root/build
 keep=""
 while [ $# -gt 0 ]; do
     case $1 in
-    --keep) keep=$2; shift 2 ;;
+    --keep)
+        [ $# -ge 2 ] || { echo "ci-print-check: --keep needs a folder" >&2; exit 2; }
+        keep=$2
+        shift 2
+        ;;
     *) build=$1; shift ;;
     esac
 done
@@ -133,7 +137,9 @@ status=0
 
 # Wait for the job to leave the queue and for its PDF to appear.
 for _ in $(seq 120); do
-    printed_pdf=$(find "$out_dir" -maxdepth 1 -name '*.pdf' -newer "$work/start" 2>/dev/null | head -n 1)
+    # The folder appears only with the first PDF: until then find fails, which is no error here.
+    printed_pdf=$(find "$out_dir" -maxdepth 1 -name '*.pdf' -newer "$work/start" 2>/dev/null |
+        head -n 1 || true)
     [ -n "$printed_pdf" ] && [ -z "$(lpstat -o PDF 2>/dev/null)" ] && break
     sleep 0.5
 done
