@@ -4,11 +4,13 @@
 #include "ctest.h"
 #include "informationwindow.h"
 #include "modulemultimedia.h"
+#include "quitsignals.h"
 #include "musicplayer.h"
 #include "sdlaudio.h"
 #include "sdlmediadevice.h"
 #include "shell.h"
 #include "taskbar.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,9 +19,11 @@
 
 int main(int argc, char *argv[])
 {
+    sorel::windowsystem::preferX11OnWayland();
     QApplication app(argc, argv);
+    // No display name: the toolkit would add it to every title bar, which shows the window's
+    // own caption alone.
     QApplication::setApplicationName(QStringLiteral("Sorel Tarot"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Sorel Tarot"));
     QApplication::setDesktopFileName(QStringLiteral("sorel-tarot"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     sorel::installFontSubstitutions();
@@ -61,6 +65,10 @@ int main(int argc, char *argv[])
         sorel::Shell::Config config;
         config.music = &music;
         sorel::Shell shell(agents, steps, config);
+        // A logout, a shutdown or Ctrl+C in a terminal ends the program like Quit.
+        sorel::QuitSignals quitSignals;
+        QObject::connect(&quitSignals, &sorel::QuitSignals::quitRequested, &shell,
+                         &sorel::Shell::shutDown);
         shell.start();
         result = app.exec();
     }

@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "shell.h"
+#include "windowsystem.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -17,8 +18,8 @@ constexpr double kBorderTwips = 60;
 constexpr double kTitleTwips = 345;
 } // namespace
 
-Form5::Form5(Shell &shell)
-    : ClickClosedWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+Form5::Form5(Shell &shell, QWidget *owner)
+    : ClickClosedWindow(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       m_shell(shell), m_agent1(shell.agents())
 {
@@ -86,6 +87,7 @@ Form5::Form5(Shell &shell)
     Command3 = button(QStringLiteral("Command3"), QStringLiteral("Ask a Yes / No Question"), 5400,
                       6000, 2535, QStringLiteral("Mireva answers a yes or no question"));
 
+    windowsystem::keepInPlace(this, true);
     Form_Load();
 }
 

@@ -19,7 +19,8 @@ class TextBox;
 class Form5 : public ClickClosedWindow {
     Q_OBJECT
 public:
-    explicit Form5(Shell &shell);
+    // `owner` is the main window: the card window stays in front of it.
+    Form5(Shell &shell, QWidget *owner);
 
     const CharacterRef &characterRef() const { return m_characterRef; }
 

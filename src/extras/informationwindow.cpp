@@ -1,7 +1,9 @@
 #include "informationwindow.h"
 
 #include "controls.h"
+#include "mainwindow.h"
 #include "shell.h"
+#include "windowsystem.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -10,16 +12,13 @@
 namespace sorel {
 
 namespace {
-Qt::WindowFlags flagsFor(const InformationPage &page)
-{
-    // A tool window keeps the page out of the taskbar.
-    const Qt::WindowFlags kind = page.inTaskbar ? Qt::Window : Qt::Tool;
-    return kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-}
+// A dialog-type window: the window manager keeps it in front of its owner.
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 } // namespace
 
-InformationWindow::InformationWindow(const InformationPage &page, Shell &shell)
-    : ClickClosedWindow(nullptr, flagsFor(page)), m_page(page), m_shell(shell)
+InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, QWidget *owner)
+    : ClickClosedWindow(owner, kWindowFlags), m_page(page), m_shell(shell)
 {
     describe(this, page.name, page.accessibleName,
              QStringLiteral("Click anywhere or press Escape to close"));
@@ -56,6 +55,9 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell)
     }
 
     placeForLayout();
+    if (!page.inTaskbar)
+        windowsystem::skipTaskbar(this);
+    windowsystem::keepInPlace(this, true);
 }
 
 ClickLabel *InformationWindow::label(const QString &name) const
@@ -102,9 +104,11 @@ QWidget *showInformationWindow(Shell &shell, const QString &name)
         const InformationPage *page = informationPage(name);
         if (!page)
             return nullptr;
-        window = new InformationWindow(*page, shell);
+        // Owned by the main window, the page stays in front of it.
+        window = new InformationWindow(*page, shell, shell.mainWindow());
         shell.registerWindow(name, window);
     }
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

@@ -15,7 +15,8 @@ class Shell;
 class InformationWindow : public ClickClosedWindow {
     Q_OBJECT
   public:
-    InformationWindow(const InformationPage &page, Shell &shell);
+    // `owner`, the main window when there is one, keeps the page in front of it.
+    InformationWindow(const InformationPage &page, Shell &shell, QWidget *owner = nullptr);
 
     ClickLabel *label(const QString &name) const;
     // Set once a close was accepted; the window is then only waiting to be deleted.

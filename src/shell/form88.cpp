@@ -3,13 +3,16 @@
 #include "controls.h"
 #include "shell.h"
 
+#include "windowsystem.h"
+
 #include <QCloseEvent>
 #include <QScreen>
 
 namespace sorel {
 
 Form88::Form88(Shell &shell)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_shell(shell)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      m_shell(shell)
 {
     describe(this, QStringLiteral("Form88"), QStringLiteral("Sorel Tarot backdrop"),
              QStringLiteral("Black background behind the program's windows"));
@@ -26,8 +29,10 @@ void Form88::showBackdrop()
 {
     if (QScreen *screen = m_shell.screen())
         setGeometry(screen->geometry());
-    // The whole screen, above any panel of the desktop, for as long as the program runs.
-    showFullScreen();
+    // The whole screen, below every other window, for as long as the program runs. As a
+    // desktop-type window it is never activated, so it can never come up over the others.
+    windowsystem::makeBackdrop(this);
+    show();
 }
 
 void Form88::closeEvent(QCloseEvent *event)

@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "reading.h"
 #include "shell.h"
+#include "windowsystem.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -243,9 +244,12 @@ void Form99::Set_Defaults()
 
 void Form99::showMaximisedOnScreen()
 {
+    // Maximised rather than full screen: a full-screen window that has the focus is raised above
+    // every other window, the character and her balloon among them.
     if (QScreen *screen = m_shell.screen())
-        setGeometry(screen->geometry());
-    showFullScreen();
+        setGeometry(screen->availableGeometry());
+    windowsystem::keepMaximised(this);
+    showMaximized();
 }
 
 void Form99::onBackgroundClick()

@@ -5,6 +5,7 @@
 #include "form5.h"
 #include "reading.h"
 #include "shell.h"
+#include "windowsystem.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -214,6 +215,7 @@ void Form99b::showCentred()
         const QRect area = screen->geometry();
         move(area.center().x() - width / 2, area.center().y() - height / 2);
     }
+    windowsystem::keepInPlace(this, false);
     show();
 }
 
@@ -240,7 +242,7 @@ Form5 *Form99b::cardWindow() const
 Form5 *Form99b::loadCardWindow()
 {
     if (!m_form5) {
-        m_form5 = new Form5(m_shell);
+        m_form5 = new Form5(m_shell, this);
         connect(m_form5, &Form5::closing, this, &Form99b::Controls_On);
         connect(m_form5, &Form5::pictureClicked, this, &MainWindow::Rotate);
         connectCardWindowButtons(m_form5);
@@ -251,6 +253,7 @@ Form5 *Form99b::loadCardWindow()
 Form5 *Form99b::showCardWindow()
 {
     Form5 *window = loadCardWindow();
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

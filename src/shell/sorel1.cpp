@@ -4,6 +4,8 @@
 #include "form88.h"
 #include "shell.h"
 
+#include "windowsystem.h"
+
 #include <QScreen>
 #include <QTimer>
 
@@ -26,7 +28,9 @@ ClickLabel *titleLabel(QWidget *parent, const QString &name, const QString &text
 } // namespace
 
 Sorel1::Sorel1(Shell &shell)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_shell(shell),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowDoesNotAcceptFocus),
+      m_shell(shell),
       m_agent1(shell.agents())
 {
     describe(this, QStringLiteral("Sorel1"), QStringLiteral("Sorel Tarot is loading"),
@@ -97,6 +101,10 @@ void Sorel1::load()
         setGeometry(screen->geometry());
         m_picHolder->setGeometry(QRect(QPoint(0, 0), screen->geometry().size()));
     }
+    // An ordinary window, so that the character, who stays above the program's ordinary
+    // windows, stands in front of it; kept out of the taskbar and in its place.
+    windowsystem::skipTaskbar(this);
+    windowsystem::keepInPlace(this, false);
     showMaximized();
 }
 

@@ -56,18 +56,17 @@ struct PageFacts {
     QSize size;
     QPoint smallPlace;
     QPoint largePlace;
-    bool inTaskbar;
 };
 
 // As the layout of the pages gives them, in twips.
 const PageFacts kPages[] = {
-    {"FAQ", {5970, 7560}, {3375, 645}, {6075, 1050}, false},
-    {"GD4", {6405, 6015}, {3375, 1860}, {6075, 3000}, true},
-    {"Form21", {6150, 6435}, {3375, 1650}, {6075, 2180}, true},
-    {"Form2", {5760, 5640}, {3675, 1890}, {6075, 3040}, true},
-    {"Form19", {5745, 5805}, {3675, 1890}, {6075, 2850}, true},
-    {"RHelp", {6045, 7845}, {3375, 645}, {6075, 770}, false},
-    {"GD2", {5580, 5820}, {3825, 1650}, {6075, 2825}, true},
+    {"FAQ", {5970, 7560}, {3375, 645}, {6075, 1050}},
+    {"GD4", {6405, 6015}, {3375, 1860}, {6075, 3000}},
+    {"Form21", {6150, 6435}, {3375, 1650}, {6075, 2180}},
+    {"Form2", {5760, 5640}, {3675, 1890}, {6075, 3040}},
+    {"Form19", {5745, 5805}, {3675, 1890}, {6075, 2850}},
+    {"RHelp", {6045, 7845}, {3375, 645}, {6075, 770}},
+    {"GD2", {5580, 5820}, {3825, 1650}, {6075, 2825}},
 };
 
 // The classic fixed border: 3 pixels each side and a 19-pixel title, in twips.
@@ -159,10 +158,9 @@ void TestInformationWindows::placesItselfForTheLayout_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("smallPlace");
     QTest::addColumn<QPoint>("largePlace");
-    QTest::addColumn<bool>("inTaskbar");
     for (const PageFacts &page : kPages)
         QTest::newRow(page.name) << QString::fromLatin1(page.name) << page.size << page.smallPlace
-                                 << page.largePlace << page.inTaskbar;
+                                 << page.largePlace;
 }
 
 void TestInformationWindows::placesItselfForTheLayout()
@@ -171,7 +169,6 @@ void TestInformationWindows::placesItselfForTheLayout()
     QFETCH(QSize, size);
     QFETCH(QPoint, smallPlace);
     QFETCH(QPoint, largePlace);
-    QFETCH(bool, inTaskbar);
 
     QWidget *window = showInformationWindow(*m_shell, name);
     QVERIFY(window);
@@ -185,7 +182,6 @@ void TestInformationWindows::placesItselfForTheLayout()
     QCOMPARE(window->minimumSize(), window->maximumSize()); // fixed border
     QCOMPARE(window->windowTitle(), QStringLiteral("Sorel Tarot - Mireva Edition v.9.0"));
     QCOMPARE(window->palette().color(QPalette::Window), QColor(0, 0, 0));
-    QCOMPARE(window->windowType() != Qt::Tool, inTaskbar);
     QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!window->accessibleName().isEmpty());

@@ -19,6 +19,9 @@ bool open()
     if (g_state == State::Failed)
         return false;
     g_state = State::Failed;
+    // The program handles SIGINT and SIGTERM itself, through its own shut-down; SDL's handlers
+    // would swallow them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     Mix_Init(MIX_INIT_MP3);

@@ -1,6 +1,7 @@
 #include "figurewindow.h"
 
 #include "characterdata.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -48,9 +49,7 @@ FigureWindow::FigureWindow(std::shared_ptr<const CharacterData> data)
         update();
     });
 
-    // She stays above the program's other windows also where no window manager keeps her
-    // there: each window that comes up later puts her back on top.
-    qApp->installEventFilter(this);
+    windowsystem::stayOnTopWhileActive(this);
 
     addTrack(QStringLiteral("breathe"), false, true);
     addTrack(QStringLiteral("blink"), false, false);
@@ -302,14 +301,6 @@ void FigureWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     emit placeChanged();
-}
-
-bool FigureWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->isWindow() && isVisible())
-        QTimer::singleShot(0, this, [this] { raise(); });
-    return QWidget::eventFilter(watched, event);
 }
 
 void FigureWindow::showEvent(QShowEvent *event)

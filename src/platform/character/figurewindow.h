@@ -20,7 +20,8 @@ struct Animation;
 struct AnimationFrame;
 
 // The character on the desktop: a frameless, see-through window that stays above the program's
-// windows, takes no focus and has no taskbar entry. It draws her layered figure at whatever size
+// windows (not above other programs' windows while one of them is active), takes no focus and
+// has no taskbar entry. It draws her layered figure at whatever size
 // it is given and runs her idle life: breathing, blinking and now and then a gesture. Between
 // changes it runs no timer and draws nothing.
 class FigureWindow : public QWidget {
@@ -56,7 +57,6 @@ class FigureWindow : public QWidget {
     void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     struct Track {

@@ -1,5 +1,7 @@
 #include "wordballoon.h"
 
+#include "windowsystem.h"
+
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -43,6 +45,7 @@ WordBalloon::WordBalloon()
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    windowsystem::stayOnTopWhileActive(this);
 }
 
 WordBalloon::~WordBalloon() = default;
