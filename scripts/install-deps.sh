@@ -10,6 +10,7 @@ apt-get install -y -qq --no-install-recommends \
     libespeak-ng-dev espeak-ng-data \
     libsdl2-mixer-dev \
     fonts-liberation fonts-dejavu-core fontconfig \
-    xvfb xauth x11-utils xcompmgr imagemagick \
+    libxcb1-dev \
+    xvfb xauth x11-utils xcompmgr imagemagick openbox xdotool dbus python3-pyatspi at-spi2-core \
     poppler-utils sox lame libsox-fmt-mp3 \
     cups printer-driver-cups-pdf

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Presses a control of the running program through the accessibility bus, as a screen reader
-would, or types into one: press.py NAME, or press.py NAME TEXT to set a text box's text."""
+"""Presses a shown button or a menu item of the running program through the accessibility bus,
+as a screen reader would, or fills a shown text box: press.py NAME, or press.py NAME TEXT."""
 import sys
 
 import pyatspi
@@ -10,8 +10,11 @@ def find(node, name, depth=0):
     if node is None or depth > 40:
         return None
     try:
-        if node.name == name and node.getRole() in (
-                pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT, pyatspi.ROLE_MENU_ITEM):
+        role = node.getRole()
+        if node.name == name and (
+                role == pyatspi.ROLE_MENU_ITEM
+                or (role in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT)
+                    and node.getState().contains(pyatspi.STATE_SHOWING))):
             return node
         for child in node:
             found = find(child, name, depth + 1)
