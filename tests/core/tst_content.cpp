@@ -1,5 +1,7 @@
 #include "content.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -24,6 +26,11 @@ private slots:
     // Paragraphs read as written, not as a template: a run of eight words stands in a
     // handful of paragraphs at most, and no two paragraphs of a card open alike.
     void paragraphsDoNotRepeatThemselves();
+    // The texts the program wrote (paragraphs, answers, information windows) keep to one
+    // spelling, the American one; the design's quoted lines (card names, attribute lines,
+    // position headings) keep theirs and are not read here.
+    void programTextsUseAmericanSpelling_data();
+    void programTextsUseAmericanSpelling();
     // Keys outside the tables give nothing.
     void lookupsOutsideTablesGiveNothing();
     // The checker catches a broken file.
@@ -162,6 +169,69 @@ void TestContent::paragraphsDoNotRepeatThemselves()
         }
         QVERIFY2(openings.size() >= 24, qPrintable(QStringLiteral("card %1").arg(card)));
     }
+}
+
+void TestContent::programTextsUseAmericanSpelling_data()
+{
+    // British forms, as a case-insensitive pattern, and the American forms used instead.
+    QTest::addColumn<QString>("british");
+    QTest::addColumn<QString>("american");
+    QTest::newRow("colour") << "COLOUR" << "COLOR";
+    QTest::newRow("favour") << "FAVOUR" << "FAVOR";
+    QTest::newRow("honour") << "HONOUR" << "HONOR";
+    QTest::newRow("labour") << "LABOUR" << "LABOR";
+    QTest::newRow("neighbour") << "NEIGHBOUR" << "NEIGHBOR";
+    QTest::newRow("behaviour") << "BEHAVIOUR" << "BEHAVIOR";
+    QTest::newRow("judgement") << "JUDGEMENT" << "JUDGMENT";
+    QTest::newRow("fulfil") << "\\bFULFILS?\\b|FULFILMENT" << "FULFILL, FULFILLMENT";
+    QTest::newRow("skilful") << "SKILFUL|\\bWILFUL" << "SKILLFUL, WILLFUL";
+    QTest::newRow("travelled") << "TRAVELL|CANCELL(ED|ING)|QUARRELL"
+        << "TRAVELED, CANCELED, QUARRELING";
+    QTest::newRow("recognise") << "(RECOGN|REAL|ORGAN|APOLOG)IS(E|ED|ES|ING|ATION)\\b"
+        << "-IZE, -IZATION";
+    QTest::newRow("centre") << "CENTRE|SCEPTRE|THEATRE" << "CENTER, SCEPTER, THEATER";
+    QTest::newRow("pretence") << "(PRETEN|DEFEN|OFFEN|LICEN)CE\\b"
+        << "PRETENSE, DEFENSE, OFFENSE, LICENSE";
+    QTest::newRow("grey") << "\\bGREY(ER|EST|ISH)?\\b" << "GRAY";
+    QTest::newRow("wellbeing") << "\\bWELLBEING" << "WELL-BEING";
+}
+
+void TestContent::programTextsUseAmericanSpelling()
+{
+    QFETCH(QString, british);
+    QFETCH(QString, american);
+    const Content &c = Content::builtIn();
+    QList<std::pair<QString, QString>> texts; // where, text
+    for (int card = 1; card <= 78; ++card)
+        texts.append({QStringLiteral("general paragraph %1").arg(card), *c.generalText(card)});
+    for (int card = 1; card <= 22; ++card)
+        for (int house = 1; house <= 13; ++house)
+            for (int orientation = 1; orientation <= 2; ++orientation)
+                texts.append({QStringLiteral("card %1 house %2 orientation %3")
+                                  .arg(card)
+                                  .arg(house)
+                                  .arg(orientation),
+                              *c.majorText(card, house, orientation)});
+    for (qsizetype i = 0; i < c.answers().size(); ++i)
+        texts.append({QStringLiteral("answer %1").arg(i + 1), c.answers().at(i)});
+    const QDir info(QStringLiteral(SOREL_INFO_DIR));
+    const QStringList infoFiles = info.entryList({QStringLiteral("*.txt")}, QDir::Files);
+    QVERIFY(infoFiles.size() > 10);
+    for (const QString &name : infoFiles) {
+        QFile file(info.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        texts.append({name, QString::fromUtf8(file.readAll())});
+    }
+
+    const QRegularExpression pattern(british, QRegularExpression::CaseInsensitiveOption);
+    QVERIFY(pattern.isValid());
+    QStringList found;
+    for (const auto &[where, text] : texts) {
+        const QRegularExpressionMatch m = pattern.match(text);
+        if (m.hasMatch())
+            found << QStringLiteral("%1: %2 (write %3)").arg(where, m.captured(), american);
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
 void TestContent::lookupsOutsideTablesGiveNothing()

@@ -119,10 +119,8 @@ QImage ArtRenderer::renderFace(const FaceEntry &face, double scale) const
     const QByteArray document = m_plan.faceDocument(face);
     const QSizeF logical = m_plan.faceSize();
     const QSize pixels = (logical * scale).toSize();
-    const QString origin = face.pips > 0 ? QStringLiteral("minor/pips.svg (card %1)").arg(face.number)
-                                         : face.scene;
     QSvgRenderer renderer;
-    QImage image = render(renderer, document, pixels, origin, Qt::black);
+    QImage image = render(renderer, document, pixels, face.scene, Qt::black);
 
     const QRectF nameBox = renderer.boundsOnElement(QStringLiteral("name-box"));
     const QRectF numeralBox = renderer.boundsOnElement(QStringLiteral("numeral-box"));

@@ -1,12 +1,10 @@
-// The deck as data: which source draws each face, which suit palette it uses,
-// and how the pip cards lay out their emblems.
+// The deck as data: which source draws each face and which suit palette it uses.
 #pragma once
 
 #include "piecelibrary.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QPointF>
 #include <QRectF>
 #include <QString>
 
@@ -17,20 +15,9 @@ struct FaceEntry
     int number = 0;
     QString name;    // shown on the name plate, letter for letter
     QString numeral; // Roman numeral of a Major Arcana card, else empty
-    QString scene;   // a source file, or "pips:N" for a pip card
+    QString scene;   // the source file of the drawing
     QString suit;    // empty for the Major Arcana
-    int pips = 0;    // N of a "pips:N" scene, 0 for a drawn scene
 };
-
-struct PipPlacement
-{
-    QPointF centre;
-    double rotation = 0; // degrees, clockwise
-    double scale = 1;
-};
-
-// Emblem positions of a pip card inside the scene window.
-QList<PipPlacement> pipLayout(const QString &layout, int count, const QRectF &window);
 
 class DeckPlan
 {
