@@ -5,6 +5,7 @@
 #include "informationwindow.h"
 #include "modulemultimedia.h"
 #include "musicplayer.h"
+#include "picturefile.h"
 #include "sdlaudio.h"
 #include "sdlmediadevice.h"
 #include "shell.h"
@@ -24,8 +25,11 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
     sorel::installFontSubstitutions();
     QIcon icon;
-    for (int px : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral("sorel-tarot-%1.png").arg(px), QSize(px, px));
+    for (int px : {16, 32, 48, 64, 128, 256}) {
+        const QImage image = sorel::loadPictureFile(QStringLiteral("sorel-tarot-%1.png").arg(px));
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     QApplication::setWindowIcon(icon);
 
     int result = 0;

@@ -1,7 +1,8 @@
 #include "controls.h"
 
+#include "picturefile.h"
+
 #include <QApplication>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,9 +77,7 @@ void PictureBox::setBordered(bool bordered)
 
 bool PictureBox::loadPicture(const QString &fileName)
 {
-    QImageReader reader(fileName);
-    reader.setAutoTransform(false);
-    const QImage image = reader.read();
+    const QImage image = loadPictureFile(fileName);
     if (image.isNull())
         return false;
     setPicture(QPixmap::fromImage(image));
