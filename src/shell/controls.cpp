@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -229,6 +230,20 @@ void TextBox::mousePressEvent(QMouseEvent *event)
     QTextEdit::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         emit clicked();
+}
+
+bool TextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return !isReadOnly() && source && source->hasText();
+}
+
+void TextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!canInsertFromMimeData(source))
+        return;
+    const QString text = source->text();
+    if (!text.isEmpty())
+        insertPlainText(text);
 }
 
 LineShape::LineShape(const QColor &colour, QWidget *parent) : QWidget(parent), m_colour(colour)

@@ -5,7 +5,9 @@
 #include "shell.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,6 +88,12 @@ private slots:
     // Exit and Quit both end the program.
     void exitAndQuitEndProgram_data();
     void exitAndQuitEndProgram();
+    // Pasting when the clipboard holds no text (nothing copied yet, or only a picture) changes
+    // nothing, in every box the user can type in, whichever way the paste comes.
+    void pasteWithoutTextChangesNothing_data();
+    void pasteWithoutTextChangesNothing();
+    // Text from the clipboard goes in as plain text, whatever else came with it.
+    void pasteInsertsPlainText();
 };
 
 void TestMainWindow::loadMakesDefaultSelections_data()
@@ -349,6 +357,79 @@ void TestMainWindow::exitAndQuitEndProgram()
     window->action(item)->trigger();
     QCOMPARE(f.ended, 1);
     QVERIFY(f.shell.isShuttingDown());
+}
+
+void TestMainWindow::pasteWithoutTextChangesNothing_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("way");
+    for (bool large : {true, false}) {
+        for (const char *clipboard : {"cleared", "empty", "picture only"}) {
+            for (const char *way : {"Ctrl+V", "Shift+Insert", "middle click", "paste menu"}) {
+                QTest::addRow("%s, %s, %s", large ? "large" : "small", clipboard, way)
+                    << large << QString::fromLatin1(clipboard) << QString::fromLatin1(way);
+            }
+        }
+    }
+}
+
+void TestMainWindow::pasteWithoutTextChangesNothing()
+{
+    QFETCH(bool, large);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, way);
+    Fixture f;
+    auto window = f.open(large);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    QList<TextBox *> editable;
+    for (TextBox *box : window->findChildren<TextBox *>()) {
+        if (!box->isReadOnly() && box->isVisible())
+            editable << box;
+    }
+    QVERIFY(!editable.isEmpty());
+    for (TextBox *box : editable) {
+        QClipboard *board = QGuiApplication::clipboard();
+        for (QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+            if (clipboard == QLatin1String("cleared")) {
+                board->clear(mode);
+            } else {
+                auto *data = new QMimeData;
+                if (clipboard == QLatin1String("picture only"))
+                    data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+                board->setMimeData(data, mode);
+            }
+        }
+        const QString before = box->toPlainText();
+        box->setFocus();
+        if (way == QLatin1String("Ctrl+V"))
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        else if (way == QLatin1String("Shift+Insert"))
+            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        else if (way == QLatin1String("middle click"))
+            QTest::mouseClick(box->viewport(), Qt::MiddleButton, {}, QPoint(4, 4));
+        else
+            box->paste();
+        QCOMPARE(box->toPlainText(), before);
+    }
+}
+
+void TestMainWindow::pasteInsertsPlainText()
+{
+    Fixture f;
+    auto window = f.open(true);
+    auto *box = window->findChild<TextBox *>(QStringLiteral("Text1"));
+    QVERIFY(box);
+    box->clear();
+    auto *data = new QMimeData;
+    data->setHtml(QStringLiteral("<p>Something <b>else</b> from a web page</p>"));
+    data->setText(QStringLiteral("Will it rain?"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->toPlainText(), QStringLiteral("Will it rain?"));
 }
 
 int main(int argc, char **argv)
