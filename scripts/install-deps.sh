@@ -12,4 +12,5 @@ apt-get install -y -qq --no-install-recommends \
     fonts-liberation fonts-dejavu-core fontconfig \
     xvfb xauth x11-utils xcompmgr imagemagick \
     poppler-utils sox lame libsox-fmt-mp3 \
-    cups printer-driver-cups-pdf
+    cups printer-driver-cups-pdf libcups2-dev zlib1g-dev \
+    clang libclang-rt-14-dev

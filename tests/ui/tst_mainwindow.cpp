@@ -2,11 +2,13 @@
 #include "fakeagent.h"
 #include "form99.h"
 #include "form99b.h"
+#include "printsink.h"
 #include "shell.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMenuBar>
 #include <QPushButton>
@@ -19,6 +21,24 @@ using namespace sorel;
 using sorel::testing::RecordingAgentServer;
 
 namespace {
+// A printer that takes every line or refuses every call, and counts the documents it took.
+class CountingSink : public PrintSink {
+public:
+    CountingSink(bool works, int &documents) : m_works(works), m_documents(documents) {}
+    bool setFontSize(double) override { return m_works; }
+    bool printLine(const QString &) override { return m_works; }
+    bool newPage() override { return m_works; }
+    bool endDoc() override
+    {
+        m_documents += m_works ? 1 : 0;
+        return m_works;
+    }
+
+private:
+    bool m_works;
+    int &m_documents;
+};
+
 // A shell that was never started: the windows are built and loaded directly.
 struct Fixture {
     RecordingAgentServer agents;
@@ -33,7 +53,12 @@ struct Fixture {
         s.setCursor = [this](const QString &which) { hooks << QStringLiteral("cursor ") + which; };
         return s;
     }
-    Shell shell{agents, steps(), {nullptr, 60000, [this] { ++ended; }}};
+    bool printerWorks = true;
+    int printed = 0;
+    Shell shell{agents,
+                steps(),
+                {nullptr, 60000, [this] { ++ended; }, nullptr, nullptr, nullptr,
+                 [this] { return std::unique_ptr<PrintSink>(new CountingSink(printerWorks, printed)); }}};
 
     std::unique_ptr<MainWindow> open(bool large)
     {
@@ -94,6 +119,10 @@ private slots:
     void pasteWithoutTextChangesNothing();
     // Text from the clipboard goes in as plain text, whatever else came with it.
     void pasteInsertsPlainText();
+    // A print the printer refused is told in a message that leaves the window usable; a print
+    // that went through shows none.
+    void failedPrintIsToldWithoutBlocking_data();
+    void failedPrintIsToldWithoutBlocking();
 };
 
 void TestMainWindow::loadMakesDefaultSelections_data()
@@ -430,6 +459,39 @@ void TestMainWindow::pasteInsertsPlainText()
     box->setFocus();
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(box->toPlainText(), QStringLiteral("Will it rain?"));
+}
+
+void TestMainWindow::failedPrintIsToldWithoutBlocking_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<bool>("works");
+    QTest::newRow("large, printer refuses") << true << false;
+    QTest::newRow("small, printer refuses") << false << false;
+    QTest::newRow("large, printer works") << true << true;
+    QTest::newRow("small, printer works") << false << true;
+}
+
+void TestMainWindow::failedPrintIsToldWithoutBlocking()
+{
+    QFETCH(bool, large);
+    QFETCH(bool, works);
+    Fixture f;
+    f.printerWorks = works;
+    auto window = f.open(large);
+    window->show();
+    // The call returns at once: no dialog waits for an answer.
+    window->action(QStringLiteral("Print_Reading"))->trigger();
+    QCOMPARE(f.printed, works ? 1 : 0);
+    auto *message = window->findChild<QMessageBox *>(QStringLiteral("PrintFailed"));
+    QCOMPARE(message && message->isVisible(), !works);
+    if (works)
+        return;
+    QCOMPARE(message->windowModality(), Qt::NonModal);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(message->text().contains(QLatin1String("could not be printed")));
+    // A second failure shows the same message again rather than piling up windows.
+    window->action(QStringLiteral("Print_Reading"))->trigger();
+    QCOMPARE(window->findChildren<QMessageBox *>().size(), 1);
 }
 
 int main(int argc, char **argv)
