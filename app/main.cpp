@@ -6,6 +6,7 @@
 #include "modulemultimedia.h"
 #include "musicplayer.h"
 #include "picturefile.h"
+#include "pluginpaths.h"
 #include "sdlaudio.h"
 #include "sdlmediadevice.h"
 #include "shell.h"
@@ -18,7 +19,9 @@
 
 int main(int argc, char *argv[])
 {
+    sorel::keepProgramFolderOutOfPluginPaths();
     QApplication app(argc, argv);
+    sorel::keepProgramFolderOutOfPluginPaths();
     QApplication::setApplicationName(QStringLiteral("Sorel Tarot"));
     QApplication::setApplicationDisplayName(QStringLiteral("Sorel Tarot"));
     QApplication::setDesktopFileName(QStringLiteral("sorel-tarot"));

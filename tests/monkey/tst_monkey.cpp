@@ -181,9 +181,9 @@ const Qt::Key kKeys[] = {
     Qt::Key_Home,   Qt::Key_End,    Qt::Key_PageUp,   Qt::Key_PageDown,  Qt::Key_F1,
     Qt::Key_F4,     Qt::Key_F10,    Qt::Key_Insert,   Qt::Key_V,         Qt::Key_C,
     Qt::Key_X,      Qt::Key_Menu,   Qt::Key_Question, Qt::Key_Apostrophe};
-const Qt::KeyboardModifiers kModifiers[] = {Qt::NoModifier, Qt::NoModifier, Qt::NoModifier,
-                                            Qt::ShiftModifier, Qt::ControlModifier,
-                                            Qt::AltModifier};
+const Qt::KeyboardModifiers kModifiers[] = {Qt::NoModifier,      Qt::NoModifier,
+                                            Qt::NoModifier,      Qt::ShiftModifier,
+                                            Qt::ControlModifier, Qt::AltModifier};
 
 class Monkey {
   public:
