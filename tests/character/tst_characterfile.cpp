@@ -420,7 +420,7 @@ void TestCharacterFile::rejectsUnusableFile()
     QCOMPARE(ref.width(), 0);
     QCOMPARE(ref.height(), 0);
     QCOMPARE(windowsNamed(kCharacterId), 0);
-    QVERIFY(m_engine->requests.isEmpty());
+    QVERIFY(m_engine->requests().isEmpty());
 }
 
 void TestCharacterFile::loadsGoodFiles_data()
