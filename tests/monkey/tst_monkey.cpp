@@ -434,6 +434,18 @@ class Monkey {
 
 } // namespace
 
+// The offscreen platform warns at every raise() and keyboard grab; thousands of those would
+// bury the one report that matters. Everything else goes on to the test's own handler.
+QtMessageHandler g_testHandler = nullptr;
+
+void dropPlatformNoise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_testHandler)
+        g_testHandler(type, context, message);
+}
+
 class TestMonkey : public QObject {
     Q_OBJECT
   private slots:
@@ -446,6 +458,8 @@ class TestMonkey : public QObject {
 
 void TestMonkey::initTestCase()
 {
+    // The test framework has its handler in place by now.
+    g_testHandler = qInstallMessageHandler(dropPlatformNoise);
     for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
         std::signal(signal, onCrash);
 }
@@ -469,7 +483,8 @@ void TestMonkey::randomInput()
                   "monkey: SOREL_MONKEY_SEED=%u SOREL_MONKEY_EVENTS=%d randomInput:%s; last "
                   "events:\n",
                   seed, events, large ? "large" : "small");
-    std::fputs(g_header, stdout);
+    std::printf("monkey: SOREL_MONKEY_SEED=%u SOREL_MONKEY_EVENTS=%d randomInput:%s\n", seed,
+                events, large ? "large" : "small");
     g_logCount = 0;
     Monkey monkey(large, seed);
     QString why;
@@ -482,19 +497,9 @@ void TestMonkey::cleanup()
         writeLog();
 }
 
-// The offscreen platform warns at every raise() and keyboard grab; thousands of those would
-// bury the one report that matters.
-void dropWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
-    if (type == QtFatalMsg || type == QtCriticalMsg)
-        previous(type, context, message);
-}
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    qInstallMessageHandler(dropWarnings);
     installFontSubstitutions();
     TestMonkey test;
     return QTest::qExec(&test, argc, argv);
