@@ -27,9 +27,10 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)
         ::close(fd);
         return std::nullopt;
     }
-    // The file may grow after the check; never read more than the limit allows.
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes || file.error() != QFileDevice::NoError)
+    // One byte more than the size found, so that a file that changes while it is read is seen
+    // and turned away rather than read in part or without end.
+    QByteArray bytes = file.read(qint64(info.st_size) + 1);
+    if (bytes.size() != info.st_size || file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
 }
