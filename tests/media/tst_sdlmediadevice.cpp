@@ -128,9 +128,9 @@ void TestSdlMediaDevice::refusesWhatItCannotDo_data()
     // Nobody writes to the pipe: reading it would hold the program for ever.
     const QString pipe = m_pipeFolder.filePath(QStringLiteral("Siesta.mp3"));
     QVERIFY(QFileInfo::exists(pipe) || ::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
-    QTest::newRow("open of a pipe") << QStringLiteral("open ") + pipe +
-                                           QStringLiteral(" type mpegvideo Alias Movie1")
-                                    << int(SdlMediaDevice::CannotOpenFile);
+    QTest::newRow("open of a pipe")
+        << QStringLiteral("open ") + pipe + QStringLiteral(" type mpegvideo Alias Movie1")
+        << int(SdlMediaDevice::CannotOpenFile);
     QTest::newRow("other device type")
         << QStringLiteral("open ") + kSiesta + QStringLiteral(" type cdaudio Alias Movie1")
         << int(SdlMediaDevice::UnknownDeviceType);

@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -23,7 +23,7 @@ using sorel::testing::RecordingAgentServer;
 namespace {
 // A printer that takes every line or refuses every call, and counts the documents it took.
 class CountingSink : public PrintSink {
-public:
+  public:
     CountingSink(bool works, int &documents) : m_works(works), m_documents(documents) {}
     bool setFontSize(double) override { return m_works; }
     bool printLine(const QString &) override { return m_works; }
@@ -34,7 +34,7 @@ public:
         return m_works;
     }
 
-private:
+  private:
     bool m_works;
     int &m_documents;
 };
@@ -55,10 +55,11 @@ struct Fixture {
     }
     bool printerWorks = true;
     int printed = 0;
-    Shell shell{agents,
-                steps(),
-                {nullptr, 60000, [this] { ++ended; }, nullptr, nullptr, nullptr,
-                 [this] { return std::unique_ptr<PrintSink>(new CountingSink(printerWorks, printed)); }}};
+    Shell shell{
+        agents,
+        steps(),
+        {nullptr, 60000, [this] { ++ended; }, nullptr, nullptr, nullptr,
+         [this] { return std::unique_ptr<PrintSink>(new CountingSink(printerWorks, printed)); }}};
 
     std::unique_ptr<MainWindow> open(bool large)
     {

@@ -228,8 +228,8 @@ int SdlMediaDevice::open(const QString &arguments)
         return CannotOpenFile;
     auto track = std::make_unique<Track>();
     track->file = *bytes;
-    Mix_Music *music = Mix_LoadMUS_RW(
-        SDL_RWFromConstMem(track->file.constData(), int(track->file.size())), 1);
+    Mix_Music *music =
+        Mix_LoadMUS_RW(SDL_RWFromConstMem(track->file.constData(), int(track->file.size())), 1);
     if (!music)
         return CannotOpenFile;
     track->music = music;
