@@ -2,6 +2,7 @@
 
 #include "content.h"
 #include "controls.h"
+#include "picturefile.h"
 #include "reading.h"
 #include "shell.h"
 #include "windowsystem.h"
@@ -202,7 +203,7 @@ void Form99::createControls()
         slotCards[i] = image;
     }
 
-    QPixmap back(QStringLiteral("CardBack.png"));
+    const QPixmap back = QPixmap::fromImage(loadPictureFile(QStringLiteral("CardBack.png")));
     for (int i = 0; i < 13; ++i) {
         PictureBox *image = slotCards[i];
         image->setStretch(true);

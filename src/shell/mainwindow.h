@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -71,7 +73,8 @@ public:
     // A card looked up from the Cards menu.
     void lookUpCard(int card);
 
-    // Prints the last reading on the default printer.
+    // Prints the last reading on the shell's printer; a failure is told in a message that
+    // does not block.
     void PSetup();
 
     // Music.
@@ -168,6 +171,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
     Shell &m_shell;
+    QPointer<QMessageBox> m_printFailure;
     const bool m_large;
     const LayoutScale m_scale;
     ReadingState m_state;

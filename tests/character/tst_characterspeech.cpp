@@ -13,11 +13,13 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <set>
 
@@ -79,6 +81,9 @@ class TestCharacterSpeech : public QObject {
     // A long paragraph is synthesised a sentence at a time, each before it is needed, not all
     // before the first word.
     void synthesisesOneSentenceAhead();
+    // The voice is made on a thread of its own: while a sentence is synthesised the interface
+    // thread goes on with its events.
+    void synthesisRunsOffTheInterfaceThread();
     // The language identifier chooses the voice she is synthesised with.
     void languageChoosesVoice_data();
     void languageChoosesVoice();
@@ -350,11 +355,11 @@ void TestCharacterSpeech::synthesisesOneSentenceAhead()
     SpeechPlayer *speech = character->speech();
     QList<int> synthesisedAtSentenceStart;
     connect(speech, &SpeechPlayer::sentenceStarted, this,
-            [&] { synthesisedAtSentenceStart.append(int(engine->requests.size())); });
+            [&] { synthesisedAtSentenceStart.append(int(engine->requests().size())); });
     int synthesisedAtFirstWord = -1;
     connect(speech, &SpeechPlayer::wordStarted, this, [&] {
         if (synthesisedAtFirstWord < 0)
-            synthesisedAtFirstWord = int(engine->requests.size());
+            synthesisedAtFirstWord = int(engine->requests().size());
     });
     QSignalSpy finished(speech, &SpeechPlayer::finished);
     const QStringList sentences{QStringLiteral("One two three four."),
@@ -363,7 +368,7 @@ void TestCharacterSpeech::synthesisesOneSentenceAhead()
     character->speak(sentences.join(u' '));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
 
-    QCOMPARE(engine->requests, sentences);
+    QCOMPARE(engine->requests(), sentences);
     QCOMPARE(synthesisedAtFirstWord, 1);
     // Sentence n starts with sentence n ready and at most the one after it.
     QCOMPARE(synthesisedAtSentenceStart.size(), 3);
@@ -371,6 +376,42 @@ void TestCharacterSpeech::synthesisesOneSentenceAhead()
         QVERIFY(synthesisedAtSentenceStart[i] >= i + 1);
         QVERIFY(synthesisedAtSentenceStart[i] <= i + 2);
     }
+}
+
+namespace {
+
+// Holds every synthesis until the test lets it go, or five seconds pass.
+class HeldSpeechEngine : public FakeSpeechEngine {
+  public:
+    QSemaphore entered;
+    QSemaphore release;
+    std::atomic<bool> heldTooLong{false};
+
+  protected:
+    void synthesizing(const QString &) override
+    {
+        entered.release();
+        if (!release.tryAcquire(1, 5000))
+            heldTooLong = true;
+    }
+};
+
+} // namespace
+
+void TestCharacterSpeech::synthesisRunsOffTheInterfaceThread()
+{
+    auto engine = std::make_shared<HeldSpeechEngine>();
+    const auto character = fakeVoicedCharacter(engine);
+    QVERIFY(character);
+    QSignalSpy finished(character->speech(), &SpeechPlayer::finished);
+    character->speak(QStringLiteral("Will it rain tomorrow?"));
+    // Had the synthesis run here, this thread would sit in it until the engine gave up.
+    QTRY_VERIFY_WITH_TIMEOUT(engine->entered.available() > 0, 2000);
+    engine->release.release();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+    QVERIFY(!engine->heldTooLong);
+    QCOMPARE(engine->threads().size(), 1);
+    QVERIFY(engine->threads().front() != QThread::currentThread());
 }
 
 void TestCharacterSpeech::languageChoosesVoice_data()
@@ -394,7 +435,7 @@ void TestCharacterSpeech::languageChoosesVoice()
     QSignalSpy finished(character->speech(), &SpeechPlayer::finished);
     character->speak(QStringLiteral("Bonjour."));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
-    QCOMPARE(engine->voices, QStringList{voice});
+    QCOMPARE(engine->voices(), QStringList{voice});
 }
 
 void TestCharacterSpeech::balloonStandsBesideHer_data()

@@ -10,8 +10,9 @@ Q_DECLARE_METATYPE(sorel::Mouth)
 class TestSpeechText : public QObject {
     Q_OBJECT
   private slots:
-    // A request is cut at sentence ends, long sentences after a clause or between words; no
-    // character but blanks is lost and the pieces keep the text's order.
+    // A request is cut at sentence ends, long sentences after a clause or between words, and
+    // words longer than a piece inside the word; no character but blanks is lost and the
+    // pieces keep the text's order.
     void splitsIntoSentences_data();
     void splitsIntoSentences();
     // Each espeak-ng phoneme moves the mouth into the shape that sound needs.
@@ -49,8 +50,15 @@ void TestSpeechText::splitsIntoSentences_data()
                                 << QStringList{"First line", "Second line"};
     QTest::newRow("clause cut") << "aaaa bbbb, cccc dddd eeee" << 12
                                 << QStringList{"aaaa bbbb,", "cccc dddd", "eeee"};
-    QTest::newRow("word longer than a piece")
-        << "abcdefghijklmnop qr" << 5 << QStringList{"abcdefghijklmnop", "qr"};
+    QTest::newRow("word longer than a piece is cut")
+        << "abcdefghijklmnop qr" << 5 << QStringList{"abcde", "fghij", "klmno", "p qr"};
+    QTest::newRow("cut keeps a character outside the basic plane whole")
+        << QStringLiteral("ab\U0001F319cd") << 3
+        << QStringList{QStringLiteral("ab"), QStringLiteral("\U0001F319c"), QStringLiteral("d")};
+    // A question pasted without a single blank: read in pieces, never as one 100,000-letter word.
+    QStringList overlong(454, QString(220, u'x'));
+    overlong.append(QString(120, u'x'));
+    QTest::newRow("100,000 letters without a blank") << QString(100000, u'x') << 220 << overlong;
     QTest::newRow("surrounding blanks")
         << "  Hello there.   " << 220 << QStringList{"Hello there."};
     QTest::newRow("blank") << "   \n  " << 220 << QStringList{};

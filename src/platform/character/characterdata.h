@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QPointF>
 #include <QSize>
 #include <QString>
@@ -45,8 +46,13 @@ struct Animation {
 // read and checked when the file is opened; afterwards the file is no longer needed.
 class CharacterData {
   public:
+    // The largest character file that is read at all.
+    static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
     // Null when the file is missing, damaged or not a character file.
     static std::unique_ptr<CharacterData> open(const QString &path);
+    // The same for the bytes of a file.
+    static std::unique_ptr<CharacterData> fromBytes(QByteArrayView file);
 
     const QString &name() const { return m_name; }
     // Her size in pixels when nobody resized her; also the size of the drawing units.
@@ -59,7 +65,7 @@ class CharacterData {
 
   private:
     CharacterData() = default;
-    bool readManifest(const QByteArray &json, const QString &root);
+    bool readManifest(const QByteArray &json, const std::map<QString, QByteArray> &files);
 
     QString m_name;
     QSize m_size;

@@ -3,6 +3,7 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <QByteArray>
+#include <QMutex>
 
 #include <algorithm>
 
@@ -87,6 +88,10 @@ bool EspeakEngine::isAvailable() const
 
 Speech EspeakEngine::synthesize(const QString &text, const QString &voice)
 {
+    // espeak-ng has one global state: one synthesis at a time in the whole program, whichever
+    // thread asks.
+    static QMutex mutex;
+    const QMutexLocker lock(&mutex);
     Speech speech;
     const int rate = initialisedSampleRate();
     if (rate <= 0 || !selectVoice(voice))

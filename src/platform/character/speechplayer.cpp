@@ -22,22 +22,29 @@ SpeechPlayer::SpeechPlayer(std::shared_ptr<SpeechEngine> engine, QObject *parent
     m_kick.setSingleShot(true);
     m_kick.setInterval(0);
     connect(&m_kick, &QTimer::timeout, this, &SpeechPlayer::advance);
-    m_prepare.setSingleShot(true);
-    m_prepare.setInterval(0);
-    connect(&m_prepare, &QTimer::timeout, this, &SpeechPlayer::prepareNextSentence);
     m_tick.setInterval(kTickMs);
     m_tick.setTimerType(Qt::PreciseTimer);
     connect(&m_tick, &QTimer::timeout, this, &SpeechPlayer::tick);
 }
 
-SpeechPlayer::~SpeechPlayer() = default;
+SpeechPlayer::~SpeechPlayer()
+{
+    // A sentence being synthesised is finished first; its answer goes nowhere.
+    m_synthesisThread.quit();
+    m_synthesisThread.wait();
+    delete m_synthesisContext;
+}
 
 void SpeechPlayer::setVoice(const QString &voice)
 {
     if (voice == m_voice)
         return;
     m_voice = voice;
-    m_prepared.reset();
+    // Sounds made in the old voice are not wanted; the sentence waited for is asked for again.
+    ++m_epoch;
+    m_sounds.clear();
+    if (m_waitingFor)
+        requestSynthesis(*m_waitingFor);
 }
 
 void SpeechPlayer::speak(const QString &text)
@@ -54,12 +61,13 @@ void SpeechPlayer::stop()
     ++m_generation;
     m_queue.clear();
     m_kick.stop();
-    m_prepare.stop();
     m_tick.stop();
     m_output->halt();
     m_playing = false;
     m_request.reset();
-    m_prepared.reset();
+    ++m_epoch;
+    m_sounds.clear();
+    m_waitingFor.reset();
     m_speech = Speech{};
     m_sentence.clear();
     setMouth(Mouth::Rest);
@@ -96,7 +104,9 @@ void SpeechPlayer::advance()
         m_queue.pop_front();
         request.chunks = splitIntoChunks(request.text);
         m_request = std::move(request);
-        m_prepared.reset();
+        ++m_epoch;
+        m_sounds.clear();
+        m_waitingFor.reset();
         emit requestStarted(m_request->text);
         if (generation != m_generation)
             return;
@@ -106,19 +116,64 @@ void SpeechPlayer::advance()
             return;
         }
     }
-    const TextChunk chunk = m_request->chunks[m_request->next++];
-    const QString sentence = m_request->text.mid(chunk.begin, chunk.length);
-    Speech speech = m_prepared ? std::move(*m_prepared) : synthesise(sentence);
-    m_prepared.reset();
-    playSentence(std::move(speech), sentence);
+    startNextSentence();
 }
 
-Speech SpeechPlayer::synthesise(const QString &sentence)
+void SpeechPlayer::startNextSentence()
 {
-    Speech speech = m_engine ? m_engine->synthesize(sentence, m_voice) : Speech{};
-    if (speech.samples.empty() && speech.words.empty())
-        speech = speechAtReadingPace(sentence);
-    return speech;
+    const size_t index = m_request->next;
+    const auto sound = m_sounds.find(index);
+    if (sound == m_sounds.end() || !sound->second) {
+        // Not ready yet: the interface runs on, and the sentence starts when its sound comes.
+        m_waitingFor = index;
+        requestSynthesis(index);
+        return;
+    }
+    m_waitingFor.reset();
+    Speech speech = std::move(*sound->second);
+    m_sounds.erase(sound);
+    ++m_request->next;
+    const TextChunk chunk = m_request->chunks[index];
+    playSentence(std::move(speech), m_request->text.mid(chunk.begin, chunk.length));
+}
+
+void SpeechPlayer::requestSynthesis(size_t chunk)
+{
+    if (!m_request || chunk >= m_request->chunks.size() || m_sounds.count(chunk))
+        return;
+    m_sounds[chunk] = std::nullopt;
+    const TextChunk piece = m_request->chunks[chunk];
+    const QString sentence = m_request->text.mid(piece.begin, piece.length);
+    if (!m_synthesisContext) {
+        m_synthesisContext = new QObject;
+        m_synthesisContext->moveToThread(&m_synthesisThread);
+        m_synthesisThread.setObjectName(QStringLiteral("speech synthesis"));
+        m_synthesisThread.start(QThread::LowPriority);
+    }
+    QMetaObject::invokeMethod(
+        m_synthesisContext,
+        [this, engine = m_engine, sentence, voice = m_voice, epoch = m_epoch, chunk] {
+            Speech speech = engine ? engine->synthesize(sentence, voice) : Speech{};
+            if (speech.samples.empty() && speech.words.empty())
+                speech = speechAtReadingPace(sentence);
+            // Back on the interface thread; dropped there if the player is gone by then.
+            QMetaObject::invokeMethod(
+                this,
+                [this, epoch, chunk, speech = std::move(speech)]() mutable {
+                    synthesised(epoch, chunk, std::move(speech));
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void SpeechPlayer::synthesised(quint64 epoch, size_t chunk, Speech speech)
+{
+    if (epoch != m_epoch || !m_request)
+        return;
+    m_sounds[chunk] = std::move(speech);
+    if (m_waitingFor == chunk && !m_playing)
+        startNextSentence();
 }
 
 void SpeechPlayer::playSentence(Speech speech, const QString &sentence)
@@ -135,19 +190,13 @@ void SpeechPlayer::playSentence(Speech speech, const QString &sentence)
     if (generation != m_generation)
         return;
     m_tick.start();
-    // While this sentence plays the interface is idle: synthesise the next one now, so that it
-    // follows without a gap and no long paragraph is synthesised in one go.
-    if (m_request && m_request->next < m_request->chunks.size())
-        m_prepare.start();
     tick();
-}
-
-void SpeechPlayer::prepareNextSentence()
-{
-    if (!m_request || m_prepared || m_request->next >= m_request->chunks.size())
+    if (generation != m_generation || !m_playing)
         return;
-    const TextChunk chunk = m_request->chunks[m_request->next];
-    m_prepared = synthesise(m_request->text.mid(chunk.begin, chunk.length));
+    // While this sentence plays, the next one is synthesised, so that it follows without a
+    // gap and no long paragraph is synthesised in one go.
+    if (m_request)
+        requestSynthesis(m_request->next);
 }
 
 void SpeechPlayer::tick()

@@ -5,9 +5,11 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -17,9 +19,10 @@ class SpeechEngine;
 class SpeechOutput;
 
 // The character's speech queue. Requests are spoken one after another in the order they came;
-// each is synthesised a sentence at a time, just before it is needed, and played on the mixer's
-// speech channel. Words and mouth shapes are reported as the sound reaches them. Without an
-// audio output the same timings run against the clock, silently.
+// each is synthesised a sentence at a time, just before it is needed, on a thread of its own so
+// that the windows never wait for the voice, and played on the mixer's speech channel. Words and
+// mouth shapes are reported as the sound reaches them. Without an audio output the same timings run
+// against the clock, silently.
 class SpeechPlayer : public QObject {
     Q_OBJECT
   public:
@@ -59,9 +62,12 @@ class SpeechPlayer : public QObject {
     };
 
     void advance();
+    // Plays the request's next sentence when its sound is ready, else asks for it and waits.
+    void startNextSentence();
     void playSentence(Speech speech, const QString &sentence);
-    void prepareNextSentence();
-    Speech synthesise(const QString &sentence);
+    // Asks the synthesis thread for the sound of sentence `chunk` of the current request.
+    void requestSynthesis(size_t chunk);
+    void synthesised(quint64 epoch, size_t chunk, Speech speech);
     void tick();
     int positionMs() const;
     void endSentence();
@@ -73,7 +79,14 @@ class SpeechPlayer : public QObject {
 
     std::deque<QString> m_queue;
     std::optional<Request> m_request;
-    std::optional<Speech> m_prepared;
+    // Sounds of the current request's sentences, ready or asked for, by sentence.
+    std::map<size_t, std::optional<Speech>> m_sounds;
+    std::optional<size_t> m_waitingFor;
+    // Bumped whenever sounds asked for earlier are no longer wanted (stop, a new voice, a new
+    // request), so that late answers are dropped.
+    quint64 m_epoch = 0;
+    QThread m_synthesisThread;
+    QObject *m_synthesisContext = nullptr; // lives in the synthesis thread
 
     // The sentence now spoken.
     bool m_playing = false;
@@ -89,7 +102,6 @@ class SpeechPlayer : public QObject {
     quint64 m_generation = 0;
 
     QTimer m_kick;
-    QTimer m_prepare;
     QTimer m_tick;
 };
 

@@ -53,11 +53,13 @@ int skipBlanks(const QString &text, int i)
 }
 
 // End (exclusive) of the sentence that starts at `from`: after its closing mark and any quote or
-// bracket that closes with it, or at a line break, or at the end of the text.
-int sentenceEnd(const QString &text, int from)
+// bracket that closes with it, or at a line break, or at the end of the text. The search stops
+// at `horizon`: a sentence that reaches it is too long anyway and gets cut.
+int sentenceEnd(const QString &text, int from, int horizon)
 {
     const int n = int(text.size());
-    for (int i = from; i < n; ++i) {
+    horizon = std::min(horizon, n);
+    for (int i = from; i < horizon; ++i) {
         const QChar c = text.at(i);
         if (c == u'\n')
             return i;
@@ -70,11 +72,12 @@ int sentenceEnd(const QString &text, int from)
             return end;
         i = end - 1;
     }
-    return n;
+    return horizon;
 }
 
 // Where to cut a sentence that is too long: after the last clause mark in the window, else at the
-// last blank, else after the first word however long it is.
+// last blank, else inside an overlong word at the window's end (a word of thousands of letters
+// would take seconds to synthesise and could never fit the balloon).
 int cutPoint(const QString &text, int from, int maxLength)
 {
     const int limit = std::min(int(text.size()), from + maxLength);
@@ -86,10 +89,10 @@ int cutPoint(const QString &text, int from, int maxLength)
         if (i < text.size() && text.at(i).isSpace())
             return i;
     }
-    int i = from;
-    while (i < text.size() && !text.at(i).isSpace())
-        ++i;
-    return i;
+    int cut = limit;
+    if (cut < text.size() && text.at(cut).isLowSurrogate() && cut - 1 > from)
+        --cut;
+    return cut;
 }
 
 } // namespace
@@ -100,7 +103,8 @@ std::vector<TextChunk> splitIntoChunks(const QString &text, int maxLength)
     maxLength = std::max(maxLength, 1);
     int i = skipBlanks(text, 0);
     while (i < text.size()) {
-        int end = sentenceEnd(text, i);
+        int end =
+            sentenceEnd(text, i, int(std::min<qint64>(qint64(i) + maxLength + 1, text.size())));
         if (end - i > maxLength)
             end = cutPoint(text, i, maxLength);
         int last = end;

@@ -48,7 +48,8 @@ struct TextChunk {
 
 // Cuts text into pieces that end at sentence ends where possible, so that a long paragraph is
 // synthesised a sentence at a time and the balloon never has to hold more than a sentence. A
-// sentence longer than `maxLength` is cut after a clause, or failing that between words. The
+// sentence longer than `maxLength` is cut after a clause, or failing that between words, or
+// failing that inside a word longer than `maxLength`, so no piece is longer than that. The
 // pieces cover every non-blank character of the text, in order; blank text gives none.
 std::vector<TextChunk> splitIntoChunks(const QString &text, int maxLength = 220);
 

@@ -1,9 +1,9 @@
 #include "sdlmediadevice.h"
 
+#include "regularfile.h"
 #include "sdlaudio.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QStringList>
 
 #include <SDL_mixer.h>
@@ -16,6 +16,7 @@
 namespace sorel {
 
 struct SdlMediaDevice::Track {
+    QByteArray file; // the decoder reads from these bytes for as long as the track is open
     Mix_Music *music = nullptr;
     std::optional<qint32> length;
     qint32 from = 0;
@@ -25,6 +26,8 @@ struct SdlMediaDevice::Track {
 };
 
 namespace {
+
+constexpr qint64 kMaxMusicBytes = 64 * 1024 * 1024;
 
 constexpr double kEpsilon = 1e-6;
 
@@ -218,11 +221,17 @@ int SdlMediaDevice::open(const QString &arguments)
         return AliasInUse;
     if (!sdlaudio::open())
         return NoAudioOutput;
-    Mix_Music *music = Mix_LoadMUS(QFile::encodeName(file).constData());
+    // Read whole and only from a plain file: a pipe or device in its place must not hold the
+    // program.
+    const auto bytes = readRegularFile(file, kMaxMusicBytes);
+    if (!bytes)
+        return CannotOpenFile;
+    auto track = std::make_unique<Track>();
+    track->file = *bytes;
+    Mix_Music *music =
+        Mix_LoadMUS_RW(SDL_RWFromConstMem(track->file.constData(), int(track->file.size())), 1);
     if (!music)
         return CannotOpenFile;
-
-    auto track = std::make_unique<Track>();
     track->music = music;
     const double seconds = Mix_MusicDuration(music);
     if (seconds >= 0)
