@@ -314,11 +314,11 @@ void Form99::laySlot(int slot, const SpreadPlace &at)
 {
     slotCards[slot - 1]->setGeometry(place(at.large.x(), at.large.y(), 735, 1215));
     slotCards[slot - 1]->show();
-    FillCard(slot, at.large);
+    putLabelOnCard(slot, at.large);
     slotLabels[slot - 1]->show();
 }
 
-void Form99::FillCard(int slot, const QPointF &card)
+void Form99::putLabelOnCard(int slot, const QPointF &card)
 {
     // Each label lies on its card, a little below the card's middle.
     const double width = slot == 1 ? 255 : (slot <= 9 ? 375 : 495);

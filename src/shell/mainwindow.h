@@ -61,8 +61,6 @@ public:
     void Clear_Spread_Choice();
     // Lays the chosen spread's cards and hides the question prompts.
     void Set_table();
-    // Large layout: puts each position label on its card.
-    virtual void FillCard() {}
     // Hides the laid cards and brings back the shuffle button.
     virtual void Clear_Table();
     virtual void shuffleAndLay() = 0;   // "Shuffle and Lay Cards"
