@@ -143,8 +143,10 @@ void TestFliteEngine::readsCapitalsAsWords_data()
         QTest::addRow("%s, heading", qPrintable(engine))
             << engine << "THE FOLLOWING DESCRIBES YOUR PAST."
             << "The Following Describes Your Past.";
+        // Read as capitals, Flite spells out "HI" and says "AM" as a time of day, and espeak-ng
+        // spells "US".
         QTest::addRow("%s, short words", qPrintable(engine))
-            << engine << "SLOW DOWN, THE MOON IS NEW." << "Slow Down, The Moon Is New.";
+            << engine << "HI, I AM HERE WITH US." << "Hi, I Am Here With Us.";
     }
 }
 
