@@ -15,7 +15,7 @@ constexpr int kTickMs = 40;
 constexpr int kStallGraceMs = 3000;
 // The longest first piece of a request: about two seconds of speech, which the slower of the
 // voices makes in some 25 ms.
-constexpr int kFirstPieceLength = 32;
+constexpr int kFirstPieceLength = 20;
 
 } // namespace
 
@@ -44,7 +44,7 @@ void SpeechPlayer::setVoice(const QString &voice)
         return;
     m_voice = voice;
     // Sounds made in the old voice are not wanted; the sentence waited for is asked for again.
-    ++m_epoch;
+    m_liveEpoch.store(++m_epoch);
     m_sounds.clear();
     if (m_waitingFor)
         requestSynthesis(*m_waitingFor);
@@ -73,7 +73,7 @@ void SpeechPlayer::stop()
     m_output->halt();
     m_playing = false;
     m_request.reset();
-    ++m_epoch;
+    m_liveEpoch.store(++m_epoch);
     m_sounds.clear();
     m_waitingFor.reset();
     m_speech = Speech{};
@@ -121,7 +121,7 @@ void SpeechPlayer::advance()
         }
         m_request = std::move(request);
         m_sentenceIndex.reset();
-        ++m_epoch;
+        m_liveEpoch.store(++m_epoch);
         m_sounds.clear();
         m_waitingFor.reset();
         emit requestStarted(m_request->text);
@@ -169,6 +169,10 @@ void SpeechPlayer::requestSynthesis(size_t index)
     QMetaObject::invokeMethod(
         m_synthesisContext,
         [this, engine = m_engine, text, voice = m_voice, epoch = m_epoch, index] {
+            // A piece asked for before a stop or a new request is not made at all: the next
+            // request's first piece should not wait behind it.
+            if (epoch != m_liveEpoch.load())
+                return;
             Speech speech = engine ? engine->synthesize(text, voice) : Speech{};
             if (speech.samples.empty() && speech.words.empty())
                 speech = speechAtReadingPace(text);

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -96,6 +97,8 @@ class SpeechPlayer : public QObject {
     // Bumped whenever sounds asked for earlier are no longer wanted (stop, a new voice, a new
     // request), so that late answers are dropped.
     quint64 m_epoch = 0;
+    // The same, for the synthesis thread to skip work nobody wants any more.
+    std::atomic<quint64> m_liveEpoch{0};
     QThread m_synthesisThread;
     QObject *m_synthesisContext = nullptr; // lives in the synthesis thread
 
