@@ -193,8 +193,8 @@ int record(const QString &folder)
             ++words;
     }
     QDir().mkpath(folder);
-    std::printf("%d words in three sentences\n%-10s %9s %9s %10s %10s\n", words, "voice",
-                "seconds", "words/min", "RMS dBFS", "peak dBFS");
+    std::printf("%d words in three sentences\n%-10s %9s %9s %10s %10s\n", words, "voice", "seconds",
+                "words/min", "RMS dBFS", "peak dBFS");
     for (const Voice &voice : bothVoices()) {
         const QString path = QDir(folder).filePath(QString::fromLatin1(voice.label) + ".raw");
         QFile::remove(path);
@@ -216,9 +216,9 @@ int record(const QString &folder)
         }
         sdlaudio::close();
         const Recording r = analyse(path, rate, channels);
-        std::printf("%-10s %9.2f %9.0f %10.1f %10.1f   %s (S16, %d Hz, %d channels)\n",
-                    voice.label, r.seconds, words / (r.seconds / 60.0), r.rmsDb, r.peakDb,
-                    qPrintable(path), rate, channels);
+        std::printf("%-10s %9.2f %9.0f %10.1f %10.1f   %s (S16, %d Hz, %d channels)\n", voice.label,
+                    r.seconds, words / (r.seconds / 60.0), r.rmsDb, r.peakDb, qPrintable(path),
+                    rate, channels);
     }
     return 0;
 }
@@ -232,8 +232,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("Rounds over the texts."),
-                                    QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption rounds(QStringLiteral("rounds"),
+                                    QStringLiteral("Rounds over the texts."), QStringLiteral("N"),
+                                    QStringLiteral("3"));
     const QCommandLineOption recordTo(QStringLiteral("record"),
                                       QStringLiteral("Record three sentences by both voices."),
                                       QStringLiteral("DIR"));

@@ -506,9 +506,8 @@ void TestCharacterFile::readsHerVoice_data()
         << readFile(kBuiltFile) << voiceOf(Engine::Flite, slt, 0.9, 0.94);
     QTest::newRow("Flite at its own rate and pitch")
         << withVoice(voiceObject("flite", slt, none, none)) << voiceOf(Engine::Flite, slt, 1, 1);
-    QTest::newRow("espeak-ng with a variant")
-        << withVoice(voiceObject("espeak-ng", "m3", 1.2, 0.8))
-        << voiceOf(Engine::Espeak, "m3", 1.2, 0.8);
+    QTest::newRow("espeak-ng with a variant") << withVoice(voiceObject("espeak-ng", "m3", 1.2, 0.8))
+                                              << voiceOf(Engine::Espeak, "m3", 1.2, 0.8);
     QTest::newRow("espeak-ng alone") << withVoice(voiceObject("espeak-ng", none, none, none))
                                      << voiceOf(Engine::Espeak, QString(), 1, 1);
     QTest::newRow("at the bounds")
@@ -516,19 +515,19 @@ void TestCharacterFile::readsHerVoice_data()
         << voiceOf(Engine::Flite, slt, CharacterVoice::kSlowest, CharacterVoice::kHighest);
     QTest::newRow("no voice") << withVoice(none) << fallback;
     QTest::newRow("not an object") << withVoice(QJsonValue(slt)) << fallback;
-    QTest::newRow("unknown engine") << withVoice(voiceObject("festival", slt, none, none))
-                                    << fallback;
-    QTest::newRow("Flite without a name") << withVoice(voiceObject("flite", none, none, none))
-                                          << fallback;
-    QTest::newRow("name not a string") << withVoice(voiceObject("flite", 7, none, none))
-                                       << fallback;
+    QTest::newRow("unknown engine")
+        << withVoice(voiceObject("festival", slt, none, none)) << fallback;
+    QTest::newRow("Flite without a name")
+        << withVoice(voiceObject("flite", none, none, none)) << fallback;
+    QTest::newRow("name not a string")
+        << withVoice(voiceObject("flite", 7, none, none)) << fallback;
     QTest::newRow("a path for a name")
         << withVoice(voiceObject("flite", "/usr/share/voice.flitevox", none, none)) << fallback;
     QTest::newRow("an address for a name")
         << withVoice(voiceObject("flite", "http://example.org/slt", none, none)) << fallback;
     QTest::newRow("overlong name")
-        << withVoice(voiceObject("flite", QString(CharacterVoice::kLongestName + 1, u'a'), none,
-                                 none))
+        << withVoice(
+               voiceObject("flite", QString(CharacterVoice::kLongestName + 1, u'a'), none, none))
         << fallback;
     QTest::newRow("too slow") << withVoice(voiceObject("flite", slt, 0.49, none)) << fallback;
     QTest::newRow("too fast") << withVoice(voiceObject("flite", slt, 2.01, none)) << fallback;
@@ -562,8 +561,8 @@ void TestCharacterFile::speaksWithTheVoiceHerFileNames_data()
     QTest::newRow("built") << readFile(kBuiltFile) << "flite cmu_us_slt";
     QTest::newRow("an unknown Flite voice")
         << withVoice(voiceObject("flite", "cmu_us_nobody", 0.9, none)) << "espeak-ng +f4";
-    QTest::newRow("espeak-ng named") << withVoice(voiceObject("espeak-ng", "m3", none, none))
-                                     << "espeak-ng +m3";
+    QTest::newRow("espeak-ng named")
+        << withVoice(voiceObject("espeak-ng", "m3", none, none)) << "espeak-ng +m3";
     QTest::newRow("no voice") << withVoice(QJsonValue::Undefined) << "espeak-ng +f4";
 }
 
@@ -573,8 +572,8 @@ void TestCharacterFile::speaksWithTheVoiceHerFileNames()
     QFETCH(QString, voiceName);
     QVERIFY(writeFile(m_folder.filePath(kCharacterFile), bytes));
     CharacterServer server(m_folder.path());
-    if (voiceName.startsWith(QStringLiteral("espeak-ng")) && QTest::currentDataTag() ==
-                                                                 QByteArray("an unknown Flite voice"))
+    if (voiceName.startsWith(QStringLiteral("espeak-ng")) &&
+        QTest::currentDataTag() == QByteArray("an unknown Flite voice"))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cmu_us_nobody")));
     const auto character =
         std::dynamic_pointer_cast<Character>(server.load(kCharacterId, kCharacterFile));

@@ -407,8 +407,8 @@ void TestCharacterSpeech::synthesisesClauseByClause()
     connect(speech, &SpeechPlayer::wordStarted, this,
             [&](const QString &word, int begin, int length) {
                 words.append(word);
-                pointsIntoSentence &= !sentences.isEmpty() &&
-                                      sentences.last().mid(begin, length) == word;
+                pointsIntoSentence &=
+                    !sentences.isEmpty() && sentences.last().mid(begin, length) == word;
             });
     QSignalSpy finished(speech, &SpeechPlayer::finished);
     const QString first =
@@ -417,8 +417,9 @@ void TestCharacterSpeech::synthesisesClauseByClause()
     character->speak(first + u' ' + second);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
 
-    QCOMPARE(engine->requests(), (QStringList{"A SURE HAND", "AND A QUICK MIND MARK YOUR TEMPERAMENT NOW,",
-                                              "SO ACT.", "Then rest;", "then rise."}));
+    QCOMPARE(engine->requests(),
+             (QStringList{"A SURE HAND", "AND A QUICK MIND MARK YOUR TEMPERAMENT NOW,", "SO ACT.",
+                          "Then rest;", "then rise."}));
     QCOMPARE(sentences, (QStringList{first, second}));
     QCOMPARE(words, wordsOf({first, second}));
     QVERIFY(pointsIntoSentence);
@@ -450,7 +451,7 @@ void TestCharacterSpeech::synthesisRunsOffTheInterfaceThread()
     const auto character = fakeVoicedCharacter(engine);
     QVERIFY(character);
     QSignalSpy finished(character->speech(), &SpeechPlayer::finished);
-    character->speak(QStringLiteral("Will it rain tomorrow?"));
+    character->speak(QStringLiteral("Will it rain?"));
     // Had the synthesis run here, this thread would sit in it until the engine gave up.
     QTRY_VERIFY_WITH_TIMEOUT(engine->entered.available() > 0, 2000);
     engine->release.release();

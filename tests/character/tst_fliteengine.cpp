@@ -131,7 +131,8 @@ void TestFliteEngine::wordsCoverEveryWordInOrder()
     for (size_t i = 1; i < speech.mouths.size(); ++i)
         QVERIFY(speech.mouths[i].startMs >= speech.mouths[i - 1].startMs);
     // The long silence Flite puts before every utterance is cut: the first word comes at once.
-    QVERIFY2(speech.words.front().startMs <= 60, qPrintable(QString::number(speech.words.front().startMs)));
+    QVERIFY2(speech.words.front().startMs <= 60,
+             qPrintable(QString::number(speech.words.front().startMs)));
 }
 
 void TestFliteEngine::readsCapitalsAsWords_data()
@@ -145,8 +146,8 @@ void TestFliteEngine::readsCapitalsAsWords_data()
             << "The Following Describes Your Past.";
         // Read as capitals, Flite spells out "HI" and says "AM" as a time of day, and espeak-ng
         // spells "US".
-        QTest::addRow("%s, short words", qPrintable(engine))
-            << engine << "HI, I AM HERE WITH US." << "Hi, I Am Here With Us.";
+        QTest::addRow("%s, short words", qPrintable(engine)) << engine << "HI, I AM HERE WITH US."
+                                                             << "Hi, I Am Here With Us.";
     }
 }
 
@@ -184,7 +185,8 @@ void TestFliteEngine::rateAndPitchShapeTheVoice()
     const double lowHz = meanPitchHz(low);
     const double normalHz = meanPitchHz(normal);
     QVERIFY(normalHz > 0);
-    QVERIFY2(lowHz < normalHz * 0.95, qPrintable(QStringLiteral("%1 / %2").arg(lowHz).arg(normalHz)));
+    QVERIFY2(lowHz < normalHz * 0.95,
+             qPrintable(QStringLiteral("%1 / %2").arg(lowHz).arg(normalHz)));
 }
 
 void TestFliteEngine::otherLanguagesFallBackToEspeak()
@@ -227,9 +229,11 @@ void TestFliteEngine::unknownVoiceFallsBackToEspeak()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not one Flite has")));
     const auto engine = speechEngineFor(voice);
     QVERIFY(engine->voiceName().startsWith(QStringLiteral("espeak-ng")));
-    const Speech speech = engine->synthesize(QStringLiteral("Hello there."), QStringLiteral("en-us"));
+    const Speech speech =
+        engine->synthesize(QStringLiteral("Hello there."), QStringLiteral("en-us"));
     QVERIFY(!speech.samples.empty());
-    QCOMPARE(speech.sampleRate, EspeakEngine().synthesize(QStringLiteral("Hi."), QStringLiteral("en-us")).sampleRate);
+    QCOMPARE(speech.sampleRate,
+             EspeakEngine().synthesize(QStringLiteral("Hi."), QStringLiteral("en-us")).sampleRate);
 }
 
 QTEST_GUILESS_MAIN(TestFliteEngine)

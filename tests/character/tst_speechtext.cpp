@@ -109,8 +109,8 @@ void TestSpeechText::splitsIntoClauses_data()
         << QStringList{"Slowly,", "the tower falls;", "the sky clears."};
     QTest::newRow("colon") << "Three things: a talent, a contact." << 32
                            << QStringList{"Three things:", "a talent,", "a contact."};
-    QTest::newRow("marks without a blank after stay") << "It costs 3,500 coins;today." << 32
-                                                      << QStringList{"It costs 3,500 coins;today."};
+    QTest::newRow("marks without a blank after stay")
+        << "It costs 3,500 coins;today." << 32 << QStringList{"It costs 3,500 coins;today."};
     QTest::newRow("long first clause cut before a joining word")
         << "A sure hand and a quick mind mark your temperament now." << 32
         << QStringList{"A sure hand", "and a quick mind mark your temperament now."};
@@ -126,8 +126,8 @@ void TestSpeechText::splitsIntoClauses_data()
     QTest::newRow("a first word longer than the limit stays whole")
         << "Supercalifragilistic words, again." << 8
         << QStringList{"Supercalifragilistic", "words,", "again."};
-    QTest::newRow("surrounding blanks") << "  Hello,   there.  " << 32
-                                        << QStringList{"Hello,", "there."};
+    QTest::newRow("surrounding blanks")
+        << "  Hello,   there.  " << 32 << QStringList{"Hello,", "there."};
     QTest::newRow("blank") << "   " << 32 << QStringList{};
 }
 
@@ -156,15 +156,20 @@ void TestSpeechText::normalisesCapitalsForSpeech_data()
     QTest::addColumn<QString>("spoken");
     QTest::newRow("capitals") << "THE FOLLOWING DESCRIBES YOUR PAST."
                               << "The Following Describes Your Past.";
-    QTest::newRow("single capitals stay") << "I SEE A CARD" << "I See A Card";
+    QTest::newRow("single capitals stay") << "I SEE A CARD"
+                                          << "I See A Card";
     QTest::newRow("hyphen and apostrophe") << "SELF-DOUBT DOESN'T LAST"
                                            << "Self-doubt Doesn't Last";
-    QTest::newRow("punctuation around") << "(TAROT), \"MOON\"!" << "(Tarot), \"Moon\"!";
+    QTest::newRow("punctuation around") << "(TAROT), \"MOON\"!"
+                                        << "(Tarot), \"Moon\"!";
     QTest::newRow("mixed case stays") << "The Moon and McGREGOR rise"
                                       << "The Moon and McGREGOR rise";
-    QTest::newRow("digits") << "CARD 12 IS 3RD" << "Card 12 Is 3rd";
-    QTest::newRow("accented capitals") << "ÉTÉ ÜBER" << "Été Über";
-    QTest::newRow("no letters") << "12 -- 34" << "12 -- 34";
+    QTest::newRow("digits") << "CARD 12 IS 3RD"
+                            << "Card 12 Is 3rd";
+    QTest::newRow("accented capitals") << "ÉTÉ ÜBER"
+                                       << "Été Über";
+    QTest::newRow("no letters") << "12 -- 34"
+                                << "12 -- 34";
 }
 
 void TestSpeechText::normalisesCapitalsForSpeech()

@@ -28,8 +28,8 @@ struct BuiltInVoice {
 // Only the voices compiled into Debian's libflite1 can be named: a name is never looked up as a
 // file or an address.
 constexpr BuiltInVoice kVoices[] = {
-    {"cmu_us_slt", register_cmu_us_slt},     {"cmu_us_awb", register_cmu_us_awb},
-    {"cmu_us_rms", register_cmu_us_rms},     {"cmu_us_kal16", register_cmu_us_kal16},
+    {"cmu_us_slt", register_cmu_us_slt}, {"cmu_us_awb", register_cmu_us_awb},
+    {"cmu_us_rms", register_cmu_us_rms}, {"cmu_us_kal16", register_cmu_us_kal16},
     {"cmu_us_kal", register_cmu_us_kal},
 };
 
@@ -124,9 +124,9 @@ Speech FliteEngine::synthesize(const QString &text, const QString &voice)
     if (first && first != last && cst_streq(item_name(first), "pau"))
         lead = int(std::max(0.0, item_feat_float(first, "end") - kLeadingPauseS) * rate);
     if (last && first != last && cst_streq(item_name(last), "pau"))
-        tail = int(std::max(0.0, item_feat_float(last, "end") - segmentStart(last) -
-                                      kTrailingPauseS) *
-                   rate);
+        tail =
+            int(std::max(0.0, item_feat_float(last, "end") - segmentStart(last) - kTrailingPauseS) *
+                rate);
     lead = std::clamp(lead, 0, total);
     tail = std::clamp(tail, 0, total - lead);
     speech.sampleRate = rate;

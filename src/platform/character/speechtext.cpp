@@ -122,11 +122,11 @@ namespace {
 // sides.
 bool isJoiningWord(QStringView word)
 {
-    static const QStringView words[] = {u"and",   u"but",  u"or",   u"nor",   u"so",   u"yet",
-                                        u"that",  u"which", u"who", u"whom",  u"whose", u"when",
-                                        u"while", u"where", u"if",  u"as",    u"because",
-                                        u"before", u"after", u"until", u"for", u"with", u"to",
-                                        u"in",    u"on",   u"of",   u"from",  u"into", u"than"};
+    static const QStringView words[] = {u"and",   u"but",   u"or",   u"nor",  u"so",      u"yet",
+                                        u"that",  u"which", u"who",  u"whom", u"whose",   u"when",
+                                        u"while", u"where", u"if",   u"as",   u"because", u"before",
+                                        u"after", u"until", u"for",  u"with", u"to",      u"in",
+                                        u"on",    u"of",    u"from", u"into", u"than"};
     for (QStringView w : words) {
         if (word.compare(w, Qt::CaseInsensitive) == 0)
             return true;
