@@ -54,6 +54,8 @@ class FakeSpeechEngine : public sorel::SpeechEngine {
         return speech;
     }
 
+    QString voiceName() const override { return QStringLiteral("stand-in"); }
+
   protected:
     // Called on the synthesising thread before the sound is made.
     virtual void synthesizing(const QString &) {}

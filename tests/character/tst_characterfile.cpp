@@ -6,6 +6,7 @@
 #include "displaymode.h"
 #include "fakespeechengine.h"
 #include "figurewindow.h"
+#include "speechplayer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -206,6 +208,14 @@ class TestCharacterFile : public QObject {
     // steps (which is what makes the rejected variants above fail for their own reason).
     void loadsGoodFiles_data();
     void loadsGoodFiles();
+    // The file names her voice; a voice that is missing, of an unknown engine, out of range or
+    // not a bare name leaves her espeak-ng's voice, and the file still loads.
+    void readsHerVoice_data();
+    void readsHerVoice();
+    // Without a voice given to the server she speaks with the voice her file names; one that
+    // cannot be loaded gives her espeak-ng's.
+    void speaksWithTheVoiceHerFileNames_data();
+    void speaksWithTheVoiceHerFileNames();
     // A pipe in the file's place is turned away at once instead of waiting for a writer.
     void doesNotWaitOnAPipe();
     // A frame that shows something lasts long enough not to keep a core busy.
@@ -441,6 +451,134 @@ void TestCharacterFile::loadsGoodFiles()
     QVERIFY(loaded->width() > 0);
     QVERIFY(loaded->height() > 0);
     QCOMPARE(windowsNamed(kCharacterId), 1);
+}
+
+namespace {
+
+QByteArray withVoice(const QJsonValue &voice)
+{
+    return withManifest([&](QJsonObject &manifest) {
+        if (voice.isUndefined())
+            manifest.remove(QStringLiteral("voice"));
+        else
+            manifest[QStringLiteral("voice")] = voice;
+    });
+}
+
+QJsonObject voiceObject(const QString &engine, const QJsonValue &name, const QJsonValue &rate,
+                        const QJsonValue &pitch)
+{
+    QJsonObject voice{{QStringLiteral("engine"), engine}};
+    if (!name.isUndefined())
+        voice[QStringLiteral("name")] = name;
+    if (!rate.isUndefined())
+        voice[QStringLiteral("rate")] = rate;
+    if (!pitch.isUndefined())
+        voice[QStringLiteral("pitch")] = pitch;
+    return voice;
+}
+
+CharacterVoice voiceOf(CharacterVoice::Engine engine, const QString &name, double rate,
+                       double pitch)
+{
+    CharacterVoice voice;
+    voice.engine = engine;
+    voice.name = name;
+    voice.rate = rate;
+    voice.pitch = pitch;
+    return voice;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(sorel::CharacterVoice)
+
+void TestCharacterFile::readsHerVoice_data()
+{
+    using Engine = CharacterVoice::Engine;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<CharacterVoice>("voice");
+    const QJsonValue none = QJsonValue::Undefined;
+    const QString slt = QStringLiteral("cmu_us_slt");
+    const CharacterVoice fallback;
+
+    QTest::newRow("built: Flite's slt, slower and lower")
+        << readFile(kBuiltFile) << voiceOf(Engine::Flite, slt, 0.9, 0.94);
+    QTest::newRow("Flite at its own rate and pitch")
+        << withVoice(voiceObject("flite", slt, none, none)) << voiceOf(Engine::Flite, slt, 1, 1);
+    QTest::newRow("espeak-ng with a variant") << withVoice(voiceObject("espeak-ng", "m3", 1.2, 0.8))
+                                              << voiceOf(Engine::Espeak, "m3", 1.2, 0.8);
+    QTest::newRow("espeak-ng alone") << withVoice(voiceObject("espeak-ng", none, none, none))
+                                     << voiceOf(Engine::Espeak, QString(), 1, 1);
+    QTest::newRow("at the bounds")
+        << withVoice(voiceObject("flite", slt, CharacterVoice::kSlowest, CharacterVoice::kHighest))
+        << voiceOf(Engine::Flite, slt, CharacterVoice::kSlowest, CharacterVoice::kHighest);
+    QTest::newRow("no voice") << withVoice(none) << fallback;
+    QTest::newRow("not an object") << withVoice(QJsonValue(slt)) << fallback;
+    QTest::newRow("unknown engine")
+        << withVoice(voiceObject("festival", slt, none, none)) << fallback;
+    QTest::newRow("Flite without a name")
+        << withVoice(voiceObject("flite", none, none, none)) << fallback;
+    QTest::newRow("name not a string")
+        << withVoice(voiceObject("flite", 7, none, none)) << fallback;
+    QTest::newRow("a path for a name")
+        << withVoice(voiceObject("flite", "/usr/share/voice.flitevox", none, none)) << fallback;
+    QTest::newRow("an address for a name")
+        << withVoice(voiceObject("flite", "http://example.org/slt", none, none)) << fallback;
+    QTest::newRow("overlong name")
+        << withVoice(
+               voiceObject("flite", QString(CharacterVoice::kLongestName + 1, u'a'), none, none))
+        << fallback;
+    QTest::newRow("too slow") << withVoice(voiceObject("flite", slt, 0.49, none)) << fallback;
+    QTest::newRow("too fast") << withVoice(voiceObject("flite", slt, 2.01, none)) << fallback;
+    QTest::newRow("too low") << withVoice(voiceObject("flite", slt, none, 0.49)) << fallback;
+    QTest::newRow("too high") << withVoice(voiceObject("flite", slt, none, 2.01)) << fallback;
+    QTest::newRow("rate not a number")
+        << withVoice(voiceObject("flite", slt, QStringLiteral("slow"), none)) << fallback;
+    QTest::newRow("pitch null") << withVoice(voiceObject("flite", slt, none, QJsonValue()))
+                                << fallback;
+}
+
+void TestCharacterFile::readsHerVoice()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(CharacterVoice, voice);
+    QVERIFY(!bytes.isEmpty());
+    const auto data = CharacterData::fromBytes(bytes);
+    QVERIFY(data);
+    const CharacterVoice &read = data->voice();
+    QCOMPARE(int(read.engine), int(voice.engine));
+    QCOMPARE(read.name, voice.name);
+    QCOMPARE(read.rate, voice.rate);
+    QCOMPARE(read.pitch, voice.pitch);
+}
+
+void TestCharacterFile::speaksWithTheVoiceHerFileNames_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("voiceName");
+    const QJsonValue none = QJsonValue::Undefined;
+    QTest::newRow("built") << readFile(kBuiltFile) << "flite cmu_us_slt";
+    QTest::newRow("an unknown Flite voice")
+        << withVoice(voiceObject("flite", "cmu_us_nobody", 0.9, none)) << "espeak-ng +f4";
+    QTest::newRow("espeak-ng named")
+        << withVoice(voiceObject("espeak-ng", "m3", none, none)) << "espeak-ng +m3";
+    QTest::newRow("no voice") << withVoice(QJsonValue::Undefined) << "espeak-ng +f4";
+}
+
+void TestCharacterFile::speaksWithTheVoiceHerFileNames()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, voiceName);
+    QVERIFY(writeFile(m_folder.filePath(kCharacterFile), bytes));
+    CharacterServer server(m_folder.path());
+    if (voiceName.startsWith(QStringLiteral("espeak-ng")) &&
+        QTest::currentDataTag() == QByteArray("an unknown Flite voice"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cmu_us_nobody")));
+    const auto character =
+        std::dynamic_pointer_cast<Character>(server.load(kCharacterId, kCharacterFile));
+    QVERIFY(character);
+    QCOMPARE(character->speech()->voiceName(), voiceName);
 }
 
 void TestCharacterFile::doesNotWaitOnAPipe()

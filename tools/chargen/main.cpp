@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -41,9 +43,19 @@ int main(int argc, char *argv[])
         return 1;
     }
     // Refuse to write a file the program would reject.
-    if (file->size() > sorel::CharacterData::kMaxFileBytes ||
-        !sorel::CharacterData::fromBytes(*file)) {
+    const auto data = file->size() > sorel::CharacterData::kMaxFileBytes
+                          ? nullptr
+                          : sorel::CharacterData::fromBytes(*file);
+    if (!data) {
         std::fprintf(stderr, "chargen: the program would not accept this character\n");
+        return 1;
+    }
+    // The program takes a file whose voice it cannot read and speaks with its default voice
+    // instead; whoever writes the file should hear of it now.
+    const auto manifest = QJsonDocument::fromJson(parts[QStringLiteral("manifest.json")]).object();
+    if (manifest.contains(QStringLiteral("voice")) && data->voice() == sorel::CharacterVoice{}) {
+        std::fprintf(stderr, "chargen: the voice named cannot be read; she would speak with "
+                             "espeak-ng's default voice\n");
         return 1;
     }
     QSaveFile out(args.at(1));

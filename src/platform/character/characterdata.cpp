@@ -104,6 +104,62 @@ bool isSelfContainedSvg(const QByteArray &svg)
     return !xml.hasError();
 }
 
+// A voice name is a bare identifier ("cmu_us_slt", "en-us"): never a path or an address, since
+// an engine may take a name with a slash for a file to open.
+bool isVoiceName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > CharacterVoice::kLongestName)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'_' || c == u'-';
+    });
+}
+
+bool inRange(const QJsonValue &value, double lo, double hi, double &out)
+{
+    if (value.isUndefined())
+        return true;
+    if (!value.isDouble())
+        return false;
+    const double v = value.toDouble();
+    if (!(v >= lo && v <= hi))
+        return false;
+    out = v;
+    return true;
+}
+
+// The voice the manifest names. A voice that cannot be read is no reason to turn her away: she
+// then speaks with espeak-ng's default voice, as she did before files named voices.
+CharacterVoice readVoice(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return {};
+    const QJsonObject object = value.toObject();
+    CharacterVoice voice;
+    voice.name.clear();
+    voice.rate = 1.0;
+    const QString engine = object.value(QStringLiteral("engine")).toString();
+    if (engine == QStringLiteral("flite"))
+        voice.engine = CharacterVoice::Engine::Flite;
+    else if (engine != QStringLiteral("espeak-ng"))
+        return {};
+    const QJsonValue name = object.value(QStringLiteral("name"));
+    if (!name.isUndefined()) {
+        if (!isVoiceName(name.toString()))
+            return {};
+        voice.name = name.toString();
+    }
+    if (voice.engine == CharacterVoice::Engine::Flite && voice.name.isEmpty())
+        return {};
+    if (!inRange(object.value(QStringLiteral("rate")), CharacterVoice::kSlowest,
+                 CharacterVoice::kFastest, voice.rate) ||
+        !inRange(object.value(QStringLiteral("pitch")), CharacterVoice::kLowest,
+                 CharacterVoice::kHighest, voice.pitch))
+        return {};
+    return voice;
+}
+
 } // namespace
 
 int Animation::durationMs() const
@@ -151,6 +207,7 @@ bool CharacterData::readManifest(const QByteArray &json, const std::map<QString,
         return false;
 
     m_name = top.value(QStringLiteral("name")).toString();
+    m_voice = readVoice(top.value(QStringLiteral("voice")));
     double w = 0, h = 0, mx = 0, my = 0;
     if (!readPair(top.value(QStringLiteral("size")), w, h) ||
         !readPair(top.value(QStringLiteral("mouth")), mx, my))

@@ -116,6 +116,144 @@ std::vector<TextChunk> splitIntoChunks(const QString &text, int maxLength)
     return chunks;
 }
 
+namespace {
+
+// Words a clause can start with: cutting before one of them keeps the phrase whole on both
+// sides.
+bool isJoiningWord(QStringView word)
+{
+    static const QStringView words[] = {u"and",   u"but",   u"or",   u"nor",  u"so",      u"yet",
+                                        u"that",  u"which", u"who",  u"whom", u"whose",   u"when",
+                                        u"while", u"where", u"if",   u"as",   u"because", u"before",
+                                        u"after", u"until", u"for",  u"with", u"to",      u"in",
+                                        u"on",    u"of",    u"from", u"into", u"than"};
+    for (QStringView w : words) {
+        if (word.compare(w, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// End (exclusive) of the clause starting at `from`: just after a clause mark followed by a
+// blank, or the end of the sentence.
+int clauseEnd(const QString &sentence, int from)
+{
+    const int n = int(sentence.size());
+    for (int i = from; i + 1 < n; ++i) {
+        const QChar c = sentence.at(i);
+        if ((c == u',' || c == u';' || c == u':') && sentence.at(i + 1).isSpace())
+            return i + 1;
+    }
+    return n;
+}
+
+// Where to cut a first clause longer than `limit`: before the last joining word after the first
+// third of the window, else at the last blank within it; a single word longer than that stays
+// whole (it is never cut inside).
+int firstCut(const QString &sentence, int from, int end, int limit)
+{
+    const int window = std::min(end, from + limit);
+    int lastBlank = -1;
+    int joining = -1;
+    for (int i = from + 1; i <= window && i < end; ++i) {
+        if (!sentence.at(i).isSpace() || sentence.at(i - 1).isSpace())
+            continue;
+        lastBlank = i;
+        int wordEnd = i + 1;
+        while (wordEnd < end && sentence.at(wordEnd).isLetter())
+            ++wordEnd;
+        if (i > from + limit / 3 &&
+            isJoiningWord(QStringView(sentence).mid(i + 1, wordEnd - i - 1)))
+            joining = i;
+    }
+    if (joining > 0)
+        return joining;
+    if (lastBlank > 0)
+        return lastBlank;
+    // A first word longer than the limit: up to the next blank.
+    int i = from;
+    while (i < end && !sentence.at(i).isSpace())
+        ++i;
+    return i;
+}
+
+} // namespace
+
+std::vector<TextChunk> splitIntoClauses(const QString &sentence, int firstMaxLength)
+{
+    std::vector<TextChunk> pieces;
+    firstMaxLength = std::max(firstMaxLength, 1);
+    int i = skipBlanks(sentence, 0);
+    while (i < sentence.size()) {
+        int end = clauseEnd(sentence, i);
+        if (pieces.empty() && end - i > firstMaxLength)
+            end = firstCut(sentence, i, end, firstMaxLength);
+        int last = end;
+        while (last > i && sentence.at(last - 1).isSpace())
+            --last;
+        pieces.push_back({i, last - i});
+        i = skipBlanks(sentence, end);
+    }
+    return pieces;
+}
+
+QString normaliseCaseForSpeech(const QString &text)
+{
+    QString out = text;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        if (text.at(i).isSpace()) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        int letters = 0;
+        bool lower = false;
+        while (end < n && !text.at(end).isSpace()) {
+            const QChar c = text.at(end);
+            if (c.isLetter()) {
+                ++letters;
+                lower |= c.isLower() || (c.toUpper() == c && c.toLower() == c);
+            }
+            ++end;
+        }
+        if (letters >= 2 && !lower) {
+            // The word's first letter keeps its capital unless a digit comes before it ("3RD").
+            bool first = true;
+            for (int k = i; k < end; ++k) {
+                const QChar c = text.at(k);
+                if (c.isLetter() && !first)
+                    out[k] = c.toLower();
+                if (c.isLetterOrNumber())
+                    first = false;
+            }
+        }
+        i = end;
+    }
+    return out;
+}
+
+Mouth mouthForCmuPhone(QStringView phone)
+{
+    static const QHash<QString, Mouth> mouths{
+        {QStringLiteral("pau"), Mouth::Rest}, {QStringLiteral("p"), Mouth::Closed},
+        {QStringLiteral("b"), Mouth::Closed}, {QStringLiteral("m"), Mouth::Closed},
+        {QStringLiteral("f"), Mouth::Teeth},  {QStringLiteral("v"), Mouth::Teeth},
+        {QStringLiteral("th"), Mouth::Teeth}, {QStringLiteral("dh"), Mouth::Teeth},
+        {QStringLiteral("w"), Mouth::Round},  {QStringLiteral("uw"), Mouth::Round},
+        {QStringLiteral("uh"), Mouth::Round}, {QStringLiteral("ow"), Mouth::Round},
+        {QStringLiteral("oy"), Mouth::Round}, {QStringLiteral("ao"), Mouth::Round},
+        {QStringLiteral("aw"), Mouth::Open},  {QStringLiteral("iy"), Mouth::Wide},
+        {QStringLiteral("ih"), Mouth::Wide},  {QStringLiteral("ey"), Mouth::Wide},
+        {QStringLiteral("eh"), Mouth::Wide},  {QStringLiteral("y"), Mouth::Wide},
+        {QStringLiteral("aa"), Mouth::Open},  {QStringLiteral("ae"), Mouth::Open},
+        {QStringLiteral("ah"), Mouth::Open},  {QStringLiteral("ay"), Mouth::Open},
+    };
+    // Schwa, r, l, the tongue and throat consonants: the jaw barely moves.
+    return mouths.value(phone.toString(), Mouth::Small);
+}
+
 Mouth mouthForPhoneme(QStringView phoneme)
 {
     if (phoneme.isEmpty() || phoneme.front() == u'_')
