@@ -16,6 +16,9 @@
 namespace sorel {
 
 struct SdlMediaDevice::Track {
+    QString file;
+    // Loaded while the audio output is open; the output frees it when it closes for silence,
+    // and a play loads it again.
     Mix_Music *music = nullptr;
     std::optional<qint32> length;
     qint32 from = 0;
@@ -76,10 +79,12 @@ SdlMediaDevice::SdlMediaDevice()
 {
     m_endTimer.setSingleShot(true);
     QObject::connect(&m_endTimer, &QTimer::timeout, &m_endTimer, [this] { watchEnd(); });
+    m_releaser = sdlaudio::addReleaser([this] { releaseMusic(); });
 }
 
 SdlMediaDevice::~SdlMediaDevice()
 {
+    sdlaudio::removeReleaser(m_releaser);
     m_endTimer.stop();
     for (auto &[alias, track] : m_tracks) {
         if (track.get() == m_playing)
@@ -223,6 +228,7 @@ int SdlMediaDevice::open(const QString &arguments)
         return CannotOpenFile;
 
     auto track = std::make_unique<Track>();
+    track->file = file;
     track->music = music;
     const double seconds = Mix_MusicDuration(music);
     if (seconds >= 0)
@@ -254,7 +260,11 @@ int SdlMediaDevice::play(Track &track, const QStringList &arguments)
     if (m_playing && m_playing != &track)
         stop(*m_playing);
     m_endTimer.stop();
-    if (Mix_PlayMusic(track.music, 0) != 0) {
+    if (!sdlaudio::open())
+        return NoAudioOutput;
+    if (!track.music)
+        track.music = Mix_LoadMUS(QFile::encodeName(track.file).constData());
+    if (!track.music || Mix_PlayMusic(track.music, 0) != 0) {
         m_playing = nullptr;
         return CannotPlay;
     }
@@ -303,6 +313,17 @@ void SdlMediaDevice::halt(Track &track, qint32 at)
     track.stoppedAt = at;
     m_playing = nullptr;
     m_endTimer.stop();
+}
+
+void SdlMediaDevice::releaseMusic()
+{
+    // Nothing plays when the output closes: a track still marked playing has run to its end.
+    if (m_playing)
+        position(*m_playing);
+    for (auto &[alias, track] : m_tracks) {
+        Mix_FreeMusic(track->music);
+        track->music = nullptr;
+    }
 }
 
 SdlMediaDevice::Track *SdlMediaDevice::find(const QString &alias) const
