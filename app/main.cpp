@@ -6,6 +6,8 @@
 #include "modulemultimedia.h"
 #include "quitsignals.h"
 #include "musicplayer.h"
+#include "picturefile.h"
+#include "pluginpaths.h"
 #include "sdlaudio.h"
 #include "sdlmediadevice.h"
 #include "shell.h"
@@ -20,7 +22,9 @@
 int main(int argc, char *argv[])
 {
     sorel::windowsystem::preferX11OnWayland();
+    sorel::keepProgramFolderOutOfPluginPaths();
     QApplication app(argc, argv);
+    sorel::keepProgramFolderOutOfPluginPaths();
     // No display name: the toolkit would add it to every title bar, which shows the window's
     // own caption alone.
     QApplication::setApplicationName(QStringLiteral("Sorel Tarot"));
@@ -28,8 +32,11 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
     sorel::installFontSubstitutions();
     QIcon icon;
-    for (int px : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral("sorel-tarot-%1.png").arg(px), QSize(px, px));
+    for (int px : {16, 32, 48, 64, 128, 256}) {
+        const QImage image = sorel::loadPictureFile(QStringLiteral("sorel-tarot-%1.png").arg(px));
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     QApplication::setWindowIcon(icon);
 
     // The sound device is let go while nothing plays, and taken again for the next sound.

@@ -185,3 +185,14 @@ if [ -n "$keep" ]; then
     say "kept the PDF and its pages in $keep"
 fi
 say "ok: $pages pages, $(wc -l <"$work/paper.txt") lines read back"
+
+# A queue that turns jobs away, then no printer at all: the print must fail, not vanish.
+cupsreject PDF
+status=0
+"$driver" --spread 6 --deck 22 || status=$?
+[ $status = 1 ] || die "a print to a queue that rejects jobs did not fail (exit $status)"
+lpadmin -x PDF
+status=0
+"$driver" --spread 6 --deck 22 || status=$?
+[ $status = 1 ] || die "a print with no printer did not fail (exit $status)"
+say "ok: a rejecting queue and a missing printer both fail the print"

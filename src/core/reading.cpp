@@ -6,9 +6,6 @@
 namespace sorel::reading {
 
 namespace {
-constexpr int kMeanProcedure[22] = {5,  2,  6,  3,  1,  20, 8,  4,  13, 21, 17,
-                                    25, 22, 11, 10, 23, 15, 7,  16, 19, 14, 9};
-
 int scaled(double r, int n)
 {
     return static_cast<int>(std::floor(static_cast<float>(r) * n)) + 1;
@@ -85,19 +82,6 @@ std::optional<QString> whatMean(const ReadingState &state, const Content &conten
         return std::nullopt;
     return content.majorText(state.currentCard, static_cast<int>(house),
                              state.currentOrientation == 1 ? 1 : 2);
-}
-
-int meanProcedureForCard(int card)
-{
-    return card >= 1 && card <= 22 ? kMeanProcedure[card - 1] : 0;
-}
-
-int cardForMeanProcedure(int procedure)
-{
-    for (int card = 1; card <= 22; ++card)
-        if (kMeanProcedure[card - 1] == procedure)
-            return card;
-    return 0;
 }
 
 } // namespace sorel::reading

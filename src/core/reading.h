@@ -30,9 +30,5 @@ std::optional<QString> cardSetup(ReadingState &state, const Content &content, in
 std::optional<QString> whatMean(const ReadingState &state, const Content &content);
 std::optional<QString> mean78(const ReadingState &state, const Content &content);
 
-// The text procedures of the Major Arcana are numbered independently of the cards
-// (the Magician's paragraphs are procedure 5); printing uses the same numbers.
-int meanProcedureForCard(int card);
-int cardForMeanProcedure(int procedure);
 
 } // namespace sorel::reading

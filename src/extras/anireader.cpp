@@ -1,8 +1,9 @@
 #include "anireader.h"
 
+#include "regularfile.h"
+
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -143,6 +144,8 @@ std::optional<CursorFrame> AniReader::readFrame(QByteArrayView data)
         return std::nullopt;
     QImageReader reader(&buffer, *type == 2 ? "cur" : "ico");
     reader.setDecideFormatFromContent(false);
+    // Never another decoder chosen by the content (an SVG would open the files it names).
+    reader.setAutoDetectImageFormat(false);
     QImage decoded = reader.read();
     if (decoded.isNull() || decoded.width() != width || decoded.height() != height ||
         !decoded.rect().contains(hotSpot))
@@ -251,13 +254,10 @@ std::optional<CursorAnimation> AniReader::read(QByteArrayView data)
 
 std::optional<CursorAnimation> AniReader::readFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto data = readRegularFile(fileName, kMaxFileBytes);
+    if (!data)
         return std::nullopt;
-    const QByteArray data = file.read(kMaxFileBytes + 1);
-    if (data.size() > kMaxFileBytes)
-        return std::nullopt;
-    return read(data);
+    return read(*data);
 }
 
 } // namespace sorel

@@ -3,6 +3,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#ifdef SOREL_HAVE_CUPS
+#include <cups/cups.h>
+#endif
+
 namespace sorel {
 
 PrinterSink::PrinterSink(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer))
@@ -94,10 +98,35 @@ bool PrinterSink::endDoc()
     return true;
 }
 
+namespace {
+
+// Qt hands the finished document to CUPS without looking at the answer, so a queue that turns
+// jobs away would lose the reading without a word: ask the queue first.
+bool acceptsJobs(const QPrinterInfo &info)
+{
+    if (info.state() == QPrinter::Error)
+        return false;
+#ifdef SOREL_HAVE_CUPS
+    cups_dest_t *dest =
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, info.printerName().toLocal8Bit().constData(), nullptr);
+    if (!dest)
+        return false;
+    const char *accepting =
+        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const bool accepts = !accepting || qstrcmp(accepting, "false") != 0;
+    cupsFreeDests(1, dest);
+    return accepts;
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
 std::unique_ptr<PrintSink> makeDefaultPrinterSink()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
+    if (info.isNull() || !acceptsJobs(info))
         return std::make_unique<PrinterSink>(nullptr);
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     printer->setDocName(QStringLiteral("Tarot Reading"));

@@ -41,8 +41,8 @@ class PrinterSink : public PrintSink {
     bool m_failed = false;
 };
 
-// The system's default printer, chosen without a dialog. With no printer at all the sink
-// refuses everything, so a reading sent to it stops silently.
+// The system's default printer, chosen without a dialog. With no printer at all, or one that is
+// stopped or not accepting jobs, the sink refuses everything, so a reading sent to it fails.
 std::unique_ptr<PrintSink> makeDefaultPrinterSink();
 
 } // namespace sorel

@@ -45,8 +45,7 @@ class ReadingPrinter {
 };
 
 // "Print Reading": prints the reading laid last under the spread chosen now, with the built-in
-// tables. Returns whether the document reached the printer whole; a printer failure is
-// otherwise silent.
+// tables. Returns whether the document reached the printer whole.
 bool printReading(ReadingState &state, bool largeLayout, PrintSink &sink);
 
 } // namespace sorel

@@ -1,8 +1,10 @@
 #include "controls.h"
 
+#include "picturefile.h"
+
 #include <QApplication>
-#include <QImageReader>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -76,9 +78,7 @@ void PictureBox::setBordered(bool bordered)
 
 bool PictureBox::loadPicture(const QString &fileName)
 {
-    QImageReader reader(fileName);
-    reader.setAutoTransform(false);
-    const QImage image = reader.read();
+    const QImage image = loadPictureFile(fileName);
     if (image.isNull())
         return false;
     setPicture(QPixmap::fromImage(image));
@@ -230,6 +230,20 @@ void TextBox::mousePressEvent(QMouseEvent *event)
     QTextEdit::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         emit clicked();
+}
+
+bool TextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return !isReadOnly() && source && source->hasText();
+}
+
+void TextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!canInsertFromMimeData(source))
+        return;
+    const QString text = source->text();
+    if (!text.isEmpty())
+        insertPlainText(text);
 }
 
 LineShape::LineShape(const QColor &colour, QWidget *parent) : QWidget(parent), m_colour(colour)

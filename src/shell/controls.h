@@ -119,6 +119,11 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // Pasting, dropping and middle clicks all come through here. The toolkit's own version
+    // crashes on an empty clipboard (no text in it), so only text is ever inserted, as plain
+    // text.
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 };
 
 // A straight line of the window's drawing layer, drawn under every control.

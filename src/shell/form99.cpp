@@ -2,6 +2,7 @@
 
 #include "content.h"
 #include "controls.h"
+#include "picturefile.h"
 #include "reading.h"
 #include "shell.h"
 #include "windowsystem.h"
@@ -202,7 +203,7 @@ void Form99::createControls()
         slotCards[i] = image;
     }
 
-    QPixmap back(QStringLiteral("CardBack.png"));
+    const QPixmap back = QPixmap::fromImage(loadPictureFile(QStringLiteral("CardBack.png")));
     for (int i = 0; i < 13; ++i) {
         PictureBox *image = slotCards[i];
         image->setStretch(true);
@@ -313,11 +314,11 @@ void Form99::laySlot(int slot, const SpreadPlace &at)
 {
     slotCards[slot - 1]->setGeometry(place(at.large.x(), at.large.y(), 735, 1215));
     slotCards[slot - 1]->show();
-    FillCard(slot, at.large);
+    putLabelOnCard(slot, at.large);
     slotLabels[slot - 1]->show();
 }
 
-void Form99::FillCard(int slot, const QPointF &card)
+void Form99::putLabelOnCard(int slot, const QPointF &card)
 {
     // Each label lies on its card, a little below the card's middle.
     const double width = slot == 1 ? 255 : (slot <= 9 ? 375 : 495);

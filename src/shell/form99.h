@@ -58,7 +58,7 @@ private:
     void connectAudio();
     void connectSpeech();
     void musicOff();
-    void FillCard(int slot, const QPointF &card);
+    void putLabelOnCard(int slot, const QPointF &card);
     // The four marks of music and speech in the Audio Control menu.
     void setMarks(bool musicOn, bool musicOff, bool mirevaOn, bool mirevaOff);
 };

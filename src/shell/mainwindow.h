@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -59,8 +61,6 @@ public:
     void Clear_Spread_Choice();
     // Lays the chosen spread's cards and hides the question prompts.
     void Set_table();
-    // Large layout: puts each position label on its card.
-    virtual void FillCard() {}
     // Hides the laid cards and brings back the shuffle button.
     virtual void Clear_Table();
     virtual void shuffleAndLay() = 0;   // "Shuffle and Lay Cards"
@@ -71,7 +71,8 @@ public:
     // A card looked up from the Cards menu.
     void lookUpCard(int card);
 
-    // Prints the last reading on the default printer.
+    // Prints the last reading on the shell's printer; a failure is told in a message that
+    // does not block.
     void PSetup();
 
     // Music.
@@ -168,6 +169,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
     Shell &m_shell;
+    QPointer<QMessageBox> m_printFailure;
     const bool m_large;
     const LayoutScale m_scale;
     ReadingState m_state;

@@ -4,6 +4,7 @@
 #include "form88.h"
 #include "form99.h"
 #include "form99b.h"
+#include "printersink.h"
 #include "sorel1.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,11 @@ Shell::~Shell()
     for (auto &[name, window] : m_windows)
         delete window.data();
     delete m_backdrop.data();
+}
+
+std::unique_ptr<PrintSink> Shell::makePrinter() const
+{
+    return m_config.printer ? m_config.printer() : makeDefaultPrinterSink();
 }
 
 Form88 *Shell::backdrop() const

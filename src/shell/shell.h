@@ -2,6 +2,7 @@
 
 #include "displaymode.h"
 #include "geometry.h"
+#include "printsink.h"
 #include "random.h"
 #include "shellslots.h"
 
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class QScreen;
 
@@ -32,6 +34,8 @@ public:
         RandomSource *random = nullptr;   // the program's own generator when null
         Clock *clock = nullptr;           // the system clock when null
         MusicPlayer *music = nullptr;     // no music when null
+        // Where "Print Reading" goes; the system's default printer when empty.
+        std::function<std::unique_ptr<PrintSink>()> printer;
     };
 
     Shell(AgentServer &agents, ShellSlots shellSlots, Config config);
@@ -55,6 +59,7 @@ public:
     RandomSource &random() { return m_config.random ? *m_config.random : m_random; }
     Clock &clock() { return m_config.clock ? *m_config.clock : m_clock; }
     MusicPlayer *music() const { return m_config.music; }
+    std::unique_ptr<PrintSink> makePrinter() const;
     const ShellSlots &shellSlots() const { return m_slots; }
     int splashIntervalMs() const { return m_config.splashIntervalMs; }
 

@@ -126,9 +126,25 @@ void MainWindow::chooseSpread(const QString &item)
 
 void MainWindow::PSetup()
 {
-    // Without a printer the sink refuses every line and nothing is printed.
-    const auto printer = makeDefaultPrinterSink();
-    printReading(m_state, isLargeLayout(), *printer);
+    // Without a printer the sink refuses every line and nothing is printed; the user hears of
+    // it in a message that does not hold up the reading.
+    const auto printer = m_shell.makePrinter();
+    if (printReading(m_state, isLargeLayout(), *printer))
+        return;
+    if (!m_printFailure) {
+        m_printFailure = new QMessageBox(
+            QMessageBox::Warning, tr("Print Reading"),
+            tr("The reading could not be printed. Check that a printer is set up, switched on "
+               "and accepting print jobs, then try again."),
+            QMessageBox::Ok, this);
+        m_printFailure->setObjectName(QStringLiteral("PrintFailed"));
+        m_printFailure->setWindowModality(Qt::NonModal);
+        m_printFailure->setAttribute(Qt::WA_DeleteOnClose);
+        m_printFailure->setAccessibleName(tr("Printing failed"));
+        m_printFailure->setAccessibleDescription(m_printFailure->text());
+    }
+    m_printFailure->show();
+    m_printFailure->raise();
 }
 
 std::vector<std::pair<int, SpreadPlace>> MainWindow::placesOfChosenSpread() const

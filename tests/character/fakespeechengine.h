@@ -2,21 +2,44 @@
 
 #include "speechengine.h"
 
-#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QThread>
 
 // A silent voice with fixed timing: every word lasts `msPerWord`, and the mouth opens and
-// closes with it. It remembers what it was asked to synthesise, and when.
+// closes with it. It remembers what it was asked to synthesise and on which thread; the
+// player calls it from its synthesis thread, so the records are read through a lock.
 class FakeSpeechEngine : public sorel::SpeechEngine {
   public:
-    explicit FakeSpeechEngine(int msPerWord = 60) : m_msPerWord(msPerWord) { m_clock.start(); }
+    explicit FakeSpeechEngine(int msPerWord = 60) : m_msPerWord(msPerWord) {}
+
+    QStringList requests() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_requests;
+    }
+    QStringList voices() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_voices;
+    }
+    QList<QThread *> threads() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_threads;
+    }
 
     sorel::Speech synthesize(const QString &text, const QString &voice) override
     {
-        requests.append(text);
-        voices.append(voice);
-        requestTimes.append(m_clock.elapsed());
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_requests.append(text);
+            m_voices.append(voice);
+            m_threads.append(QThread::currentThread());
+        }
+        synthesizing(text);
         sorel::Speech speech;
         static const QRegularExpression word(QStringLiteral("\\w+"));
         int time = 0;
@@ -31,11 +54,16 @@ class FakeSpeechEngine : public sorel::SpeechEngine {
         return speech;
     }
 
-    QStringList requests;
-    QStringList voices;
-    QList<qint64> requestTimes;
+    QString voiceName() const override { return QStringLiteral("stand-in"); }
+
+  protected:
+    // Called on the synthesising thread before the sound is made.
+    virtual void synthesizing(const QString &) {}
 
   private:
     int m_msPerWord;
-    QElapsedTimer m_clock;
+    mutable QMutex m_mutex;
+    QStringList m_requests;
+    QStringList m_voices;
+    QList<QThread *> m_threads;
 };

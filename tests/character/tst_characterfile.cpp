@@ -1,10 +1,12 @@
 #include "agent.h"
 #include "character.h"
 #include "characterbundle.h"
+#include "characterdata.h"
 #include "characterserver.h"
 #include "displaymode.h"
 #include "fakespeechengine.h"
 #include "figurewindow.h"
+#include "speechplayer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,10 +15,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace sorel;
 
@@ -53,43 +57,83 @@ QByteArray garbage(int size)
     return bytes;
 }
 
-// Builds a character file the way the build does (rcc, then the header), from the real
-// drawings with `parts` replacing or adding drawings and `manifest` as the manifest; an empty
-// manifest leaves it out of the bundle.
+// Builds a character file the way the build does, from the real drawings with `parts`
+// replacing or adding drawings and `manifest` as the manifest; an empty manifest leaves it out.
 QByteArray buildCharacter(const QByteArray &manifest, const QMap<QString, QByteArray> &parts = {})
 {
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return {};
-    QStringList files;
+    characterbundle::Parts files;
     const QDir sourceParts(kSourceDir + QStringLiteral("/parts"));
-    for (const QString &name : sourceParts.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
-        const QString file = QStringLiteral("parts/") + name;
-        writeFile(dir.filePath(file), readFile(sourceParts.filePath(name)));
-        files.append(file);
-    }
-    for (auto it = parts.begin(); it != parts.end(); ++it) {
-        writeFile(dir.filePath(it.key()), it.value());
-        if (!files.contains(it.key()))
-            files.append(it.key());
-    }
-    if (!manifest.isEmpty()) {
-        writeFile(dir.filePath(QStringLiteral("manifest.json")), manifest);
-        files.append(QStringLiteral("manifest.json"));
-    }
-    QByteArray qrc = "<!DOCTYPE RCC><RCC version=\"1.0\"><qresource prefix=\"/\">";
-    for (const QString &file : files)
-        qrc += "<file>" + file.toUtf8() + "</file>";
-    qrc += "</qresource></RCC>";
-    writeFile(dir.filePath(QStringLiteral("test.qrc")), qrc);
+    for (const QString &name : sourceParts.entryList({QStringLiteral("*.svg")}, QDir::Files))
+        files[QStringLiteral("parts/") + name] = readFile(sourceParts.filePath(name));
+    for (auto it = parts.begin(); it != parts.end(); ++it)
+        files[it.key()] = it.value();
+    if (!manifest.isEmpty())
+        files[QStringLiteral("manifest.json")] = manifest;
+    return characterbundle::wrap(files).value_or(QByteArray());
+}
 
-    QProcess rcc;
-    rcc.setWorkingDirectory(dir.path());
-    rcc.start(QStringLiteral(SOREL_RCC), {QStringLiteral("--binary"), QStringLiteral("-o"),
-                                          QStringLiteral("test.rcc"), QStringLiteral("test.qrc")});
-    if (!rcc.waitForFinished(30000) || rcc.exitCode() != 0)
-        return {};
-    return characterbundle::wrap(readFile(dir.filePath(QStringLiteral("test.rcc"))));
+QByteArray bigEndian(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char((value >> (8 * i)) & 0xff));
+    return out;
+}
+
+// One part written by hand: its name, its compressed bytes and the size it claims to inflate to.
+struct RawPart {
+    QByteArray name;
+    QByteArray stored;
+    quint32 size;
+    std::optional<quint32> storedSize = std::nullopt; // the stored size field when it lies
+};
+
+QByteArray zlibOf(const QByteArray &bytes)
+{
+    // qCompress puts a four-byte length before the zlib stream.
+    return qCompress(bytes, 9).mid(4);
+}
+
+QByteArray rawFile(const QList<RawPart> &parts, quint32 count = 0)
+{
+    QByteArray file = "SORELCHR" + bigEndian(characterbundle::kVersion, 4) +
+                      bigEndian(count ? count : quint32(parts.size()), 4);
+    for (const RawPart &part : parts) {
+        file += bigEndian(quint32(part.name.size()), 2) + part.name;
+        file += bigEndian(part.storedSize.value_or(quint32(part.stored.size())), 4);
+        file += bigEndian(part.size, 4) + part.stored;
+    }
+    return file;
+}
+
+RawPart rawPart(const QByteArray &name, const QByteArray &content)
+{
+    return {name, zlibOf(content), quint32(content.size())};
+}
+
+// The real character written by hand, with `change` applied to its list of parts.
+QByteArray rawCharacter(const std::function<void(QList<RawPart> &)> &change)
+{
+    QList<RawPart> parts{rawPart("manifest.json", readFile(kSourceDir + "/manifest.json"))};
+    const QDir sourceParts(kSourceDir + QStringLiteral("/parts"));
+    for (const QString &name : sourceParts.entryList({QStringLiteral("*.svg")}, QDir::Files))
+        parts.append(rawPart("parts/" + name.toUtf8(), readFile(sourceParts.filePath(name))));
+    change(parts);
+    return rawFile(parts);
+}
+
+QByteArray withDrawing(const QByteArray &svg)
+{
+    return buildCharacter(readFile(kSourceDir + "/manifest.json"), {{"parts/head.svg", svg}});
+}
+
+// A drawing of the right size with `inside` in it.
+QByteArray drawing(const QByteArray &inside, const QByteArray &before = {})
+{
+    return before +
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"0 0 160 200\">" +
+           inside + "</svg>";
 }
 
 QByteArray withManifest(const std::function<void(QJsonObject &)> &change)
@@ -164,6 +208,19 @@ class TestCharacterFile : public QObject {
     // steps (which is what makes the rejected variants above fail for their own reason).
     void loadsGoodFiles_data();
     void loadsGoodFiles();
+    // The file names her voice; a voice that is missing, of an unknown engine, out of range or
+    // not a bare name leaves her espeak-ng's voice, and the file still loads.
+    void readsHerVoice_data();
+    void readsHerVoice();
+    // Without a voice given to the server she speaks with the voice her file names; one that
+    // cannot be loaded gives her espeak-ng's.
+    void speaksWithTheVoiceHerFileNames_data();
+    void speaksWithTheVoiceHerFileNames();
+    // A pipe in the file's place is turned away at once instead of waiting for a writer.
+    void doesNotWaitOnAPipe();
+    // A frame that shows something lasts long enough not to keep a core busy.
+    void shortFramesAreLengthened_data();
+    void shortFramesAreLengthened();
     // Only a bare file name is looked up, in the component's own folder, ignoring case.
     void findsBareNamesInItsFolder_data();
     void findsBareNamesInItsFolder();
@@ -224,7 +281,83 @@ void TestCharacterFile::rejectsUnusableFile_data()
     QByteArray flipped = good;
     flipped[middle] = char(flipped[middle] ^ 0x40);
     QTest::newRow("damaged bundle") << true << flipped;
-    QTest::newRow("header around garbage") << true << characterbundle::wrap(garbage(4096));
+    QTest::newRow("header around garbage")
+        << true << good.left(characterbundle::kHeaderSize) + garbage(4096);
+
+    // The container: every size is checked against the file and the limits before use.
+    QTest::newRow("stored size past the end")
+        << true << rawCharacter([](QList<RawPart> &parts) { parts[1].storedSize = 0xfffffff0u; });
+    QTest::newRow("more parts counted than written")
+        << true << rawFile({rawPart("manifest.json", readFile(kSourceDir + "/manifest.json"))}, 7);
+    QTest::newRow("part count beyond reason")
+        << true << rawFile({rawPart("manifest.json", "{}")}, 0xffffffffu);
+    QTest::newRow("stream longer than its part")
+        << true << rawCharacter([](QList<RawPart> &parts) { parts[1].size -= 1; });
+    QTest::newRow("stream shorter than its part")
+        << true << rawCharacter([](QList<RawPart> &parts) { parts[1].size += 1; });
+    // A few kilobytes that would inflate to a gigabyte if the declared size were believed.
+    QTest::newRow("drawing inflates far beyond its size")
+        << true << rawCharacter([](QList<RawPart> &parts) {
+               const quint32 size = parts[1].size;
+               parts[1].stored = zlibOf(QByteArray(64 * 1024 * 1024, ' '));
+               parts[1].size = size;
+           });
+    QTest::newRow("drawing over the part limit") << true << rawCharacter([](QList<RawPart> &parts) {
+        const QByteArray big =
+            drawing("<!--" + QByteArray(characterbundle::kMaxPartBytes, '-') + "-->");
+        parts.append(rawPart("parts/big.svg", big));
+    });
+    QTest::newRow("parts over the total limit") << true << rawCharacter([](QList<RawPart> &parts) {
+        const QByteArray big(characterbundle::kMaxPartBytes, ' ');
+        for (int i = 0; i < 9; ++i)
+            parts.append(rawPart("parts/padding" + QByteArray::number(i), big));
+    });
+    QTest::newRow("name leaves the file")
+        << true << rawCharacter([](QList<RawPart> &parts) { parts[1].name = "../parts/body.svg"; });
+    QTest::newRow("one name twice")
+        << true << rawCharacter([](QList<RawPart> &parts) { parts.append(parts[0]); });
+
+    // Drawings may refer to nothing outside themselves.
+    QTest::newRow("drawing shows a file")
+        << true
+        << withDrawing(drawing(
+               "<image x=\"0\" y=\"0\" width=\"10\" height=\"10\" xlink:href=\"/etc/hostname\"/>"));
+    QTest::newRow("drawing shows a file by href")
+        << true
+        << withDrawing(
+               drawing("<image width=\"10\" height=\"10\" href=\"file:///etc/hostname\"/>"));
+    QTest::newRow("drawing names a style sheet")
+        << true
+        << withDrawing(drawing("<rect width=\"5\" height=\"5\"/>",
+                               "<?xml-stylesheet type=\"text/css\" href=\"/etc/hostname\"?>"));
+    QTest::newRow("drawing declares entities")
+        << true
+        << withDrawing(drawing("<rect width=\"5\" height=\"5\"/>",
+                               "<!DOCTYPE svg [<!ENTITY a \"aaaa\">]>"));
+    QTest::newRow("drawing paints from another file")
+        << true
+        << withDrawing(drawing("<rect width=\"5\" height=\"5\" fill=\"url(other.svg#paint)\"/>"));
+    QTest::newRow("drawing uses another file")
+        << true << withDrawing(drawing("<use xlink:href=\"other.svg#shape\"/>"));
+
+    // Numbers in the animations stay in range.
+    QTest::newRow("pause beyond any int") << true << withManifest([](QJsonObject &m) {
+        QJsonObject animations = m.value(QStringLiteral("animations")).toObject();
+        QJsonObject blink = animations.value(QStringLiteral("blink")).toObject();
+        blink[QStringLiteral("every")] = QJsonArray{100, 3.0e9};
+        animations[QStringLiteral("blink")] = blink;
+        m[QStringLiteral("animations")] = animations;
+    });
+    QTest::newRow("duration not whole") << true << withManifest([](QJsonObject &m) {
+        addBlinkFrame(m, {{QStringLiteral("ms"), 1.5}});
+    });
+    QTest::newRow("duration beyond any int") << true << withManifest([](QJsonObject &m) {
+        addBlinkFrame(m, {{QStringLiteral("ms"), 1.0e12}});
+    });
+    QTest::newRow("too many frames") << true << withManifest([](QJsonObject &m) {
+        for (int i = 0; i < 1000; ++i)
+            addBlinkFrame(m, {{QStringLiteral("ms"), 60000}});
+    });
     QTest::newRow("bundle without manifest") << true << buildCharacter(QByteArray());
     QTest::newRow("manifest not JSON") << true << buildCharacter("{ \"format\": ");
     QTest::newRow("other format") << true << withManifest([](QJsonObject &m) {
@@ -297,7 +430,7 @@ void TestCharacterFile::rejectsUnusableFile()
     QCOMPARE(ref.width(), 0);
     QCOMPARE(ref.height(), 0);
     QCOMPARE(windowsNamed(kCharacterId), 0);
-    QVERIFY(m_engine->requests.isEmpty());
+    QVERIFY(m_engine->requests().isEmpty());
 }
 
 void TestCharacterFile::loadsGoodFiles_data()
@@ -318,6 +451,176 @@ void TestCharacterFile::loadsGoodFiles()
     QVERIFY(loaded->width() > 0);
     QVERIFY(loaded->height() > 0);
     QCOMPARE(windowsNamed(kCharacterId), 1);
+}
+
+namespace {
+
+QByteArray withVoice(const QJsonValue &voice)
+{
+    return withManifest([&](QJsonObject &manifest) {
+        if (voice.isUndefined())
+            manifest.remove(QStringLiteral("voice"));
+        else
+            manifest[QStringLiteral("voice")] = voice;
+    });
+}
+
+QJsonObject voiceObject(const QString &engine, const QJsonValue &name, const QJsonValue &rate,
+                        const QJsonValue &pitch)
+{
+    QJsonObject voice{{QStringLiteral("engine"), engine}};
+    if (!name.isUndefined())
+        voice[QStringLiteral("name")] = name;
+    if (!rate.isUndefined())
+        voice[QStringLiteral("rate")] = rate;
+    if (!pitch.isUndefined())
+        voice[QStringLiteral("pitch")] = pitch;
+    return voice;
+}
+
+CharacterVoice voiceOf(CharacterVoice::Engine engine, const QString &name, double rate,
+                       double pitch)
+{
+    CharacterVoice voice;
+    voice.engine = engine;
+    voice.name = name;
+    voice.rate = rate;
+    voice.pitch = pitch;
+    return voice;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(sorel::CharacterVoice)
+
+void TestCharacterFile::readsHerVoice_data()
+{
+    using Engine = CharacterVoice::Engine;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<CharacterVoice>("voice");
+    const QJsonValue none = QJsonValue::Undefined;
+    const QString slt = QStringLiteral("cmu_us_slt");
+    const CharacterVoice fallback;
+
+    QTest::newRow("built: Flite's slt, slower and lower")
+        << readFile(kBuiltFile) << voiceOf(Engine::Flite, slt, 0.9, 0.94);
+    QTest::newRow("Flite at its own rate and pitch")
+        << withVoice(voiceObject("flite", slt, none, none)) << voiceOf(Engine::Flite, slt, 1, 1);
+    QTest::newRow("espeak-ng with a variant") << withVoice(voiceObject("espeak-ng", "m3", 1.2, 0.8))
+                                              << voiceOf(Engine::Espeak, "m3", 1.2, 0.8);
+    QTest::newRow("espeak-ng alone") << withVoice(voiceObject("espeak-ng", none, none, none))
+                                     << voiceOf(Engine::Espeak, QString(), 1, 1);
+    QTest::newRow("at the bounds")
+        << withVoice(voiceObject("flite", slt, CharacterVoice::kSlowest, CharacterVoice::kHighest))
+        << voiceOf(Engine::Flite, slt, CharacterVoice::kSlowest, CharacterVoice::kHighest);
+    QTest::newRow("no voice") << withVoice(none) << fallback;
+    QTest::newRow("not an object") << withVoice(QJsonValue(slt)) << fallback;
+    QTest::newRow("unknown engine")
+        << withVoice(voiceObject("festival", slt, none, none)) << fallback;
+    QTest::newRow("Flite without a name")
+        << withVoice(voiceObject("flite", none, none, none)) << fallback;
+    QTest::newRow("name not a string")
+        << withVoice(voiceObject("flite", 7, none, none)) << fallback;
+    QTest::newRow("a path for a name")
+        << withVoice(voiceObject("flite", "/usr/share/voice.flitevox", none, none)) << fallback;
+    QTest::newRow("an address for a name")
+        << withVoice(voiceObject("flite", "http://example.org/slt", none, none)) << fallback;
+    QTest::newRow("overlong name")
+        << withVoice(
+               voiceObject("flite", QString(CharacterVoice::kLongestName + 1, u'a'), none, none))
+        << fallback;
+    QTest::newRow("too slow") << withVoice(voiceObject("flite", slt, 0.49, none)) << fallback;
+    QTest::newRow("too fast") << withVoice(voiceObject("flite", slt, 2.01, none)) << fallback;
+    QTest::newRow("too low") << withVoice(voiceObject("flite", slt, none, 0.49)) << fallback;
+    QTest::newRow("too high") << withVoice(voiceObject("flite", slt, none, 2.01)) << fallback;
+    QTest::newRow("rate not a number")
+        << withVoice(voiceObject("flite", slt, QStringLiteral("slow"), none)) << fallback;
+    QTest::newRow("pitch null") << withVoice(voiceObject("flite", slt, none, QJsonValue()))
+                                << fallback;
+}
+
+void TestCharacterFile::readsHerVoice()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(CharacterVoice, voice);
+    QVERIFY(!bytes.isEmpty());
+    const auto data = CharacterData::fromBytes(bytes);
+    QVERIFY(data);
+    const CharacterVoice &read = data->voice();
+    QCOMPARE(int(read.engine), int(voice.engine));
+    QCOMPARE(read.name, voice.name);
+    QCOMPARE(read.rate, voice.rate);
+    QCOMPARE(read.pitch, voice.pitch);
+}
+
+void TestCharacterFile::speaksWithTheVoiceHerFileNames_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("voiceName");
+    const QJsonValue none = QJsonValue::Undefined;
+    QTest::newRow("built") << readFile(kBuiltFile) << "flite cmu_us_slt";
+    QTest::newRow("an unknown Flite voice")
+        << withVoice(voiceObject("flite", "cmu_us_nobody", 0.9, none)) << "espeak-ng +f4";
+    QTest::newRow("espeak-ng named")
+        << withVoice(voiceObject("espeak-ng", "m3", none, none)) << "espeak-ng +m3";
+    QTest::newRow("no voice") << withVoice(QJsonValue::Undefined) << "espeak-ng +f4";
+}
+
+void TestCharacterFile::speaksWithTheVoiceHerFileNames()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, voiceName);
+    QVERIFY(writeFile(m_folder.filePath(kCharacterFile), bytes));
+    CharacterServer server(m_folder.path());
+    if (voiceName.startsWith(QStringLiteral("espeak-ng")) &&
+        QTest::currentDataTag() == QByteArray("an unknown Flite voice"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cmu_us_nobody")));
+    const auto character =
+        std::dynamic_pointer_cast<Character>(server.load(kCharacterId, kCharacterFile));
+    QVERIFY(character);
+    QCOMPARE(character->speech()->voiceName(), voiceName);
+}
+
+void TestCharacterFile::doesNotWaitOnAPipe()
+{
+    const QByteArray path = QFile::encodeName(m_folder.filePath(kCharacterFile));
+    QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    CharacterServer server(m_folder.path(), m_engine);
+    QVERIFY(!server.load(kCharacterId, kCharacterFile));
+    QCOMPARE(windowsNamed(kCharacterId), 0);
+}
+
+void TestCharacterFile::shortFramesAreLengthened_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("1 ms") << 1 << 20;
+    QTest::newRow("19 ms") << 19 << 20;
+    QTest::newRow("20 ms") << 20 << 20;
+    QTest::newRow("0 ms stays: it joins the next frame") << 0 << 0;
+    QTest::newRow("long frames stay") << 1500 << 1500;
+}
+
+void TestCharacterFile::shortFramesAreLengthened()
+{
+    QFETCH(int, ms);
+    QFETCH(int, expected);
+    const QByteArray file = withManifest([ms](QJsonObject &m) {
+        QJsonObject animations = m.value(QStringLiteral("animations")).toObject();
+        animations[QStringLiteral("breathe")] = QJsonObject{
+            {QStringLiteral("loop"), true},
+            {QStringLiteral("frames"),
+             QJsonArray{QJsonObject{{QStringLiteral("breath"), 0.0}, {QStringLiteral("ms"), ms}},
+                        QJsonObject{{QStringLiteral("breath"), 1.0}, {QStringLiteral("ms"), 1}}}}};
+        m[QStringLiteral("animations")] = animations;
+    });
+    const auto data = CharacterData::fromBytes(file);
+    QVERIFY(data);
+    const Animation *breathe = data->animation(QStringLiteral("breathe"));
+    QVERIFY(breathe);
+    QCOMPARE(breathe->frames.size(), size_t(2));
+    QCOMPARE(breathe->frames[0].ms, expected);
+    QCOMPARE(breathe->frames[1].ms, 20);
 }
 
 void TestCharacterFile::findsBareNamesInItsFolder_data()

@@ -1,6 +1,8 @@
 #include "agent.h"
 #include "character.h"
+#include "characterdata.h"
 #include "characterserver.h"
+#include "charactervoice.h"
 #include "espeakengine.h"
 #include "fakespeechengine.h"
 #include "figurewindow.h"
@@ -13,11 +15,13 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <set>
 
@@ -43,6 +47,13 @@ QStringList lettersOnly(const QList<QList<QVariant>> &spy)
     for (const auto &call : spy)
         words.append(call.at(0).toString().remove(notWord));
     return words;
+}
+
+// The voice Corvina's file names, as the program builds it.
+std::shared_ptr<SpeechEngine> corvinasVoice()
+{
+    const auto data = CharacterData::open(QStringLiteral(SOREL_CHARS_DIR "/Corvina.acs"));
+    return data ? speechEngineFor(data->voice()) : nullptr;
 }
 
 QStringList firstArguments(const QList<QList<QVariant>> &spy)
@@ -79,6 +90,12 @@ class TestCharacterSpeech : public QObject {
     // A long paragraph is synthesised a sentence at a time, each before it is needed, not all
     // before the first word.
     void synthesisesOneSentenceAhead();
+    // A sentence is synthesised clause by clause, its first piece short, yet the balloon is given
+    // whole sentences and every word points into the sentence shown, in order.
+    void synthesisesClauseByClause();
+    // The voice is made on a thread of its own: while a sentence is synthesised the interface
+    // thread goes on with its events.
+    void synthesisRunsOffTheInterfaceThread();
     // The language identifier chooses the voice she is synthesised with.
     void languageChoosesVoice_data();
     void languageChoosesVoice();
@@ -115,6 +132,8 @@ void TestCharacterSpeech::initTestCase()
         std::dynamic_pointer_cast<Character>(m_server->load(kCharacterId, kCharacterFile));
     QVERIFY(m_character);
     QVERIFY(sdlaudio::isOpen());
+    // The tests that follow hear her own voice, Flite's.
+    QCOMPARE(m_character->speech()->voiceName(), QStringLiteral("flite cmu_us_slt"));
     m_character->setLanguageID(kUsEnglish);
     m_character->moveTo(0, 40);
     m_character->show();
@@ -226,10 +245,11 @@ void TestCharacterSpeech::speaksQueuedRequestsInCallOrder()
     QCOMPARE(lettersOnly(words), wordsOf(texts));
 
     // Spoken in real time, one after another, and heard.
-    EspeakEngine engine;
+    const auto engine = corvinasVoice();
+    QVERIFY(engine);
     int totalMs = 0;
     for (const QString &text : texts)
-        totalMs += engine.synthesize(text, QStringLiteral("en-us")).durationMs;
+        totalMs += engine->synthesize(text, QStringLiteral("en-us")).durationMs;
     QVERIFY2(
         clock.elapsed() >= totalMs * 8 / 10,
         qPrintable(QStringLiteral("%1 ms for %2 ms of speech").arg(clock.elapsed()).arg(totalMs)));
@@ -350,11 +370,11 @@ void TestCharacterSpeech::synthesisesOneSentenceAhead()
     SpeechPlayer *speech = character->speech();
     QList<int> synthesisedAtSentenceStart;
     connect(speech, &SpeechPlayer::sentenceStarted, this,
-            [&] { synthesisedAtSentenceStart.append(int(engine->requests.size())); });
+            [&] { synthesisedAtSentenceStart.append(int(engine->requests().size())); });
     int synthesisedAtFirstWord = -1;
     connect(speech, &SpeechPlayer::wordStarted, this, [&] {
         if (synthesisedAtFirstWord < 0)
-            synthesisedAtFirstWord = int(engine->requests.size());
+            synthesisedAtFirstWord = int(engine->requests().size());
     });
     QSignalSpy finished(speech, &SpeechPlayer::finished);
     const QStringList sentences{QStringLiteral("One two three four."),
@@ -363,7 +383,7 @@ void TestCharacterSpeech::synthesisesOneSentenceAhead()
     character->speak(sentences.join(u' '));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
 
-    QCOMPARE(engine->requests, sentences);
+    QCOMPARE(engine->requests(), sentences);
     QCOMPARE(synthesisedAtFirstWord, 1);
     // Sentence n starts with sentence n ready and at most the one after it.
     QCOMPARE(synthesisedAtSentenceStart.size(), 3);
@@ -371,6 +391,74 @@ void TestCharacterSpeech::synthesisesOneSentenceAhead()
         QVERIFY(synthesisedAtSentenceStart[i] >= i + 1);
         QVERIFY(synthesisedAtSentenceStart[i] <= i + 2);
     }
+}
+
+void TestCharacterSpeech::synthesisesClauseByClause()
+{
+    auto engine = std::make_shared<FakeSpeechEngine>(20);
+    const auto character = fakeVoicedCharacter(engine);
+    QVERIFY(character);
+    SpeechPlayer *speech = character->speech();
+    QStringList sentences;
+    connect(speech, &SpeechPlayer::sentenceStarted, this,
+            [&](const QString &sentence) { sentences.append(sentence); });
+    QStringList words;
+    bool pointsIntoSentence = true;
+    connect(speech, &SpeechPlayer::wordStarted, this,
+            [&](const QString &word, int begin, int length) {
+                words.append(word);
+                pointsIntoSentence &=
+                    !sentences.isEmpty() && sentences.last().mid(begin, length) == word;
+            });
+    QSignalSpy finished(speech, &SpeechPlayer::finished);
+    const QString first =
+        QStringLiteral("A SURE HAND AND A QUICK MIND MARK YOUR TEMPERAMENT NOW, SO ACT.");
+    const QString second = QStringLiteral("Then rest; then rise.");
+    character->speak(first + u' ' + second);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+
+    QCOMPARE(engine->requests(),
+             (QStringList{"A SURE HAND", "AND A QUICK MIND MARK YOUR TEMPERAMENT NOW,", "SO ACT.",
+                          "Then rest;", "then rise."}));
+    QCOMPARE(sentences, (QStringList{first, second}));
+    QCOMPARE(words, wordsOf({first, second}));
+    QVERIFY(pointsIntoSentence);
+}
+
+namespace {
+
+// Holds every synthesis until the test lets it go, or five seconds pass.
+class HeldSpeechEngine : public FakeSpeechEngine {
+  public:
+    QSemaphore entered;
+    QSemaphore release;
+    std::atomic<bool> heldTooLong{false};
+
+  protected:
+    void synthesizing(const QString &) override
+    {
+        entered.release();
+        if (!release.tryAcquire(1, 5000))
+            heldTooLong = true;
+    }
+};
+
+} // namespace
+
+void TestCharacterSpeech::synthesisRunsOffTheInterfaceThread()
+{
+    auto engine = std::make_shared<HeldSpeechEngine>();
+    const auto character = fakeVoicedCharacter(engine);
+    QVERIFY(character);
+    QSignalSpy finished(character->speech(), &SpeechPlayer::finished);
+    character->speak(QStringLiteral("Will it rain?"));
+    // Had the synthesis run here, this thread would sit in it until the engine gave up.
+    QTRY_VERIFY_WITH_TIMEOUT(engine->entered.available() > 0, 2000);
+    engine->release.release();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+    QVERIFY(!engine->heldTooLong);
+    QCOMPARE(engine->threads().size(), 1);
+    QVERIFY(engine->threads().front() != QThread::currentThread());
 }
 
 void TestCharacterSpeech::languageChoosesVoice_data()
@@ -394,7 +482,7 @@ void TestCharacterSpeech::languageChoosesVoice()
     QSignalSpy finished(character->speech(), &SpeechPlayer::finished);
     character->speak(QStringLiteral("Bonjour."));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
-    QCOMPARE(engine->voices, QStringList{voice});
+    QCOMPARE(engine->voices(), QStringList{voice});
 }
 
 void TestCharacterSpeech::balloonStandsBesideHer_data()
@@ -447,8 +535,9 @@ void TestCharacterSpeech::speaksSilentlyWithoutAudioOutput()
     QVERIFY(!sdlaudio::open());
 
     const QString text = QStringLiteral("Quiet words still come.");
-    EspeakEngine engine;
-    const int durationMs = engine.synthesize(text, QStringLiteral("en-us")).durationMs;
+    const auto engine = corvinasVoice();
+    QVERIFY(engine);
+    const int durationMs = engine->synthesize(text, QStringLiteral("en-us")).durationMs;
     QVERIFY(durationMs > 0);
 
     SpeechPlayer *speech = m_character->speech();

@@ -10,10 +10,23 @@ Q_DECLARE_METATYPE(sorel::Mouth)
 class TestSpeechText : public QObject {
     Q_OBJECT
   private slots:
-    // A request is cut at sentence ends, long sentences after a clause or between words; no
-    // character but blanks is lost and the pieces keep the text's order.
+    // A request is cut at sentence ends, long sentences after a clause or between words, and
+    // words longer than a piece inside the word; no character but blanks is lost and the
+    // pieces keep the text's order.
     void splitsIntoSentences_data();
     void splitsIntoSentences();
+    // A sentence is synthesised clause by clause, cut after commas, semicolons and colons; only
+    // the first piece is held to a length, cut between words and before a joining word when one
+    // is near. Nothing but blanks is lost and the order is kept.
+    void splitsIntoClauses_data();
+    void splitsIntoClauses();
+    // Words in capitals are read as words: all but their first capital become lower case, in
+    // place; everything else stays as written.
+    void normalisesCapitalsForSpeech_data();
+    void normalisesCapitalsForSpeech();
+    // Each of Flite's phones moves the mouth into the shape that sound needs.
+    void choosesMouthForCmuPhone_data();
+    void choosesMouthForCmuPhone();
     // Each espeak-ng phoneme moves the mouth into the shape that sound needs.
     void choosesMouthForPhoneme_data();
     void choosesMouthForPhoneme();
@@ -49,8 +62,15 @@ void TestSpeechText::splitsIntoSentences_data()
                                 << QStringList{"First line", "Second line"};
     QTest::newRow("clause cut") << "aaaa bbbb, cccc dddd eeee" << 12
                                 << QStringList{"aaaa bbbb,", "cccc dddd", "eeee"};
-    QTest::newRow("word longer than a piece")
-        << "abcdefghijklmnop qr" << 5 << QStringList{"abcdefghijklmnop", "qr"};
+    QTest::newRow("word longer than a piece is cut")
+        << "abcdefghijklmnop qr" << 5 << QStringList{"abcde", "fghij", "klmno", "p qr"};
+    QTest::newRow("cut keeps a character outside the basic plane whole")
+        << QStringLiteral("ab\U0001F319cd") << 3
+        << QStringList{QStringLiteral("ab"), QStringLiteral("\U0001F319c"), QStringLiteral("d")};
+    // A question pasted without a single blank: read in pieces, never as one 100,000-letter word.
+    QStringList overlong(454, QString(220, u'x'));
+    overlong.append(QString(120, u'x'));
+    QTest::newRow("100,000 letters without a blank") << QString(100000, u'x') << 220 << overlong;
     QTest::newRow("surrounding blanks")
         << "  Hello there.   " << 220 << QStringList{"Hello there."};
     QTest::newRow("blank") << "   \n  " << 220 << QStringList{};
@@ -76,6 +96,116 @@ void TestSpeechText::splitsIntoSentences()
 
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QCOMPARE(got.join(QString()).remove(blanks), QString(text).remove(blanks));
+}
+
+void TestSpeechText::splitsIntoClauses_data()
+{
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<int>("firstMaxLength");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::newRow("one clause") << "The Moon rises." << 32 << QStringList{"The Moon rises."};
+    QTest::newRow("comma and semicolon")
+        << "Slowly, the tower falls; the sky clears." << 32
+        << QStringList{"Slowly,", "the tower falls;", "the sky clears."};
+    QTest::newRow("colon") << "Three things: a talent, a contact." << 32
+                           << QStringList{"Three things:", "a talent,", "a contact."};
+    QTest::newRow("marks without a blank after stay")
+        << "It costs 3,500 coins;today." << 32 << QStringList{"It costs 3,500 coins;today."};
+    QTest::newRow("long first clause cut before a joining word")
+        << "A sure hand and a quick mind mark your temperament now." << 32
+        << QStringList{"A sure hand", "and a quick mind mark your temperament now."};
+    QTest::newRow("long first clause cut at the last blank")
+        << "Seven silver stars shine brightly tonight over the water." << 32
+        << QStringList{"Seven silver stars shine", "brightly tonight over the water."};
+    QTest::newRow("joining word too early is not taken")
+        << "And seven silver stars shine brightly tonight." << 32
+        << QStringList{"And seven silver stars shine", "brightly tonight."};
+    QTest::newRow("later clauses keep their length")
+        << "Yes, seven silver stars shine brightly tonight over the dark water." << 32
+        << QStringList{"Yes,", "seven silver stars shine brightly tonight over the dark water."};
+    QTest::newRow("a first word longer than the limit stays whole")
+        << "Supercalifragilistic words, again." << 8
+        << QStringList{"Supercalifragilistic", "words,", "again."};
+    QTest::newRow("surrounding blanks")
+        << "  Hello,   there.  " << 32 << QStringList{"Hello,", "there."};
+    QTest::newRow("blank") << "   " << 32 << QStringList{};
+}
+
+void TestSpeechText::splitsIntoClauses()
+{
+    QFETCH(QString, sentence);
+    QFETCH(int, firstMaxLength);
+    QFETCH(QStringList, pieces);
+
+    QStringList got;
+    int previousEnd = 0;
+    for (const TextChunk &piece : splitIntoClauses(sentence, firstMaxLength)) {
+        QVERIFY(piece.begin >= previousEnd);
+        QVERIFY(piece.length > 0);
+        previousEnd = piece.begin + piece.length;
+        got.append(sentence.mid(piece.begin, piece.length));
+    }
+    QCOMPARE(got, pieces);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QCOMPARE(got.join(QString()).remove(blanks), QString(sentence).remove(blanks));
+}
+
+void TestSpeechText::normalisesCapitalsForSpeech_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("capitals") << "THE FOLLOWING DESCRIBES YOUR PAST."
+                              << "The Following Describes Your Past.";
+    QTest::newRow("single capitals stay") << "I SEE A CARD"
+                                          << "I See A Card";
+    QTest::newRow("hyphen and apostrophe") << "SELF-DOUBT DOESN'T LAST"
+                                           << "Self-doubt Doesn't Last";
+    QTest::newRow("punctuation around") << "(TAROT), \"MOON\"!"
+                                        << "(Tarot), \"Moon\"!";
+    QTest::newRow("mixed case stays") << "The Moon and McGREGOR rise"
+                                      << "The Moon and McGREGOR rise";
+    QTest::newRow("digits") << "CARD 12 IS 3RD"
+                            << "Card 12 Is 3rd";
+    QTest::newRow("accented capitals") << "ÉTÉ ÜBER"
+                                       << "Été Über";
+    QTest::newRow("no letters") << "12 -- 34"
+                                << "12 -- 34";
+}
+
+void TestSpeechText::normalisesCapitalsForSpeech()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, spoken);
+    const QString got = normaliseCaseForSpeech(text);
+    QCOMPARE(got, spoken);
+    QCOMPARE(got.size(), text.size());
+}
+
+void TestSpeechText::choosesMouthForCmuPhone_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<Mouth>("mouth");
+    QTest::newRow("p") << "p" << Mouth::Closed;
+    QTest::newRow("m") << "m" << Mouth::Closed;
+    QTest::newRow("f") << "f" << Mouth::Teeth;
+    QTest::newRow("th") << "dh" << Mouth::Teeth;
+    QTest::newRow("oo") << "uw" << Mouth::Round;
+    QTest::newRow("oh") << "ow" << Mouth::Round;
+    QTest::newRow("w") << "w" << Mouth::Round;
+    QTest::newRow("ow") << "aw" << Mouth::Open;
+    QTest::newRow("ah") << "aa" << Mouth::Open;
+    QTest::newRow("ee") << "iy" << Mouth::Wide;
+    QTest::newRow("ay") << "ey" << Mouth::Wide;
+    QTest::newRow("schwa") << "ax" << Mouth::Small;
+    QTest::newRow("t") << "t" << Mouth::Small;
+    QTest::newRow("pause") << "pau" << Mouth::Rest;
+}
+
+void TestSpeechText::choosesMouthForCmuPhone()
+{
+    QFETCH(QString, phone);
+    QFETCH(Mouth, mouth);
+    QCOMPARE(mouthForCmuPhone(phone), mouth);
 }
 
 void TestSpeechText::choosesMouthForPhoneme_data()

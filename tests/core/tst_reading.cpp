@@ -37,7 +37,6 @@ private slots:
     void whatMeanChoosesParagraph_data();
     void whatMeanChoosesParagraph();
     // The text procedures keep their own numbering.
-    void meanProceduresMapToCards();
     // randomChoice stays in 1..n and reaches both ends.
     void randomChoiceCoversRange();
 };
@@ -216,20 +215,6 @@ void TestReading::whatMeanChoosesParagraph()
     state.currentHouse = house;
     state.currentOrientation = orientation;
     QCOMPARE(reading::whatMean(state, Content::builtIn()).value_or(QString()), expected);
-}
-
-void TestReading::meanProceduresMapToCards()
-{
-    QCOMPARE(reading::meanProcedureForCard(1), 5);
-    QCOMPARE(reading::meanProcedureForCard(12), 25);
-    QCOMPARE(reading::meanProcedureForCard(22), 9);
-    QCOMPARE(reading::meanProcedureForCard(23), 0);
-    std::set<int> procedures;
-    for (int card = 1; card <= 22; ++card) {
-        procedures.insert(reading::meanProcedureForCard(card));
-        QCOMPARE(reading::cardForMeanProcedure(reading::meanProcedureForCard(card)), card);
-    }
-    QCOMPARE(procedures.size(), std::size_t(22));
 }
 
 void TestReading::randomChoiceCoversRange()

@@ -10,6 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 runtime=$(cd "$1" && pwd)
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 
 if [ -z "${DESKTOP_CHECK_INNER:-}" ]; then
     rc=0

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace sorel;
@@ -88,6 +90,9 @@ class TestSdlMediaDevice : public QObject {
     // A missing or broken music file leaves everything silent and running.
     void brokenMusicStaysSilent_data();
     void brokenMusicStaysSilent();
+
+  private:
+    QTemporaryDir m_pipeFolder;
 };
 
 void TestSdlMediaDevice::initTestCase()
@@ -119,6 +124,12 @@ void TestSdlMediaDevice::refusesWhatItCannotDo_data()
         << int(SdlMediaDevice::NoFileName);
     QTest::newRow("open of missing file")
         << QStringLiteral("open /no/such/Siesta.mp3 type mpegvideo Alias Movie1")
+        << int(SdlMediaDevice::CannotOpenFile);
+    // Nobody writes to the pipe: reading it would hold the program for ever.
+    const QString pipe = m_pipeFolder.filePath(QStringLiteral("Siesta.mp3"));
+    QVERIFY(QFileInfo::exists(pipe) || ::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QTest::newRow("open of a pipe")
+        << QStringLiteral("open ") + pipe + QStringLiteral(" type mpegvideo Alias Movie1")
         << int(SdlMediaDevice::CannotOpenFile);
     QTest::newRow("other device type")
         << QStringLiteral("open ") + kSiesta + QStringLiteral(" type cdaudio Alias Movie1")

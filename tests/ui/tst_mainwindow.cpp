@@ -2,11 +2,15 @@
 #include "fakeagent.h"
 #include "form99.h"
 #include "form99b.h"
+#include "printsink.h"
 #include "shell.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -17,6 +21,24 @@ using namespace sorel;
 using sorel::testing::RecordingAgentServer;
 
 namespace {
+// A printer that takes every line or refuses every call, and counts the documents it took.
+class CountingSink : public PrintSink {
+  public:
+    CountingSink(bool works, int &documents) : m_works(works), m_documents(documents) {}
+    bool setFontSize(double) override { return m_works; }
+    bool printLine(const QString &) override { return m_works; }
+    bool newPage() override { return m_works; }
+    bool endDoc() override
+    {
+        m_documents += m_works ? 1 : 0;
+        return m_works;
+    }
+
+  private:
+    bool m_works;
+    int &m_documents;
+};
+
 // A shell that was never started: the windows are built and loaded directly.
 struct Fixture {
     RecordingAgentServer agents;
@@ -31,7 +53,13 @@ struct Fixture {
         s.setCursor = [this](const QString &which) { hooks << QStringLiteral("cursor ") + which; };
         return s;
     }
-    Shell shell{agents, steps(), {nullptr, 60000, [this] { ++ended; }}};
+    bool printerWorks = true;
+    int printed = 0;
+    Shell shell{
+        agents,
+        steps(),
+        {nullptr, 60000, [this] { ++ended; }, nullptr, nullptr, nullptr,
+         [this] { return std::unique_ptr<PrintSink>(new CountingSink(printerWorks, printed)); }}};
 
     std::unique_ptr<MainWindow> open(bool large)
     {
@@ -86,6 +114,16 @@ private slots:
     // Exit and Quit both end the program.
     void exitAndQuitEndProgram_data();
     void exitAndQuitEndProgram();
+    // Pasting when the clipboard holds no text (nothing copied yet, or only a picture) changes
+    // nothing, in every box the user can type in, whichever way the paste comes.
+    void pasteWithoutTextChangesNothing_data();
+    void pasteWithoutTextChangesNothing();
+    // Text from the clipboard goes in as plain text, whatever else came with it.
+    void pasteInsertsPlainText();
+    // A print the printer refused is told in a message that leaves the window usable; a print
+    // that went through shows none.
+    void failedPrintIsToldWithoutBlocking_data();
+    void failedPrintIsToldWithoutBlocking();
 };
 
 void TestMainWindow::loadMakesDefaultSelections_data()
@@ -349,6 +387,112 @@ void TestMainWindow::exitAndQuitEndProgram()
     window->action(item)->trigger();
     QCOMPARE(f.ended, 1);
     QVERIFY(f.shell.isShuttingDown());
+}
+
+void TestMainWindow::pasteWithoutTextChangesNothing_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("way");
+    for (bool large : {true, false}) {
+        for (const char *clipboard : {"cleared", "empty", "picture only"}) {
+            for (const char *way : {"Ctrl+V", "Shift+Insert", "middle click", "paste menu"}) {
+                QTest::addRow("%s, %s, %s", large ? "large" : "small", clipboard, way)
+                    << large << QString::fromLatin1(clipboard) << QString::fromLatin1(way);
+            }
+        }
+    }
+}
+
+void TestMainWindow::pasteWithoutTextChangesNothing()
+{
+    QFETCH(bool, large);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, way);
+    Fixture f;
+    auto window = f.open(large);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    QList<TextBox *> editable;
+    for (TextBox *box : window->findChildren<TextBox *>()) {
+        if (!box->isReadOnly() && box->isVisible())
+            editable << box;
+    }
+    QVERIFY(!editable.isEmpty());
+    for (TextBox *box : editable) {
+        QClipboard *board = QGuiApplication::clipboard();
+        for (QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+            if (clipboard == QLatin1String("cleared")) {
+                board->clear(mode);
+            } else {
+                auto *data = new QMimeData;
+                if (clipboard == QLatin1String("picture only"))
+                    data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+                board->setMimeData(data, mode);
+            }
+        }
+        const QString before = box->toPlainText();
+        box->setFocus();
+        if (way == QLatin1String("Ctrl+V"))
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        else if (way == QLatin1String("Shift+Insert"))
+            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        else if (way == QLatin1String("middle click"))
+            QTest::mouseClick(box->viewport(), Qt::MiddleButton, {}, QPoint(4, 4));
+        else
+            box->paste();
+        QCOMPARE(box->toPlainText(), before);
+    }
+}
+
+void TestMainWindow::pasteInsertsPlainText()
+{
+    Fixture f;
+    auto window = f.open(true);
+    auto *box = window->findChild<TextBox *>(QStringLiteral("Text1"));
+    QVERIFY(box);
+    box->clear();
+    auto *data = new QMimeData;
+    data->setHtml(QStringLiteral("<p>Something <b>else</b> from a web page</p>"));
+    data->setText(QStringLiteral("Will it rain?"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->toPlainText(), QStringLiteral("Will it rain?"));
+}
+
+void TestMainWindow::failedPrintIsToldWithoutBlocking_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<bool>("works");
+    QTest::newRow("large, printer refuses") << true << false;
+    QTest::newRow("small, printer refuses") << false << false;
+    QTest::newRow("large, printer works") << true << true;
+    QTest::newRow("small, printer works") << false << true;
+}
+
+void TestMainWindow::failedPrintIsToldWithoutBlocking()
+{
+    QFETCH(bool, large);
+    QFETCH(bool, works);
+    Fixture f;
+    f.printerWorks = works;
+    auto window = f.open(large);
+    window->show();
+    // The call returns at once: no dialog waits for an answer.
+    window->action(QStringLiteral("Print_Reading"))->trigger();
+    QCOMPARE(f.printed, works ? 1 : 0);
+    auto *message = window->findChild<QMessageBox *>(QStringLiteral("PrintFailed"));
+    QCOMPARE(message && message->isVisible(), !works);
+    if (works)
+        return;
+    QCOMPARE(message->windowModality(), Qt::NonModal);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(message->text().contains(QLatin1String("could not be printed")));
+    // A second failure shows the same message again rather than piling up windows.
+    window->action(QStringLiteral("Print_Reading"))->trigger();
+    QCOMPARE(window->findChildren<QMessageBox *>().size(), 1);
 }
 
 int main(int argc, char **argv)

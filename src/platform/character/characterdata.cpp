@@ -3,55 +3,37 @@
 #include "characterbundle.h"
 #include "speechtext.h"
 
-#include <QFile>
+#include "regularfile.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRectF>
-#include <QResource>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
-#include <atomic>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace sorel {
 
 namespace {
 
-constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 constexpr int kMinSide = 16;
 constexpr int kMaxSide = 1024;
 constexpr int kMaxFrameMs = 60 * 1000;
-
-// Keeps a bundle registered only while it is read.
-class Registration {
-  public:
-    Registration(const QByteArray &bundle, const QString &root) : m_bundle(bundle), m_root(root)
-    {
-        m_ok = QResource::registerResource(data(), m_root);
-    }
-    ~Registration()
-    {
-        if (m_ok)
-            QResource::unregisterResource(data(), m_root);
-    }
-    Registration(const Registration &) = delete;
-    Registration &operator=(const Registration &) = delete;
-    bool ok() const { return m_ok; }
-
-  private:
-    const uchar *data() const { return reinterpret_cast<const uchar *>(m_bundle.constData()); }
-    const QByteArray &m_bundle;
-    QString m_root;
-    bool m_ok = false;
-};
-
-std::optional<QByteArray> readResource(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
+// A frame that changes anything stays at least this long: a timer firing faster than this
+// would keep a core busy for a blink nobody sees.
+constexpr int kShortestFrameMs = 20;
+// Generous bounds on what a figure needs, so that no count or sum read from a file can grow
+// without end or overflow.
+constexpr int kMaxLayers = 64;
+constexpr int kMaxPartsPerLayer = 64;
+constexpr int kMaxAnimations = 64;
+constexpr int kMaxFrames = 1000;
+constexpr int kShortestPauseMs = 100;
+constexpr int kLongestPauseMs = 60 * 60 * 1000;
 
 bool readPair(const QJsonValue &value, double &a, double &b)
 {
@@ -60,45 +42,160 @@ bool readPair(const QJsonValue &value, double &a, double &b)
         return false;
     a = pair.at(0).toDouble();
     b = pair.at(1).toDouble();
+    return std::isfinite(a) && std::isfinite(b);
+}
+
+// A whole number of milliseconds in [lo, hi], or -1.
+int wholeMs(const QJsonValue &value, int lo, int hi)
+{
+    if (!value.isDouble())
+        return -1;
+    const double ms = value.toDouble();
+    if (!(ms >= lo && ms <= hi) || ms != std::floor(ms))
+        return -1;
+    return int(ms);
+}
+
+bool isInternalReference(QStringView value)
+{
+    return value.startsWith(u'#');
+}
+
+// The SVG renderer follows references to files (images, style sheets named in processing
+// instructions) and expands entities from a document type declaration. A drawing in a character
+// file must stand alone: it may refer only to its own elements ("#id").
+bool isSelfContainedSvg(const QByteArray &svg)
+{
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+        case QXmlStreamReader::ProcessingInstruction:
+            return false;
+        case QXmlStreamReader::StartElement: {
+            const QStringView name = xml.name();
+            if (name == u"image" || name == u"script" || name == u"foreignObject")
+                return false;
+            for (const QXmlStreamAttribute &attribute : xml.attributes()) {
+                const QStringView value = attribute.value();
+                if (attribute.name() == u"href" && !isInternalReference(value))
+                    return false;
+                // Paint servers and the like: only url(#id).
+                for (qsizetype at = value.indexOf(u"url("); at >= 0;
+                     at = value.indexOf(u"url(", at + 4)) {
+                    QStringView rest = value.sliced(at + 4).trimmed();
+                    if (rest.startsWith(u'\'') || rest.startsWith(u'"'))
+                        rest = rest.sliced(1);
+                    if (!isInternalReference(rest))
+                        return false;
+                }
+            }
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (xml.text().contains(u"@import"))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return !xml.hasError();
+}
+
+// A voice name is a bare identifier ("cmu_us_slt", "en-us"): never a path or an address, since
+// an engine may take a name with a slash for a file to open.
+bool isVoiceName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > CharacterVoice::kLongestName)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'_' || c == u'-';
+    });
+}
+
+bool inRange(const QJsonValue &value, double lo, double hi, double &out)
+{
+    if (value.isUndefined())
+        return true;
+    if (!value.isDouble())
+        return false;
+    const double v = value.toDouble();
+    if (!(v >= lo && v <= hi))
+        return false;
+    out = v;
     return true;
+}
+
+// The voice the manifest names. A voice that cannot be read is no reason to turn her away: she
+// then speaks with espeak-ng's default voice, as she did before files named voices.
+CharacterVoice readVoice(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return {};
+    const QJsonObject object = value.toObject();
+    CharacterVoice voice;
+    voice.name.clear();
+    voice.rate = 1.0;
+    const QString engine = object.value(QStringLiteral("engine")).toString();
+    if (engine == QStringLiteral("flite"))
+        voice.engine = CharacterVoice::Engine::Flite;
+    else if (engine != QStringLiteral("espeak-ng"))
+        return {};
+    const QJsonValue name = object.value(QStringLiteral("name"));
+    if (!name.isUndefined()) {
+        if (!isVoiceName(name.toString()))
+            return {};
+        voice.name = name.toString();
+    }
+    if (voice.engine == CharacterVoice::Engine::Flite && voice.name.isEmpty())
+        return {};
+    if (!inRange(object.value(QStringLiteral("rate")), CharacterVoice::kSlowest,
+                 CharacterVoice::kFastest, voice.rate) ||
+        !inRange(object.value(QStringLiteral("pitch")), CharacterVoice::kLowest,
+                 CharacterVoice::kHighest, voice.pitch))
+        return {};
+    return voice;
 }
 
 } // namespace
 
 int Animation::durationMs() const
 {
-    int total = 0;
+    // Bounded by kMaxFrames * kMaxFrameMs, far below the range of an int.
+    qint64 total = 0;
     for (const auto &frame : frames)
         total += frame.ms;
-    return total;
+    return int(std::min<qint64>(total, std::numeric_limits<int>::max()));
 }
 
 std::unique_ptr<CharacterData> CharacterData::open(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    const auto file = readRegularFile(path, kMaxFileBytes);
+    if (!file)
         return nullptr;
-    const auto bundle = characterbundle::unwrap(file.readAll());
-    if (!bundle)
-        return nullptr;
+    return fromBytes(*file);
+}
 
-    // Each file gets a root of its own, so two loads never see each other's parts.
-    static std::atomic<int> counter{0};
-    const QString root = QStringLiteral("/sorel-character-%1").arg(++counter);
-    const Registration registration(*bundle, root);
-    if (!registration.ok())
+std::unique_ptr<CharacterData> CharacterData::fromBytes(QByteArrayView file)
+{
+    if (file.size() > kMaxFileBytes)
         return nullptr;
-    const auto manifest = readResource(QLatin1Char(':') + root + QStringLiteral("/manifest.json"));
-    if (!manifest)
+    const auto files = characterbundle::unwrap(file);
+    if (!files)
         return nullptr;
-
+    const auto manifest = files->find(QStringLiteral("manifest.json"));
+    if (manifest == files->end())
+        return nullptr;
     std::unique_ptr<CharacterData> data(new CharacterData);
-    if (!data->readManifest(*manifest, root))
+    if (!data->readManifest(manifest->second, *files))
         return nullptr;
     return data;
 }
 
-bool CharacterData::readManifest(const QByteArray &json, const QString &root)
+bool CharacterData::readManifest(const QByteArray &json, const std::map<QString, QByteArray> &files)
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
@@ -110,6 +207,7 @@ bool CharacterData::readManifest(const QByteArray &json, const QString &root)
         return false;
 
     m_name = top.value(QStringLiteral("name")).toString();
+    m_voice = readVoice(top.value(QStringLiteral("voice")));
     double w = 0, h = 0, mx = 0, my = 0;
     if (!readPair(top.value(QStringLiteral("size")), w, h) ||
         !readPair(top.value(QStringLiteral("mouth")), mx, my))
@@ -124,7 +222,7 @@ bool CharacterData::readManifest(const QByteArray &json, const QString &root)
     // Layers, back to front. Every drawing shares the figure's drawing units as its view box, so
     // the layers line up at any size.
     const QJsonArray layers = top.value(QStringLiteral("layers")).toArray();
-    if (layers.isEmpty())
+    if (layers.isEmpty() || layers.size() > kMaxLayers)
         return false;
     const QRectF units(QPointF(0, 0), QSizeF(m_size));
     std::map<QString, std::shared_ptr<QSvgRenderer>> loaded;
@@ -133,11 +231,11 @@ bool CharacterData::readManifest(const QByteArray &json, const QString &root)
         CharacterLayer layer;
         layer.name = object.value(QStringLiteral("name")).toString();
         layer.lift = object.value(QStringLiteral("lift")).toDouble(0.0);
-        if (layer.name.isEmpty() || layerIndex(layer.name) >= 0 || layer.lift < 0 ||
+        if (layer.name.isEmpty() || layerIndex(layer.name) >= 0 || !(layer.lift >= 0) ||
             layer.lift > m_size.height() / 10.0)
             return false;
         const QJsonObject parts = object.value(QStringLiteral("parts")).toObject();
-        if (parts.isEmpty())
+        if (parts.isEmpty() || parts.size() > kMaxPartsPerLayer)
             return false;
         for (auto it = parts.begin(); it != parts.end(); ++it) {
             if (it.value().isNull()) {
@@ -149,10 +247,10 @@ bool CharacterData::readManifest(const QByteArray &json, const QString &root)
                 return false;
             auto &renderer = loaded[file];
             if (!renderer) {
-                const auto svg = readResource(QLatin1Char(':') + root + QLatin1Char('/') + file);
-                if (!svg)
+                const auto svg = files.find(file);
+                if (svg == files.end() || !isSelfContainedSvg(svg->second))
                     return false;
-                renderer = std::make_shared<QSvgRenderer>(*svg);
+                renderer = std::make_shared<QSvgRenderer>(svg->second);
                 if (!renderer->isValid() || renderer->viewBoxF() != units)
                     return false;
             }
@@ -175,28 +273,38 @@ bool CharacterData::readManifest(const QByteArray &json, const QString &root)
     }
 
     const QJsonObject animations = top.value(QStringLiteral("animations")).toObject();
+    if (animations.size() > kMaxAnimations)
+        return false;
     for (auto it = animations.begin(); it != animations.end(); ++it) {
         const QJsonObject object = it.value().toObject();
         Animation animation;
         animation.loop = object.value(QStringLiteral("loop")).toBool(false);
         if (object.contains(QStringLiteral("every"))) {
-            double lo = 0, hi = 0;
-            if (!readPair(object.value(QStringLiteral("every")), lo, hi) || lo < 100 || hi < lo)
+            const QJsonArray every = object.value(QStringLiteral("every")).toArray();
+            if (every.size() != 2)
                 return false;
-            animation.everyMinMs = int(lo);
-            animation.everyMaxMs = int(hi);
+            animation.everyMinMs = wholeMs(every.at(0), kShortestPauseMs, kLongestPauseMs);
+            animation.everyMaxMs = wholeMs(every.at(1), kShortestPauseMs, kLongestPauseMs);
+            if (animation.everyMinMs < 0 || animation.everyMaxMs < animation.everyMinMs)
+                return false;
         }
-        for (const QJsonValue &frameValue : object.value(QStringLiteral("frames")).toArray()) {
+        const QJsonArray frames = object.value(QStringLiteral("frames")).toArray();
+        if (frames.size() > kMaxFrames)
+            return false;
+        for (const QJsonValue &frameValue : frames) {
             const QJsonObject frameObject = frameValue.toObject();
             AnimationFrame frame;
             for (auto f = frameObject.begin(); f != frameObject.end(); ++f) {
                 if (f.key() == QStringLiteral("ms")) {
-                    frame.ms = f.value().toInt(-1);
-                    if (frame.ms < 0 || frame.ms > kMaxFrameMs)
+                    frame.ms = wholeMs(f.value(), 0, kMaxFrameMs);
+                    if (frame.ms < 0)
                         return false;
+                    // 0 means "at once, together with the next frame".
+                    if (frame.ms > 0)
+                        frame.ms = std::max(frame.ms, kShortestFrameMs);
                 } else if (f.key() == QStringLiteral("breath")) {
                     const double breath = f.value().toDouble(-1.0);
-                    if (breath < 0.0 || breath > 1.0)
+                    if (!(breath >= 0.0 && breath <= 1.0))
                         return false;
                     frame.breath = breath;
                 } else {

@@ -2,7 +2,7 @@
 
 #include "character.h"
 #include "characterdata.h"
-#include "espeakengine.h"
+#include "charactervoice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,9 +49,9 @@ std::shared_ptr<AgentCharacter> CharacterServer::load(const QString &id, const Q
     auto data = CharacterData::open(path);
     if (!data)
         return nullptr;
-    if (!m_engine)
-        m_engine = std::make_shared<EspeakEngine>();
-    auto character = std::make_shared<Character>(id, std::move(data), m_engine);
+    // Her own voice, unless the server was given one for every character.
+    auto engine = m_engine ? m_engine : speechEngineFor(data->voice());
+    auto character = std::make_shared<Character>(id, std::move(data), std::move(engine));
     m_characters[id] = character;
     return character;
 }

@@ -17,7 +17,8 @@ class SpeechEngine;
 // figure on screen.
 class CharacterServer : public AgentServer {
   public:
-    // `folder` holds the character files; `engine` gives her voice (espeak-ng when null).
+    // `folder` holds the character files; `engine` speaks for every character when given,
+    // else each speaks with the voice her file names.
     explicit CharacterServer(QString folder = defaultFolder(),
                              std::shared_ptr<SpeechEngine> engine = nullptr);
     ~CharacterServer() override;

@@ -3,17 +3,17 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <QByteArray>
+#include <QMutex>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sorel {
 
 namespace {
 
-// Mireva's voice colour: espeak-ng's fourth female variant, the lowest and calmest of them.
-const QByteArray kVariant = QByteArrayLiteral("+f4");
-// A little slower than espeak-ng's default: a fortune teller takes her time.
-constexpr int kWordsPerMinute = 158;
+constexpr int kDefaultWordsPerMinute = 175;
+constexpr int kDefaultPitch = 50;
 
 struct Collector {
     Speech *speech = nullptr;
@@ -61,15 +61,15 @@ int initialisedSampleRate()
     return rate;
 }
 
-bool selectVoice(const QString &voice)
+// Chooses the language's voice with the variant, or the plain voice, or US English with the
+// variant, whichever espeak-ng has first.
+bool selectVoice(const QString &voice, const QByteArray &variant)
 {
-    const QByteArray wanted = voice.toUtf8();
+    const QByteArray wanted = voice.toUtf8() + variant;
     if (wanted == g_voice)
         return true;
-    for (const QByteArray &name :
-         {wanted + kVariant, wanted, QByteArrayLiteral("en-us") + kVariant}) {
+    for (const QByteArray &name : {wanted, voice.toUtf8(), QByteArrayLiteral("en-us") + variant}) {
         if (espeak_SetVoiceByName(name.constData()) == EE_OK) {
-            espeak_SetParameter(espeakRATE, kWordsPerMinute, 0);
             g_voice = wanted;
             return true;
         }
@@ -80,6 +80,18 @@ bool selectVoice(const QString &voice)
 
 } // namespace
 
+EspeakEngine::EspeakEngine(const QString &variant, double rate, double pitch)
+    : m_variant(variant.isEmpty() ? QByteArray() : "+" + variant.toUtf8()),
+      m_wordsPerMinute(int(std::lround(kDefaultWordsPerMinute * std::clamp(rate, 0.5, 2.0)))),
+      m_pitch(std::clamp(int(std::lround(kDefaultPitch * pitch)), 0, 100))
+{
+}
+
+QString EspeakEngine::voiceName() const
+{
+    return QStringLiteral("espeak-ng ") + QString::fromUtf8(m_variant);
+}
+
 bool EspeakEngine::isAvailable() const
 {
     return initialisedSampleRate() > 0;
@@ -87,13 +99,21 @@ bool EspeakEngine::isAvailable() const
 
 Speech EspeakEngine::synthesize(const QString &text, const QString &voice)
 {
+    // espeak-ng has one global state: one synthesis at a time in the whole program, whichever
+    // thread asks.
+    static QMutex mutex;
+    const QMutexLocker lock(&mutex);
     Speech speech;
     const int rate = initialisedSampleRate();
-    if (rate <= 0 || !selectVoice(voice))
+    if (rate <= 0 || !selectVoice(voice, m_variant))
         return speech;
+    // Every engine shares the library's settings: set ours each time.
+    espeak_SetParameter(espeakRATE, m_wordsPerMinute, 0);
+    espeak_SetParameter(espeakPITCH, m_pitch, 0);
     speech.sampleRate = rate;
 
-    const QByteArray utf8 = text.toUtf8();
+    // Word events point into the text read, which has the same characters in the same places.
+    const QByteArray utf8 = normaliseCaseForSpeech(text).toUtf8();
     Collector collector{&speech, &text};
     g_collector = &collector;
     // Plain characters only: no SSML, no phoneme input, so text is never taken as markup.

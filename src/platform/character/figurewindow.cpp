@@ -75,9 +75,8 @@ void FigureWindow::addTrack(const QString &name, bool gesture, bool runNow)
 
 qint64 FigureWindow::randomPause(const Animation &animation) const
 {
-    const qint64 pause =
-        animation.everyMinMs +
-        QRandomGenerator::global()->bounded(animation.everyMaxMs - animation.everyMinMs + 1);
+    const qint64 spread = qint64(animation.everyMaxMs) - animation.everyMinMs + 1;
+    const qint64 pause = animation.everyMinMs + QRandomGenerator::global()->bounded(spread);
     return m_clock.elapsed() + pause;
 }
 

@@ -15,6 +15,9 @@ class SpeechEngine {
     // `text` is plain text, read as written (never markup). `voice` is a voice name such as
     // "en-us". Returns no samples when the voice cannot be synthesised.
     virtual Speech synthesize(const QString &text, const QString &voice) = 0;
+
+    // Which engine and voice this is ("flite cmu_us_slt"), for logs and benchmarks.
+    virtual QString voiceName() const = 0;
 };
 
 } // namespace sorel

@@ -5,9 +5,12 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -17,9 +20,12 @@ class SpeechEngine;
 class SpeechOutput;
 
 // The character's speech queue. Requests are spoken one after another in the order they came;
-// each is synthesised a sentence at a time, just before it is needed, and played on the mixer's
-// speech channel. Words and mouth shapes are reported as the sound reaches them. Without an
-// audio output the same timings run against the clock, silently.
+// each is synthesised a clause at a time, just before it is needed, on a thread of its own so
+// that the windows never wait for the voice, and played on the mixer's speech channel. The first
+// piece of a request is kept short, since nothing plays while it is made: the first sound comes
+// soon after the request. Words and mouth shapes are reported as the sound reaches them; the
+// word balloon is given a sentence at a time. Without an audio output the same timings run
+// against the clock, silently.
 class SpeechPlayer : public QObject {
     Q_OBJECT
   public:
@@ -27,6 +33,8 @@ class SpeechPlayer : public QObject {
     ~SpeechPlayer() override;
 
     void setVoice(const QString &voice);
+    // The engine and voice she speaks with ("flite cmu_us_slt"); empty without an engine.
+    QString voiceName() const;
 
     // Queues a request; returns at once.
     void speak(const QString &text);
@@ -52,19 +60,29 @@ class SpeechPlayer : public QObject {
     void stopped();
 
   private:
+    // A piece of a request synthesised as one: a clause, or the start of the first one. Its place
+    // is in the request's text.
+    struct Piece {
+        size_t sentence = 0;
+        TextChunk text;
+    };
     struct Request {
         QString text;
-        std::vector<TextChunk> chunks;
+        std::vector<TextChunk> sentences;
+        std::vector<Piece> pieces;
         size_t next = 0;
     };
 
     void advance();
-    void playSentence(Speech speech, const QString &sentence);
-    void prepareNextSentence();
-    Speech synthesise(const QString &sentence);
+    // Plays the request's next piece when its sound is ready, else asks for it and waits.
+    void startNextPiece();
+    void playPiece(Speech speech, const Piece &piece);
+    // Asks the synthesis thread for the sound of piece `index` of the current request.
+    void requestSynthesis(size_t index);
+    void synthesised(quint64 epoch, size_t index, Speech speech);
     void tick();
     int positionMs() const;
-    void endSentence();
+    void endPiece();
     void setMouth(Mouth mouth);
 
     std::shared_ptr<SpeechEngine> m_engine;
@@ -73,12 +91,23 @@ class SpeechPlayer : public QObject {
 
     std::deque<QString> m_queue;
     std::optional<Request> m_request;
-    std::optional<Speech> m_prepared;
+    // Sounds of the current request's pieces, ready or asked for, by piece.
+    std::map<size_t, std::optional<Speech>> m_sounds;
+    std::optional<size_t> m_waitingFor;
+    // Bumped whenever sounds asked for earlier are no longer wanted (stop, a new voice, a new
+    // request), so that late answers are dropped.
+    quint64 m_epoch = 0;
+    // The same, for the synthesis thread to skip work nobody wants any more.
+    std::atomic<quint64> m_liveEpoch{0};
+    QThread m_synthesisThread;
+    QObject *m_synthesisContext = nullptr; // lives in the synthesis thread
 
-    // The sentence now spoken.
+    // The piece now spoken, and the sentence it belongs to.
     bool m_playing = false;
     Speech m_speech;
     QString m_sentence;
+    std::optional<size_t> m_sentenceIndex;
+    int m_pieceOffset = 0; // where the piece starts in the sentence
     size_t m_nextWord = 0;
     size_t m_nextMouth = 0;
     Mouth m_mouth = Mouth::Rest;
@@ -89,7 +118,6 @@ class SpeechPlayer : public QObject {
     quint64 m_generation = 0;
 
     QTimer m_kick;
-    QTimer m_prepare;
     QTimer m_tick;
 };
 

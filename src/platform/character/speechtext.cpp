@@ -53,11 +53,13 @@ int skipBlanks(const QString &text, int i)
 }
 
 // End (exclusive) of the sentence that starts at `from`: after its closing mark and any quote or
-// bracket that closes with it, or at a line break, or at the end of the text.
-int sentenceEnd(const QString &text, int from)
+// bracket that closes with it, or at a line break, or at the end of the text. The search stops
+// at `horizon`: a sentence that reaches it is too long anyway and gets cut.
+int sentenceEnd(const QString &text, int from, int horizon)
 {
     const int n = int(text.size());
-    for (int i = from; i < n; ++i) {
+    horizon = std::min(horizon, n);
+    for (int i = from; i < horizon; ++i) {
         const QChar c = text.at(i);
         if (c == u'\n')
             return i;
@@ -70,11 +72,12 @@ int sentenceEnd(const QString &text, int from)
             return end;
         i = end - 1;
     }
-    return n;
+    return horizon;
 }
 
 // Where to cut a sentence that is too long: after the last clause mark in the window, else at the
-// last blank, else after the first word however long it is.
+// last blank, else inside an overlong word at the window's end (a word of thousands of letters
+// would take seconds to synthesise and could never fit the balloon).
 int cutPoint(const QString &text, int from, int maxLength)
 {
     const int limit = std::min(int(text.size()), from + maxLength);
@@ -86,10 +89,10 @@ int cutPoint(const QString &text, int from, int maxLength)
         if (i < text.size() && text.at(i).isSpace())
             return i;
     }
-    int i = from;
-    while (i < text.size() && !text.at(i).isSpace())
-        ++i;
-    return i;
+    int cut = limit;
+    if (cut < text.size() && text.at(cut).isLowSurrogate() && cut - 1 > from)
+        --cut;
+    return cut;
 }
 
 } // namespace
@@ -100,7 +103,8 @@ std::vector<TextChunk> splitIntoChunks(const QString &text, int maxLength)
     maxLength = std::max(maxLength, 1);
     int i = skipBlanks(text, 0);
     while (i < text.size()) {
-        int end = sentenceEnd(text, i);
+        int end =
+            sentenceEnd(text, i, int(std::min<qint64>(qint64(i) + maxLength + 1, text.size())));
         if (end - i > maxLength)
             end = cutPoint(text, i, maxLength);
         int last = end;
@@ -110,6 +114,144 @@ std::vector<TextChunk> splitIntoChunks(const QString &text, int maxLength)
         i = skipBlanks(text, end);
     }
     return chunks;
+}
+
+namespace {
+
+// Words a clause can start with: cutting before one of them keeps the phrase whole on both
+// sides.
+bool isJoiningWord(QStringView word)
+{
+    static const QStringView words[] = {u"and",   u"but",   u"or",   u"nor",  u"so",      u"yet",
+                                        u"that",  u"which", u"who",  u"whom", u"whose",   u"when",
+                                        u"while", u"where", u"if",   u"as",   u"because", u"before",
+                                        u"after", u"until", u"for",  u"with", u"to",      u"in",
+                                        u"on",    u"of",    u"from", u"into", u"than"};
+    for (QStringView w : words) {
+        if (word.compare(w, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// End (exclusive) of the clause starting at `from`: just after a clause mark followed by a
+// blank, or the end of the sentence.
+int clauseEnd(const QString &sentence, int from)
+{
+    const int n = int(sentence.size());
+    for (int i = from; i + 1 < n; ++i) {
+        const QChar c = sentence.at(i);
+        if ((c == u',' || c == u';' || c == u':') && sentence.at(i + 1).isSpace())
+            return i + 1;
+    }
+    return n;
+}
+
+// Where to cut a first clause longer than `limit`: before the last joining word after the first
+// third of the window, else at the last blank within it; a single word longer than that stays
+// whole (it is never cut inside).
+int firstCut(const QString &sentence, int from, int end, int limit)
+{
+    const int window = std::min(end, from + limit);
+    int lastBlank = -1;
+    int joining = -1;
+    for (int i = from + 1; i <= window && i < end; ++i) {
+        if (!sentence.at(i).isSpace() || sentence.at(i - 1).isSpace())
+            continue;
+        lastBlank = i;
+        int wordEnd = i + 1;
+        while (wordEnd < end && sentence.at(wordEnd).isLetter())
+            ++wordEnd;
+        if (i > from + limit / 3 &&
+            isJoiningWord(QStringView(sentence).mid(i + 1, wordEnd - i - 1)))
+            joining = i;
+    }
+    if (joining > 0)
+        return joining;
+    if (lastBlank > 0)
+        return lastBlank;
+    // A first word longer than the limit: up to the next blank.
+    int i = from;
+    while (i < end && !sentence.at(i).isSpace())
+        ++i;
+    return i;
+}
+
+} // namespace
+
+std::vector<TextChunk> splitIntoClauses(const QString &sentence, int firstMaxLength)
+{
+    std::vector<TextChunk> pieces;
+    firstMaxLength = std::max(firstMaxLength, 1);
+    int i = skipBlanks(sentence, 0);
+    while (i < sentence.size()) {
+        int end = clauseEnd(sentence, i);
+        if (pieces.empty() && end - i > firstMaxLength)
+            end = firstCut(sentence, i, end, firstMaxLength);
+        int last = end;
+        while (last > i && sentence.at(last - 1).isSpace())
+            --last;
+        pieces.push_back({i, last - i});
+        i = skipBlanks(sentence, end);
+    }
+    return pieces;
+}
+
+QString normaliseCaseForSpeech(const QString &text)
+{
+    QString out = text;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        if (text.at(i).isSpace()) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        int letters = 0;
+        bool lower = false;
+        while (end < n && !text.at(end).isSpace()) {
+            const QChar c = text.at(end);
+            if (c.isLetter()) {
+                ++letters;
+                lower |= c.isLower() || (c.toUpper() == c && c.toLower() == c);
+            }
+            ++end;
+        }
+        if (letters >= 2 && !lower) {
+            // The word's first letter keeps its capital unless a digit comes before it ("3RD").
+            bool first = true;
+            for (int k = i; k < end; ++k) {
+                const QChar c = text.at(k);
+                if (c.isLetter() && !first)
+                    out[k] = c.toLower();
+                if (c.isLetterOrNumber())
+                    first = false;
+            }
+        }
+        i = end;
+    }
+    return out;
+}
+
+Mouth mouthForCmuPhone(QStringView phone)
+{
+    static const QHash<QString, Mouth> mouths{
+        {QStringLiteral("pau"), Mouth::Rest}, {QStringLiteral("p"), Mouth::Closed},
+        {QStringLiteral("b"), Mouth::Closed}, {QStringLiteral("m"), Mouth::Closed},
+        {QStringLiteral("f"), Mouth::Teeth},  {QStringLiteral("v"), Mouth::Teeth},
+        {QStringLiteral("th"), Mouth::Teeth}, {QStringLiteral("dh"), Mouth::Teeth},
+        {QStringLiteral("w"), Mouth::Round},  {QStringLiteral("uw"), Mouth::Round},
+        {QStringLiteral("uh"), Mouth::Round}, {QStringLiteral("ow"), Mouth::Round},
+        {QStringLiteral("oy"), Mouth::Round}, {QStringLiteral("ao"), Mouth::Round},
+        {QStringLiteral("aw"), Mouth::Open},  {QStringLiteral("iy"), Mouth::Wide},
+        {QStringLiteral("ih"), Mouth::Wide},  {QStringLiteral("ey"), Mouth::Wide},
+        {QStringLiteral("eh"), Mouth::Wide},  {QStringLiteral("y"), Mouth::Wide},
+        {QStringLiteral("aa"), Mouth::Open},  {QStringLiteral("ae"), Mouth::Open},
+        {QStringLiteral("ah"), Mouth::Open},  {QStringLiteral("ay"), Mouth::Open},
+    };
+    // Schwa, r, l, the tongue and throat consonants: the jaw barely moves.
+    return mouths.value(phone.toString(), Mouth::Small);
 }
 
 Mouth mouthForPhoneme(QStringView phoneme)

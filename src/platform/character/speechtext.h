@@ -48,12 +48,30 @@ struct TextChunk {
 
 // Cuts text into pieces that end at sentence ends where possible, so that a long paragraph is
 // synthesised a sentence at a time and the balloon never has to hold more than a sentence. A
-// sentence longer than `maxLength` is cut after a clause, or failing that between words. The
+// sentence longer than `maxLength` is cut after a clause, or failing that between words, or
+// failing that inside a word longer than `maxLength`, so no piece is longer than that. The
 // pieces cover every non-blank character of the text, in order; blank text gives none.
 std::vector<TextChunk> splitIntoChunks(const QString &text, int maxLength = 220);
 
+// Cuts one sentence into the pieces it is synthesised in: after each comma, semicolon or colon
+// that a blank follows, so that a piece is ready soon after it is asked for. The first piece is
+// at most `firstMaxLength` long, cut between words (before a joining word such as "and" when one
+// is near the limit), because nothing plays while it is made; later pieces are made while the
+// piece before them plays. The pieces are relative to the sentence and cover every non-blank
+// character of it, in order.
+std::vector<TextChunk> splitIntoClauses(const QString &sentence, int firstMaxLength = 1 << 20);
+
+// Text as the synthesisers should read it: a word written in capitals ("THE", "SELF-DOUBT") keeps
+// its first capital and loses the rest, so no engine takes it for letters to spell out. Single
+// capitals ("I", "A") and words with a lower-case letter stay as they are. Every character keeps
+// its place, so word positions found in the result hold for the original.
+QString normaliseCaseForSpeech(const QString &text);
+
 // The mouth for one of espeak-ng's phoneme mnemonics ("p", "eI", "@2", "_:" ...).
 Mouth mouthForPhoneme(QStringView phoneme);
+
+// The mouth for one of Flite's US English phones ("p", "ey", "pau" ...).
+Mouth mouthForCmuPhone(QStringView phone);
 
 // espeak-ng counts characters as code points from 1; Qt strings index UTF-16 units from 0.
 // Returns the UTF-16 index of code point `codePoint` (0-based), clamped to the text's length.

@@ -1,9 +1,9 @@
 #include "sdlmediadevice.h"
 
+#include "regularfile.h"
 #include "sdlaudio.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QStringList>
 
 #include <SDL_mixer.h>
@@ -16,9 +16,9 @@
 namespace sorel {
 
 struct SdlMediaDevice::Track {
-    QString file;
+    QByteArray file; // the decoder reads from these bytes for as long as the track is open
     // Loaded while the audio output is open; the output frees it when it closes for silence,
-    // and a play loads it again.
+    // and a play loads it again from the same bytes.
     Mix_Music *music = nullptr;
     std::optional<qint32> length;
     qint32 from = 0;
@@ -28,6 +28,8 @@ struct SdlMediaDevice::Track {
 };
 
 namespace {
+
+constexpr qint64 kMaxMusicBytes = 64 * 1024 * 1024;
 
 constexpr double kEpsilon = 1e-6;
 
@@ -71,6 +73,12 @@ std::vector<Word> words(const QString &text)
             result.push_back({text.mid(begin, i - begin), begin});
     }
     return result;
+}
+
+// A decoder over the bytes of a music file; null when they are no music the mixer can play.
+Mix_Music *loadMusic(const QByteArray &bytes)
+{
+    return Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
 }
 
 } // namespace
@@ -223,12 +231,16 @@ int SdlMediaDevice::open(const QString &arguments)
         return AliasInUse;
     if (!sdlaudio::open())
         return NoAudioOutput;
-    Mix_Music *music = Mix_LoadMUS(QFile::encodeName(file).constData());
+    // Read whole and only from a plain file: a pipe or device in its place must not hold the
+    // program.
+    const auto bytes = readRegularFile(file, kMaxMusicBytes);
+    if (!bytes)
+        return CannotOpenFile;
+    auto track = std::make_unique<Track>();
+    track->file = *bytes;
+    Mix_Music *music = loadMusic(track->file);
     if (!music)
         return CannotOpenFile;
-
-    auto track = std::make_unique<Track>();
-    track->file = file;
     track->music = music;
     const double seconds = Mix_MusicDuration(music);
     if (seconds >= 0)
@@ -263,7 +275,7 @@ int SdlMediaDevice::play(Track &track, const QStringList &arguments)
     if (!sdlaudio::open())
         return NoAudioOutput;
     if (!track.music)
-        track.music = Mix_LoadMUS(QFile::encodeName(track.file).constData());
+        track.music = loadMusic(track.file);
     if (!track.music || Mix_PlayMusic(track.music, 0) != 0) {
         m_playing = nullptr;
         return CannotPlay;

@@ -1,0 +1,50 @@
+#include "charactervoice.h"
+
+#include "characterdata.h"
+#include "espeakengine.h"
+#include "fliteengine.h"
+
+namespace sorel {
+
+namespace {
+
+// Asks the first engine, and the second when the first makes no sound.
+class FallbackSpeechEngine : public SpeechEngine {
+  public:
+    FallbackSpeechEngine(std::unique_ptr<SpeechEngine> first, std::unique_ptr<SpeechEngine> second)
+        : m_first(std::move(first)), m_second(std::move(second))
+    {
+    }
+
+    Speech synthesize(const QString &text, const QString &voice) override
+    {
+        Speech speech = m_first->synthesize(text, voice);
+        if (speech.samples.empty())
+            speech = m_second->synthesize(text, voice);
+        return speech;
+    }
+
+    QString voiceName() const override { return m_first->voiceName(); }
+
+  private:
+    std::unique_ptr<SpeechEngine> m_first;
+    std::unique_ptr<SpeechEngine> m_second;
+};
+
+} // namespace
+
+std::shared_ptr<SpeechEngine> speechEngineFor(const CharacterVoice &voice)
+{
+    if (voice.engine == CharacterVoice::Engine::Flite) {
+        auto flite = std::make_unique<FliteEngine>(voice.name, voice.rate, voice.pitch);
+        if (flite->isAvailable())
+            return std::make_shared<FallbackSpeechEngine>(std::move(flite),
+                                                          std::make_unique<EspeakEngine>());
+        qWarning("The voice %s is not one Flite has; she speaks with espeak-ng instead.",
+                 qPrintable(voice.name));
+        return std::make_shared<EspeakEngine>();
+    }
+    return std::make_shared<EspeakEngine>(voice.name, voice.rate, voice.pitch);
+}
+
+} // namespace sorel

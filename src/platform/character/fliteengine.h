@@ -1,0 +1,38 @@
+#pragma once
+
+#include "speechengine.h"
+
+#include <QString>
+#include <QStringList>
+
+struct cst_voice_struct;
+
+namespace sorel {
+
+// Speech from one of Flite's built-in US English voices ("cmu_us_slt" ...), synthesised into
+// memory. Flite reports no events while it works; the word and mouth timings are read from the
+// segments of the finished utterance.
+class FliteEngine : public SpeechEngine {
+  public:
+    // `rate` and `pitch` scale the voice's own (1 leaves it as it is). An unknown name gives an
+    // engine that is not available.
+    explicit FliteEngine(const QString &voiceName, double rate = 1.0, double pitch = 1.0);
+
+    // False when the voice named is not one Flite has; synthesize() then returns no samples.
+    bool isAvailable() const { return m_voice != nullptr; }
+    // The voices that can be named, in no particular order.
+    static QStringList voiceNames();
+
+    // Only English: for another language it returns no samples, so that another voice can take
+    // over.
+    Speech synthesize(const QString &text, const QString &voice) override;
+    QString voiceName() const override;
+
+  private:
+    QString m_name;
+    double m_durationStretch = 1.0;
+    double m_pitch = 1.0;
+    cst_voice_struct *m_voice = nullptr;
+};
+
+} // namespace sorel
