@@ -39,6 +39,9 @@ int main(int argc, char *argv[])
     }
     QApplication::setWindowIcon(icon);
 
+    // The sound device is let go while nothing plays, and taken again for the next sound.
+    sorel::sdlaudio::setCloseWhenSilent(true);
+
     int result = 0;
     {
         auto device = std::make_unique<sorel::SdlMediaDevice>();

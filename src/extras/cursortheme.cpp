@@ -55,7 +55,14 @@ void CursorTheme::apply(const CursorAnimation &pointer, const QString &fileName)
     // Only once something is on do new windows need dressing.
     qApp->removeEventFilter(this);
     qApp->installEventFilter(this);
-    showStep(0);
+    m_step = 0;
+    m_pointerWindow = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        dress(window);
+        if (window->isVisible() && window->underMouse())
+            m_pointerWindow = window;
+    }
+    startStepTimer();
 }
 
 QCursor CursorTheme::currentCursor() const
@@ -68,16 +75,33 @@ QCursor CursorTheme::currentCursor() const
 void CursorTheme::showStep(int step)
 {
     m_step = step;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        dress(window);
-    if (m_steps.size() > 1)
-        m_timer.start(stepMilliseconds(m_steps[size_t(step)].jiffies));
+    if (m_pointerWindow)
+        dress(m_pointerWindow);
+    startStepTimer();
+}
+
+void CursorTheme::startStepTimer()
+{
+    if (m_steps.size() > 1 && m_pointerWindow)
+        m_timer.start(stepMilliseconds(m_steps[size_t(m_step)].jiffies));
+    else
+        m_timer.stop();
 }
 
 void CursorTheme::advance()
 {
     if (m_steps.size() > 1)
         showStep((m_step + 1) % int(m_steps.size()));
+}
+
+void CursorTheme::pointerOver(QWidget *window)
+{
+    if (window == m_pointerWindow)
+        return;
+    m_pointerWindow = window;
+    dress(window);
+    if (!m_timer.isActive())
+        startStepTimer();
 }
 
 void CursorTheme::dress(QWidget *window) const
@@ -88,8 +112,26 @@ void CursorTheme::dress(QWidget *window) const
 
 bool CursorTheme::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && watched->isWidgetType() && isDressed())
-        dress(static_cast<QWidget *>(watched));
+    if (!isDressed() || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    auto *widget = static_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::Show:
+        dress(widget);
+        break;
+    // A move catches the pointer's window too when its arrival went unseen.
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        pointerOver(widget->window());
+        break;
+    case QEvent::Leave:
+    case QEvent::Hide:
+        if (widget == m_pointerWindow)
+            m_pointerWindow = nullptr; // the animation rests from its next step on
+        break;
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -18,6 +19,10 @@ namespace sorel {
 // is set on each of our own windows; widgets inside them inherit it, while text fields keep
 // their text cursor as they would with the desktop's own arrow. Windows shown later (menus,
 // the card window, information windows) are dressed as they appear.
+//
+// The pointer is only seen over the window it is over, so an animation moves on only there: the
+// other windows get the step on show when the pointer comes to them, and while the pointer is
+// over no window of ours the animation rests and costs nothing.
 class CursorTheme : public QObject {
     Q_OBJECT
   public:
@@ -36,6 +41,8 @@ class CursorTheme : public QObject {
     // The file put on last.
     QString fileName() const { return m_fileName; }
     int currentStep() const { return m_step; }
+    // Whether an animation is running (it rests while the pointer is outside our windows).
+    bool isAnimating() const { return m_timer.isActive(); }
     // What the windows show now; the plain arrow before anything was put on.
     QCursor currentCursor() const;
 
@@ -49,12 +56,17 @@ class CursorTheme : public QObject {
     void showStep(int step);
     void advance();
     void dress(QWidget *window) const;
+    // The pointer came over `window`: it wears the step now on, and a resting animation goes on.
+    void pointerOver(QWidget *window);
+    void startStepTimer();
 
     std::vector<QCursor> m_cursors; // one per frame
     std::vector<CursorStep> m_steps;
     int m_step = 0;
     QString m_fileName;
     QTimer m_timer;
+    // The window of ours under the pointer, if any.
+    QPointer<QWidget> m_pointerWindow;
 };
 
 } // namespace sorel

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -31,6 +33,10 @@ class TestCursorTheme : public QObject {
     void animatesAtTheFileRate();
     // Windows that open after the pointer was chosen wear it too.
     void laterWindowsWearThePointer();
+    // While the pointer is over none of the program's windows the animation rests; it goes on
+    // when the pointer comes back, and the window it comes to wears the step then on show.
+    void animationRestsWhilePointerIsAway_data();
+    void animationRestsWhilePointerIsAway();
     // Choosing an item again reads its file again.
     void choosingAgainReadsTheFileAgain();
     // A missing, damaged or foreign file leaves the pointer as it was, animation included.
@@ -188,6 +194,58 @@ void TestCursorTheme::laterWindowsWearThePointer()
     QCOMPARE(later.cursor().shape(), Qt::BitmapCursor);
     QCOMPARE(look(later.cursor()), look(CursorTheme::program().currentCursor()));
     QCOMPARE(look(later.cursor()), look(m_window->cursor()));
+}
+
+void TestCursorTheme::animationRestsWhilePointerIsAway_data()
+{
+    // How the pointer leaves the window, and whether it comes back through an enter or is only
+    // noticed moving (its arrival may go unseen, as when a menu closed under it).
+    QTest::addColumn<QEvent::Type>("away");
+    QTest::addColumn<bool>("backByEnter");
+
+    QTest::newRow("leaves, enters") << QEvent::Leave << true;
+    QTest::newRow("leaves, moves") << QEvent::Leave << false;
+    QTest::newRow("window hidden, enters") << QEvent::Hide << true;
+}
+
+void TestCursorTheme::animationRestsWhilePointerIsAway()
+{
+    QFETCH(QEvent::Type, away);
+    QFETCH(bool, backByEnter);
+
+    QVERIFY(CTest::Set_Cursor_Lace());
+    CursorTheme &theme = CursorTheme::program();
+    QTest::mouseMove(m_window.get(), QPoint(10, 10));
+    QVERIFY(theme.isAnimating());
+    const int start = theme.currentStep();
+    QTRY_VERIFY_WITH_TIMEOUT(theme.currentStep() != start, 2000);
+
+    QEvent leave(away);
+    QCoreApplication::sendEvent(m_window.get(), &leave);
+    // The step under way runs out, and then nothing moves.
+    QTRY_VERIFY_WITH_TIMEOUT(!theme.isAnimating(), 2000);
+    const int resting = theme.currentStep();
+
+    // Away from the pointer, so that it does not come over the window as it opens.
+    QWidget other;
+    const QRect probe = m_window->frameGeometry();
+    other.setGeometry(probe.right() + 40, probe.top(), 60, 60);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(!theme.isAnimating());
+    if (backByEnter) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(&other, &enter);
+    } else {
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&other, &move);
+    }
+    QVERIFY(theme.isAnimating());
+    QCOMPARE(theme.currentStep(), resting);
+    QCOMPARE(look(other.cursor()), look(theme.currentCursor()));
+    QTRY_VERIFY_WITH_TIMEOUT(theme.currentStep() != resting, 2000);
+    QCOMPARE(look(other.cursor()), look(theme.currentCursor()));
 }
 
 void TestCursorTheme::choosingAgainReadsTheFileAgain()

@@ -112,6 +112,10 @@ void makePointer(const QString &line, const QPolygonF &arrow, const QString &out
     style.accent = colour(f[9], fileName);
     if (frames < 1)
         fail(QStringLiteral("%1: needs at least one frame").arg(fileName));
+    // Qt's X11 platform keeps the last 8 pointer pictures it sent; a loop through more would
+    // send a picture to the display at every step.
+    if (frames > 8)
+        fail(QStringLiteral("%1: at most 8 frames").arg(fileName));
 
     const QPoint hotSpot = style.tip.toPoint();
     std::vector<QByteArray> pictures;

@@ -1,7 +1,14 @@
 #include "sdlaudio.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <map>
 
 namespace sorel::sdlaudio {
 
@@ -10,6 +17,43 @@ enum class State { Closed, Open, Failed };
 State g_state = State::Closed;
 int g_rate = 0;
 int g_channels = 0;
+bool g_closeWhenSilent = false;
+int g_silentChecks = 0;
+std::map<int, std::function<void()>> g_releasers;
+int g_nextReleaser = 1;
+// Lives in the application, so it goes with it; null without an application.
+QPointer<QTimer> g_idleTimer;
+
+void startIdleChecks()
+{
+    g_silentChecks = 0;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!g_closeWhenSilent || g_state != State::Open || !app ||
+        QThread::currentThread() != app->thread())
+        return;
+    if (!g_idleTimer) {
+        g_idleTimer = new QTimer(app);
+        g_idleTimer->setInterval(kIdleCheckMs);
+        QObject::connect(g_idleTimer, &QTimer::timeout, g_idleTimer, [] { checkIdle(); });
+    }
+    g_idleTimer->start();
+}
+
+void closeOutput()
+{
+    if (g_idleTimer)
+        g_idleTimer->stop();
+    // Copied: a releaser may remove itself.
+    const auto releasers = g_releasers;
+    for (const auto &[id, release] : releasers)
+        release();
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_state = State::Closed;
+}
 } // namespace
 
 bool open()
@@ -34,6 +78,7 @@ bool open()
     Mix_AllocateChannels(8);
     Mix_ReserveChannels(1); // kSpeechChannel
     g_state = State::Open;
+    startIdleChecks();
     return true;
 }
 
@@ -52,18 +97,48 @@ int channels()
     return g_channels;
 }
 
+void setCloseWhenSilent(bool on)
+{
+    g_closeWhenSilent = on;
+    if (on)
+        startIdleChecks();
+    else if (g_idleTimer)
+        g_idleTimer->stop();
+}
+
+int addReleaser(std::function<void()> release)
+{
+    const int id = g_nextReleaser++;
+    g_releasers[id] = std::move(release);
+    return id;
+}
+
+void removeReleaser(int id)
+{
+    g_releasers.erase(id);
+}
+
+bool checkIdle()
+{
+    if (g_state != State::Open)
+        return false;
+    if (Mix_PlayingMusic() || Mix_Playing(-1) > 0) {
+        g_silentChecks = 0;
+        return false;
+    }
+    if (++g_silentChecks < kSilentChecksToClose)
+        return false;
+    closeOutput();
+    return true;
+}
+
 void close()
 {
     if (g_state != State::Open) {
         g_state = State::Closed;
         return;
     }
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    g_state = State::Closed;
+    closeOutput();
 }
 
 } // namespace sorel::sdlaudio

@@ -64,7 +64,8 @@ SpeechOutput::~SpeechOutput()
 bool SpeechOutput::play(const Speech &speech)
 {
     halt();
-    if (!sdlaudio::isOpen() || speech.samples.empty() || speech.sampleRate <= 0)
+    // The output may have closed during a silence; it opens again here.
+    if (speech.samples.empty() || speech.sampleRate <= 0 || !sdlaudio::open())
         return false;
     m_buffer = convertForMixer(speech, m_bytesPerSecond);
     if (m_buffer.isEmpty() || m_bytesPerSecond <= 0)

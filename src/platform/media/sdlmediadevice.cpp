@@ -17,6 +17,8 @@ namespace sorel {
 
 struct SdlMediaDevice::Track {
     QByteArray file; // the decoder reads from these bytes for as long as the track is open
+    // Loaded while the audio output is open; the output frees it when it closes for silence,
+    // and a play loads it again from the same bytes.
     Mix_Music *music = nullptr;
     std::optional<qint32> length;
     qint32 from = 0;
@@ -73,16 +75,24 @@ std::vector<Word> words(const QString &text)
     return result;
 }
 
+// A decoder over the bytes of a music file; null when they are no music the mixer can play.
+Mix_Music *loadMusic(const QByteArray &bytes)
+{
+    return Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
+}
+
 } // namespace
 
 SdlMediaDevice::SdlMediaDevice()
 {
     m_endTimer.setSingleShot(true);
     QObject::connect(&m_endTimer, &QTimer::timeout, &m_endTimer, [this] { watchEnd(); });
+    m_releaser = sdlaudio::addReleaser([this] { releaseMusic(); });
 }
 
 SdlMediaDevice::~SdlMediaDevice()
 {
+    sdlaudio::removeReleaser(m_releaser);
     m_endTimer.stop();
     for (auto &[alias, track] : m_tracks) {
         if (track.get() == m_playing)
@@ -228,8 +238,7 @@ int SdlMediaDevice::open(const QString &arguments)
         return CannotOpenFile;
     auto track = std::make_unique<Track>();
     track->file = *bytes;
-    Mix_Music *music =
-        Mix_LoadMUS_RW(SDL_RWFromConstMem(track->file.constData(), int(track->file.size())), 1);
+    Mix_Music *music = loadMusic(track->file);
     if (!music)
         return CannotOpenFile;
     track->music = music;
@@ -263,7 +272,11 @@ int SdlMediaDevice::play(Track &track, const QStringList &arguments)
     if (m_playing && m_playing != &track)
         stop(*m_playing);
     m_endTimer.stop();
-    if (Mix_PlayMusic(track.music, 0) != 0) {
+    if (!sdlaudio::open())
+        return NoAudioOutput;
+    if (!track.music)
+        track.music = loadMusic(track.file);
+    if (!track.music || Mix_PlayMusic(track.music, 0) != 0) {
         m_playing = nullptr;
         return CannotPlay;
     }
@@ -312,6 +325,17 @@ void SdlMediaDevice::halt(Track &track, qint32 at)
     track.stoppedAt = at;
     m_playing = nullptr;
     m_endTimer.stop();
+}
+
+void SdlMediaDevice::releaseMusic()
+{
+    // Nothing plays when the output closes: a track still marked playing has run to its end.
+    if (m_playing)
+        position(*m_playing);
+    for (auto &[alias, track] : m_tracks) {
+        Mix_FreeMusic(track->music);
+        track->music = nullptr;
+    }
 }
 
 SdlMediaDevice::Track *SdlMediaDevice::find(const QString &alias) const

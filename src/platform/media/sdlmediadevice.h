@@ -64,6 +64,8 @@ class SdlMediaDevice : public MediaDevice {
     void halt(Track &track, qint32 at);
     bool isPlaying(const Track &track) const { return m_playing == &track; }
     Track *find(const QString &alias) const;
+    // Frees every track's decoder before the audio output closes; the tracks stay open.
+    void releaseMusic();
     // Where `track` stands now; notices when it has played to its end and stops it there.
     qint32 position(Track &track);
     void watchEnd();
@@ -73,6 +75,7 @@ class SdlMediaDevice : public MediaDevice {
     Track *m_playing = nullptr;
     // Ends a play whose end lies before the end of the track, even when nobody asks.
     QTimer m_endTimer;
+    int m_releaser = 0;
 };
 
 } // namespace sorel
