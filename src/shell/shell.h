@@ -30,12 +30,12 @@ public:
     struct Config {
         QScreen *screen = nullptr;     // the primary screen when null
         int splashIntervalMs = 5000;   // how long the title splash stays
-        std::function<void()> endProgram; // leaves the event loop when empty
+        std::function<void()> endProgram{}; // leaves the event loop when empty
         RandomSource *random = nullptr;   // the program's own generator when null
         Clock *clock = nullptr;           // the system clock when null
         MusicPlayer *music = nullptr;     // no music when null
         // Where "Print Reading" goes; the system's default printer when empty.
-        std::function<std::unique_ptr<PrintSink>()> printer;
+        std::function<std::unique_ptr<PrintSink>()> printer{};
     };
 
     Shell(AgentServer &agents, ShellSlots shellSlots, Config config);

@@ -140,7 +140,7 @@ void TestFliteEngine::readsCapitalsAsWords_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("capitals");
     QTest::addColumn<QString>("titled");
-    for (const QString engine : {QStringLiteral("flite"), QStringLiteral("espeak-ng")}) {
+    for (const QString &engine : {QStringLiteral("flite"), QStringLiteral("espeak-ng")}) {
         QTest::addRow("%s, heading", qPrintable(engine))
             << engine << "THE FOLLOWING DESCRIBES YOUR PAST."
             << "The Following Describes Your Past.";

@@ -105,6 +105,16 @@ for d in $dialogs; do
         fail "information window $d can be moved"
 done
 
+# A minimised information window comes back when it is chosen again.
+faq=$(echo "$dialogs" | head -1)
+if [ -n "$faq" ]; then
+    xdotool windowminimize "$faq" 2>/dev/null; sleep 0.5
+    xprop -id "$faq" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN || fail "FAQ could not be minimised"
+    press "FAQ" && sleep 1
+    xdotool search --onlyvisible --name '^Sorel Tarot - Mireva Edition v.9.0$' | grep -qx "$(printf %d "$faq")" &&
+        pass "a minimised FAQ comes back when chosen" || fail "a minimised FAQ stays away when chosen"
+fi
+
 # The backdrop is a desktop window: never activated, not in the task switcher.
 backdrop=$(for w in $(window_named "$backdrop_caption"); do
     xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q DESKTOP && echo "$w"; done)

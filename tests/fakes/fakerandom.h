@@ -31,7 +31,7 @@ private:
 
 class FixedClock : public Clock {
 public:
-    explicit FixedClock(double seconds = 43200.25) : seconds(seconds) {}
+    explicit FixedClock(double secondsSinceMidnight = 43200.25) : seconds(secondsSinceMidnight) {}
     double secondsSinceMidnight() const override { return seconds; }
     double seconds;
 };

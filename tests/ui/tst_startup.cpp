@@ -47,7 +47,7 @@ private slots:
 void TestStartup::measuresScreenAndChoosesLayout()
 {
     RecordingAgentServer agents;
-    Shell shell(agents, {}, {nullptr, 60000, [] {}});
+    Shell shell(agents, {}, {.screen = nullptr, .splashIntervalMs = 60000, .endProgram = [] {}});
     shell.start();
     QScreen *screen = QGuiApplication::primaryScreen();
     const int expected = qRound(screen->geometry().width() * 96.0 / screen->logicalDotsPerInchX());
@@ -66,7 +66,7 @@ void TestStartup::splashLoadsCharacterForLayout()
         introOwner = owner;
         order << QStringLiteral("intro");
     };
-    Shell shell(agents, hooks, {nullptr, 60000, [] {}});
+    Shell shell(agents, hooks, {.screen = nullptr, .splashIntervalMs = 60000, .endProgram = [] {}});
     shell.start();
 
     QCOMPARE(order, (QStringList{QStringLiteral("taskbar"), QStringLiteral("intro")}));
@@ -98,7 +98,7 @@ void TestStartup::splashLoadsCharacterForLayout()
 void TestStartup::splashHandsOverToMainWindow()
 {
     RecordingAgentServer agents;
-    Shell shell(agents, {}, {nullptr, 0, [] {}});
+    Shell shell(agents, {}, {.screen = nullptr, .splashIntervalMs = 0, .endProgram = [] {}});
     shell.start();
     // The load has finished; the timer cannot have fired inside it.
     QVERIFY(!shell.mainWindow());
@@ -121,7 +121,7 @@ void TestStartup::startsWithoutCharacter()
 {
     RecordingAgentServer agents;
     agents.available = false;
-    Shell shell(agents, {}, {nullptr, 0, [] {}});
+    Shell shell(agents, {}, {.screen = nullptr, .splashIntervalMs = 0, .endProgram = [] {}});
     shell.start();
     QTRY_VERIFY(shell.mainWindow());
     QVERIFY(!shell.mainWindow()->characterRef().isLoaded());
@@ -149,7 +149,7 @@ void TestStartup::shutDownRunsStepsInOrder()
     };
     // A failing step does not stop the sequence.
     hooks.cursorOnLoad = [] { throw std::runtime_error("no cursor file"); };
-    Shell shell(agents, hooks, {nullptr, 0, [&] {
+    Shell shell(agents, hooks, {.screen = nullptr, .splashIntervalMs = 0, .endProgram = [&] {
                                     steps << QStringLiteral("end, backdrop open: %1")
                                                  .arg(yesNo(shellPtr->backdrop()->isVisible()));
                                 }});
@@ -174,7 +174,7 @@ void TestStartup::shutDownRunsStepsInOrder()
 void TestStartup::splashAndBackdropIgnoreClicks()
 {
     RecordingAgentServer agents;
-    Shell shell(agents, {}, {nullptr, 60000, [] {}});
+    Shell shell(agents, {}, {.screen = nullptr, .splashIntervalMs = 60000, .endProgram = [] {}});
     shell.start();
     QVERIFY(!shell.splash()->isEnabled());
     QVERIFY(!shell.backdrop()->isEnabled());

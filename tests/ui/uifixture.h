@@ -65,7 +65,12 @@ struct WindowFixture {
     MusicPlayer music{media};
     MixingRandom random{11};
     int ended = 0;
-    Shell shell{agents, {}, {nullptr, 60000, [this] { ++ended; }, &random, nullptr, &music}};
+    Shell shell{agents,
+                {},
+                {.splashIntervalMs = 60000,
+                 .endProgram = [this] { ++ended; },
+                 .random = &random,
+                 .music = &music}};
     std::unique_ptr<MainWindow> window;
 };
 

@@ -25,10 +25,10 @@ constexpr qint64 kRetryMs = 1200;
 
 } // namespace
 
-FigureWindow::FigureWindow(std::shared_ptr<const CharacterData> data)
+FigureWindow::FigureWindow(std::shared_ptr<const CharacterData> characterData)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
-      m_data(std::move(data))
+      m_data(std::move(characterData))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
