@@ -2,8 +2,9 @@
 // what it costs the machine: how soon its windows come up, what it spends while it sits idle on
 // its main window, how much memory it holds and how fast it ends on SIGTERM.
 //
-// Two program folders can be given; their runs then alternate (A B A B ...), so that a change of
-// load on the machine falls on both, and the report gives the median of each.
+// Two program folders can be given; their runs then alternate (A B B A A B ...), so that a change
+// of load on the machine, and whatever one run leaves behind for the next, fall on both; the
+// report gives the median of each.
 //
 // Times come from the window manager's client list (a window counts from the moment it is
 // managed), processor time from the kernel's per-thread scheduler statistics, wake-ups from the
@@ -496,7 +497,9 @@ int main(int argc, char *argv[])
     std::vector<std::vector<Run>> results(folders.size());
     int failures = 0;
     for (int r = 0; r < options.runs; ++r) {
-        for (size_t f = 0; f < folders.size(); ++f) {
+        for (size_t i = 0; i < folders.size(); ++i) {
+            // A B, then B A: whatever one run leaves behind for the next falls on both.
+            const size_t f = r % 2 ? folders.size() - 1 - i : i;
             const Run run = runOnce(folders[f], options);
             std::printf("run %d %c: ", r + 1, char('A' + f));
             if (!run.ok) {
