@@ -22,16 +22,16 @@ void Form99::setMarks(bool musicOn, bool musicOff, bool mirevaOn, bool mirevaOff
     setChecked(QStringLiteral("Mireva_OFF"), mirevaOff);
 }
 
-void Form99::Stop_Audio()
+void Form99::stopMusic()
 {
     m_characterRef.stop();
     if (MusicPlayer *music = m_shell.music())
-        music->Stop_Audio();
+        music->stopMusic();
 }
 
-void Form99::Song2()
+void Form99::playMusic()
 {
-    Stop_Audio();
+    stopMusic();
     setMarks(true, false, false, true);
     if (MusicPlayer *music = m_shell.music())
         music->startTrack(Picture6, false);
@@ -39,16 +39,16 @@ void Form99::Song2()
 
 void Form99::musicOff()
 {
-    Stop_Audio();
+    stopMusic();
     setChecked(QStringLiteral("Music_ON"), false);
     setChecked(QStringLiteral("Music_OFF"), true);
 }
 
 void Form99::connectAudio()
 {
-    onItem(QStringLiteral("Music_ON"), [this] { Song2(); });
+    onItem(QStringLiteral("Music_ON"), [this] { playMusic(); });
     onItem(QStringLiteral("Music_OFF"), [this] { musicOff(); });
-    onItem(QStringLiteral("Mireva2"), [this] { Song2(); });
+    onItem(QStringLiteral("Mireva2"), [this] { playMusic(); });
     onItem(QStringLiteral("Mireva_ON"), [this] {
         musicOff();
         setChecked(QStringLiteral("Mireva_OFF"), false);
@@ -59,53 +59,53 @@ void Form99::connectAudio()
         setChecked(QStringLiteral("Mireva_ON"), false);
         setChecked(QStringLiteral("Mireva_OFF"), true);
     });
-    connect(Command5, &QPushButton::clicked, this, &Form99::Song2);
+    connect(Command5, &QPushButton::clicked, this, &Form99::playMusic);
     connect(Command3, &QPushButton::clicked, this, [this] {
-        Stop_Audio();
+        stopMusic();
         setMarks(false, true, false, true);
     });
 }
 
 // Small layout.
 
-void Form99b::Stop_Audio()
+void Form99b::stopMusic()
 {
     if (MusicPlayer *music = m_shell.music())
-        music->Stop_Audio();
+        music->stopMusic();
 }
 
-void Form99b::Song2()
+void Form99b::playMusic()
 {
     if (MusicPlayer *music = m_shell.music())
-        music->Song2(Picture1, true);
+        music->playMusic(Picture1, true);
 }
 
 void Form99b::connectAudio()
 {
     onItem(QStringLiteral("Music_ON"), [this] {
         m_characterRef.stop();
-        Controls_Off();
+        disableMirevaButtons();
         setChecked(QStringLiteral("Music_OFF"), false);
         setChecked(QStringLiteral("Music_ON"), true);
         if (isChecked(QStringLiteral("Mireva2")))
-            Song2();
+            playMusic();
     });
     onItem(QStringLiteral("Music_OFF"), [this] {
         setChecked(QStringLiteral("Music_ON"), false);
         setChecked(QStringLiteral("Music_OFF"), true);
-        Stop_Audio();
+        stopMusic();
     });
     onItem(QStringLiteral("Mireva2"), [this] {
         setChecked(QStringLiteral("Mireva2"), false);
         setChecked(QStringLiteral("Mireva2"), true);
         if (isChecked(QStringLiteral("Music_ON"))) {
-            Stop_Audio();
-            Song2();
+            stopMusic();
+            playMusic();
         }
     });
     connect(Command3, &QPushButton::clicked, this, [this] {
         m_characterRef.stop();
-        Stop_Audio();
+        stopMusic();
     });
 }
 
@@ -114,7 +114,7 @@ void Form99b::silenceFromCardWindow()
     if (m_form5)
         m_form5->stopCharacter();
     if (MusicPlayer *music = m_shell.music())
-        music->Stop_Audio();
+        music->stopMusic();
     setChecked(QStringLiteral("Music_ON"), false);
     setChecked(QStringLiteral("Music_OFF"), true);
 }

@@ -36,10 +36,10 @@ void MainWindow::showPicture()
     // A missing or unreadable picture leaves the previous one in place.
     detailView().picture->loadPicture(card->pictureFile());
     if (m_state.currentOrientation == 2)
-        Rotate();
+        turnPictureOver();
 }
 
-void MainWindow::Rotate()
+void MainWindow::turnPictureOver()
 {
     detailView().picture->mirrorVertically();
 }
@@ -96,7 +96,7 @@ void MainWindow::Mean78()
 void MainWindow::lookUpCard(int card)
 {
     m_state.currentCard = card;
-    ShowSingleCard();
+    showLookedUpCard();
 }
 
 } // namespace sorel

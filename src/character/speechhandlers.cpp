@@ -34,7 +34,7 @@ QString MainWindow::pickAnswer()
 
 void Form99::readCard()
 {
-    Stop_Audio();
+    stopMusic();
     setMarks(false, true, true, false);
     if (!Text3->isHidden()) {
         const auto [own, other] = ownAndOtherLine(m_state.currentOrientation, Text4->toPlainText(),
@@ -66,14 +66,14 @@ void Form99::readQuestion()
 {
     if (Text1->toPlainText().isEmpty())
         return;
-    Stop_Audio();
+    stopMusic();
     setMarks(false, true, true, false);
     m_characterRef.speak(Text1->toPlainText());
 }
 
 void Form99::giveOpinion()
 {
-    Stop_Audio();
+    stopMusic();
     setMarks(false, true, true, false);
     Text20->setPlainText(pickAnswer());
     m_characterRef.speak(Text20->toPlainText());
@@ -92,14 +92,14 @@ void Form99b::readQuestion()
 {
     if (Text1->toPlainText().isEmpty())
         return;
-    Stop_Audio();
+    stopMusic();
     m_characterRef.stop();
     m_characterRef.speak(QStringLiteral("...") + Text1->toPlainText());
 }
 
 void Form99b::readCard()
 {
-    Stop_Audio();
+    stopMusic();
     Form5 *w = m_form5;
     if (!w || !w->Text6->isVisible())
         return;
@@ -123,7 +123,7 @@ void Form99b::readCard()
 void Form99b::answerYesNo()
 {
     m_characterRef.stop();
-    Stop_Audio();
+    stopMusic();
     Text2->setPlainText(pickAnswer());
     m_characterRef.speak(Text2->toPlainText());
 }
@@ -140,12 +140,12 @@ void Form99b::connectCardWindowButtons(Form5 *w)
     connect(w->Command1, &QPushButton::clicked, this, &Form99b::silenceFromCardWindow);
     connect(w->Command2, &QPushButton::clicked, this, [this] {
         silenceFromCardWindow();
-        Controls_Off();
+        disableMirevaButtons();
         readCard();
     });
     connect(w->Command3, &QPushButton::clicked, this, [this] {
         silenceFromCardWindow();
-        Controls_Off();
+        disableMirevaButtons();
         answerYesNo();
     });
 }

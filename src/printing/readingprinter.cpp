@@ -39,7 +39,7 @@ bool ReadingPrinter::lines(const QStringList &texts)
     return true;
 }
 
-bool ReadingPrinter::PSetup()
+bool ReadingPrinter::printLastReading()
 {
     if (!m_sink.setFontSize(kFontPoints) || !emptyLines(kLinesBeforeTitle))
         return false;
@@ -94,7 +94,7 @@ bool ReadingPrinter::PWhatmean()
 bool printReading(ReadingState &state, bool largeLayout, PrintSink &sink)
 {
     return ReadingPrinter(state, largeLayout, sink, Content::builtIn(), PrintTables::builtIn())
-        .PSetup();
+        .printLastReading();
 }
 
 } // namespace sorel

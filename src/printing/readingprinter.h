@@ -22,7 +22,7 @@ class ReadingPrinter {
                    const PrintTables &tables);
 
     // The whole reading, from the font size to the end of the document.
-    bool PSetup();
+    bool printLastReading();
     // The heading block of the current card with the attributes of its orientation. It serves
     // PRhead2 too: cards from 40 up print the very same block.
     bool PRhead1();

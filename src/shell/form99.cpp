@@ -218,7 +218,7 @@ void Form99::createControls()
     setTabOrder(Text4, Text7);
     setTabOrder(Text7, Text2);
     setTabOrder(Text2, Text5);
-    connect(Picture7, &PictureBox::clicked, this, &MainWindow::Rotate);
+    connect(Picture7, &PictureBox::clicked, this, &MainWindow::turnPictureOver);
     connectReadingMenus();
     connectAudio();
     connectSpeech();
@@ -234,7 +234,7 @@ void Form99::createControls()
     stackFrontToBack(order);
 }
 
-void Form99::Set_Defaults()
+void Form99::setDefaults()
 {
     for (const char *name : {"Major_Arcane", "Celtic_Cross", "Music_ON", "Mireva2", "Mireva_OFF"})
         setChecked(QString::fromLatin1(name), true);
@@ -289,7 +289,7 @@ void Form99::showSpreadTitle(const QString &title)
     Label16->setText(title);
 }
 
-void Form99::ShowSingleCard()
+void Form99::showLookedUpCard()
 {
     m_state.currentOrientation = 1;
     Command19->hide();
@@ -306,7 +306,7 @@ void Form99::shuffleAndLay()
     Picture4->hide();
     Picture6->hide();
     drawReading();
-    Set_table();
+    layTable();
     Text1->clear();
 }
 
@@ -337,9 +337,9 @@ void Form99::slotClicked(int slot)
     Command20->setText(QStringLiteral("End Card Spread"));
 }
 
-void Form99::Clear_Table()
+void Form99::clearTable()
 {
-    MainWindow::Clear_Table();
+    MainWindow::clearTable();
     for (ClickLabel *label : slotLabels)
         label->hide();
     for (TextBox *box : {Text2, Text3, Text4, Text5, Text7})
@@ -349,7 +349,7 @@ void Form99::Clear_Table()
 void Form99::endReading()
 {
     m_characterRef.stop();
-    Clear_Table();
+    clearTable();
     Label15->hide();
     showQuestionPanel();
     Picture6->show();

@@ -18,17 +18,17 @@ class Form99 : public MainWindow {
 public:
     explicit Form99(Shell &shell);
 
-    void Set_Defaults() override;
+    void setDefaults() override;
     void showMaximisedOnScreen();
 
-    void ShowSingleCard() override;
-    void Clear_Table() override;
+    void showLookedUpCard() override;
+    void clearTable() override;
     void shuffleAndLay() override;
     void slotClicked(int slot) override;
     void endReading() override;
 
-    void Song2() override;
-    void Stop_Audio() override;
+    void playMusic() override;
+    void stopMusic() override;
     void readQuestion() override;
     void readCard();
     void giveOpinion();

@@ -179,7 +179,7 @@ void Form99b::createControls()
     stackFrontToBack({Picture4, Command19, Text1, Label24, Label23});
 }
 
-void Form99b::Set_Defaults()
+void Form99b::setDefaults()
 {
     for (const char *name : {"Major_Arcane", "Celtic_Cross", "Music_ON", "Mireva2"})
         setChecked(QString::fromLatin1(name), true);
@@ -193,13 +193,13 @@ void Form99b::Set_Defaults()
     m_state.spreadType = 2;
 }
 
-void Form99b::Controls_On()
+void Form99b::enableMirevaButtons()
 {
     for (QPushButton *b : {Command1, Command2, Command3, Command4})
         b->setEnabled(true);
 }
 
-void Form99b::Controls_Off()
+void Form99b::disableMirevaButtons()
 {
     for (QPushButton *b : {Command1, Command2, Command3, Command4})
         b->setEnabled(false);
@@ -222,7 +222,7 @@ void Form99b::showCentred()
 void Form99b::onBackgroundClick()
 {
     m_characterRef.stop();
-    Controls_On();
+    enableMirevaButtons();
 }
 
 } // namespace sorel
@@ -243,8 +243,8 @@ Form5 *Form99b::loadCardWindow()
 {
     if (!m_form5) {
         m_form5 = new Form5(m_shell, this);
-        connect(m_form5, &Form5::closing, this, &Form99b::Controls_On);
-        connect(m_form5, &Form5::pictureClicked, this, &MainWindow::Rotate);
+        connect(m_form5, &Form5::closing, this, &Form99b::enableMirevaButtons);
+        connect(m_form5, &Form5::pictureClicked, this, &MainWindow::turnPictureOver);
         connectCardWindowButtons(m_form5);
     }
     return m_form5;
@@ -267,7 +267,7 @@ MainWindow::DetailView Form99b::detailView()
     return {w->Picture5, w->Text3, w->Text6, w->Text4, w->Text7, w->Text2, w->Text5};
 }
 
-void Form99b::ShowSingleCard()
+void Form99b::showLookedUpCard()
 {
     m_state.currentOrientation = 1;
     showCardWindow();
@@ -281,7 +281,7 @@ void Form99b::shuffleAndLay()
 {
     Picture4->hide();
     drawReading();
-    Set_table();
+    layTable();
     Text1->clear();
 }
 
@@ -293,7 +293,7 @@ void Form99b::laySlot(int slot, const SpreadPlace &at)
 
 void Form99b::slotClicked(int slot)
 {
-    Controls_Off();
+    disableMirevaButtons();
     showCardWindow();
     reading::selectSlot(m_state, slot);
     Image1();
@@ -304,7 +304,7 @@ void Form99b::slotClicked(int slot)
 
 void Form99b::endReading()
 {
-    Clear_Table();
+    clearTable();
     showQuestionPanel();
 }
 

@@ -21,18 +21,18 @@ public:
     explicit Form99b(Shell &shell);
     ~Form99b() override;
 
-    void Set_Defaults() override;
-    void Controls_On();
-    void Controls_Off();
+    void setDefaults() override;
+    void enableMirevaButtons();
+    void disableMirevaButtons();
     void showCentred();
 
-    void ShowSingleCard() override;
+    void showLookedUpCard() override;
     void shuffleAndLay() override;
     void slotClicked(int slot) override;
     void endReading() override;
 
-    void Song2() override;
-    void Stop_Audio() override;
+    void playMusic() override;
+    void stopMusic() override;
     void readQuestion() override;
     // The hidden "Mireva Read" of the main window, run from the card window.
     void readCard();

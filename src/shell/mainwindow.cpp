@@ -86,11 +86,11 @@ QRadioButton *MainWindow::option(int number) const
 void MainWindow::load()
 {
     runStep([this] { m_characterRef = loadCorvina(m_agent1); });
-    Set_Defaults();
+    setDefaults();
     runStep(m_shell.shellSlots().cursorOnLoad);
 }
 
-void MainWindow::Shut_Down()
+void MainWindow::quitProgram()
 {
     m_shell.shutDown();
 }
@@ -104,7 +104,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
-    Shut_Down();
+    quitProgram();
 }
 
 void MainWindow::setChecked(const QString &name, bool checked)
@@ -284,7 +284,7 @@ void MainWindow::createMenus(bool withMirevaItems)
     for (const char *name : {"Exit", "Quit"})
         onItem(QString::fromLatin1(name), [this] {
             clearCardPicture();
-            Shut_Down();
+            quitProgram();
         });
 }
 

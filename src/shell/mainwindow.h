@@ -42,27 +42,27 @@ public:
     // The window's load: character, default selections, cursor; the small layout also enables
     // its character buttons.
     void load();
-    virtual void Set_Defaults() = 0;
-    void Shut_Down();
+    virtual void setDefaults() = 0;
+    void quitProgram();
 
     // The card on show: picture, header lines, position heading, interpretation.
     void Image1();
     void Image2();
-    void Rotate();
+    void turnPictureOver();
     void Rhead1();
     void Rhead2();
     // The position procedure of a slot (Card1setup .. Card13setup).
     void CardSetup(int slot);
     void Whatmean();
     void Mean78();
-    virtual void ShowSingleCard() = 0;
+    virtual void showLookedUpCard() = 0;
 
     // The table.
-    void Clear_Spread_Choice();
+    void clearSpreadChoice();
     // Lays the chosen spread's cards and hides the question prompts.
-    void Set_table();
+    void layTable();
     // Hides the laid cards and brings back the shuffle button.
-    virtual void Clear_Table();
+    virtual void clearTable();
     virtual void shuffleAndLay() = 0;   // "Shuffle and Lay Cards"
     virtual void slotClicked(int slot) = 0; // a laid card or its label
     virtual void endReading() = 0;      // "End Reading"
@@ -73,11 +73,11 @@ public:
 
     // Prints the last reading on the shell's printer; a failure is told in a message that
     // does not block.
-    void PSetup();
+    void printLastReading();
 
     // Music.
-    virtual void Song2() = 0;
-    virtual void Stop_Audio() = 0;
+    virtual void playMusic() = 0;
+    virtual void stopMusic() = 0;
 
     // Mireva: reading aloud and answers. What each layout's buttons do.
     virtual void readQuestion() = 0;

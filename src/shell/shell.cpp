@@ -92,7 +92,7 @@ void Shell::openMainWindow()
         auto *window = new Form99b(*this);
         m_mainWindow = window;
         window->load();
-        window->Controls_On();
+        window->enableMirevaButtons();
         window->showCentred();
     } else {
         auto *window = new Form99(*this);

@@ -26,7 +26,7 @@ void MainWindow::connectReadingMenus()
         if (QAction *a = action(item))
             connect(a, &QAction::triggered, this, [this, item] { chooseSpread(item); });
     }
-    connect(action(QStringLiteral("Print_Reading")), &QAction::triggered, this, &MainWindow::PSetup);
+    connect(action(QStringLiteral("Print_Reading")), &QAction::triggered, this, &MainWindow::printLastReading);
     // Every item of the Cards menu carries the number of its card.
     for (QAction *a : std::as_const(m_actions)) {
         bool isCard = false;
@@ -56,7 +56,7 @@ bool MainWindow::shuffleButtonShown() const
     return !Command19->isHidden();
 }
 
-void MainWindow::Set_table()
+void MainWindow::layTable()
 {
     for (PictureBox *card : slotCards)
         card->hide();
@@ -69,7 +69,7 @@ void MainWindow::Set_table()
     Command20->show();
 }
 
-void MainWindow::Clear_Table()
+void MainWindow::clearTable()
 {
     for (PictureBox *card : slotCards)
         card->hide();
@@ -95,7 +95,7 @@ void MainWindow::chooseDeck(DeckMode mode)
     setChecked(full ? QStringLiteral("Major_Arcane") : QStringLiteral("Major_Minor_Arcane"), false);
 }
 
-void MainWindow::Clear_Spread_Choice()
+void MainWindow::clearSpreadChoice()
 {
     // Option buttons of one group can only all be cleared with the group's exclusivity off.
     QRadioButton *first = option(3);
@@ -118,13 +118,13 @@ void MainWindow::chooseSpread(const QString &item)
     const Spread *spread = content().spreadByItem(item);
     if (!spread)
         return;
-    Clear_Spread_Choice();
+    clearSpreadChoice();
     option(spread->option)->setChecked(true);
     setChecked(item, true);
     showSpreadTitle(spread->title);
 }
 
-void MainWindow::PSetup()
+void MainWindow::printLastReading()
 {
     // Without a printer the sink refuses every line and nothing is printed; the user hears of
     // it in a message that does not hold up the reading.

@@ -25,13 +25,13 @@ void run(MusicPlayer &music, Step step, QWidget *owner)
         music.intro(owner);
         break;
     case Step::SmallSong2:
-        music.Song2(owner, true);
+        music.playMusic(owner, true);
         break;
     case Step::LargeSong2:
-        music.Song2(owner, false);
+        music.playMusic(owner, false);
         break;
     case Step::StopAudio:
-        music.Stop_Audio();
+        music.stopMusic();
         break;
     case Step::Quit:
         music.quit();
@@ -70,11 +70,11 @@ void TestMusicPlayer::sendsCommandsInOrder_data()
                               QStringList{kFramesCommand, kLengthCommand} + playWhole;
     QTest::newRow("intro") << Step::Intro << true << start << false;
     QTest::newRow("intro, no music file") << Step::Intro << false << start << false;
-    QTest::newRow("Song2, small layout")
+    QTest::newRow("playMusic, small layout")
         << Step::SmallSong2 << true << QStringList{kStop, kClose} + start << true;
-    QTest::newRow("Song2, large layout")
+    QTest::newRow("playMusic, large layout")
         << Step::LargeSong2 << true << QStringList{kStop, kClose} + start << false;
-    QTest::newRow("Stop_Audio") << Step::StopAudio << true << QStringList{kStop, kClose} << false;
+    QTest::newRow("stopMusic") << Step::StopAudio << true << QStringList{kStop, kClose} << false;
     QTest::newRow("quit") << Step::Quit << true << QStringList{kStop, kClose} << false;
 }
 
@@ -117,11 +117,11 @@ void TestMusicPlayer::stopEndsWatchAndSong2RestartsIt()
     MusicPlayer music(media);
     QWidget owner;
 
-    music.Song2(&owner, true);
+    music.playMusic(&owner, true);
     QVERIFY(media.isTimerSet(&owner));
-    music.Stop_Audio();
+    music.stopMusic();
     QVERIFY(!media.isTimerSet(&owner));
-    music.Song2(&owner, true);
+    music.playMusic(&owner, true);
     QVERIFY(media.isTimerSet(&owner));
     QCOMPARE(media.repeatTo(), 4605);
     // The large layout's start ends a watch left by an earlier start on the same window.
@@ -135,9 +135,9 @@ void TestMusicPlayer::startChecksDriverEntries_data()
     QTest::addColumn<Step>("step");
 
     QTest::newRow("intro, driver file") << true << Step::Intro;
-    QTest::newRow("Song2, driver file") << true << Step::SmallSong2;
+    QTest::newRow("playMusic, driver file") << true << Step::SmallSong2;
     QTest::newRow("intro, no driver file") << false << Step::Intro;
-    QTest::newRow("Song2, no driver file") << false << Step::LargeSong2;
+    QTest::newRow("playMusic, no driver file") << false << Step::LargeSong2;
 }
 
 void TestMusicPlayer::startChecksDriverEntries()

@@ -205,7 +205,7 @@ void TestSdlAudio::musicStartsAgainAfterIntroEnded()
     QTRY_VERIFY_WITH_TIMEOUT(!Mix_PlayingMusic(), 3000);
     QVERIFY(closeForSilence());
 
-    music.Song2(nullptr, false);
+    music.playMusic(nullptr, false);
     QVERIFY(sdlaudio::isOpen());
     QVERIFY(Mix_PlayingMusic());
     QVERIFY(media.Media_Position(kMusicAlias) < 30);

@@ -323,7 +323,7 @@ void TestSdlMediaDevice::watchRestartsTrackAtItsEnd()
 
     QElapsedTimer clock;
     clock.start();
-    music.Song2(&owner, repeat);
+    music.playMusic(&owner, repeat);
     const qint32 length = media.Media_LengthFrames(kMusicAlias);
     QVERIFY(length > kFps);
     std::vector<Sample> samples;
@@ -358,7 +358,7 @@ void TestSdlMediaDevice::watchRestartsTrackAtItsEnd()
         QCOMPARE(samples.back().position, length);
         QVERIFY(!media.isTimerSet(&owner));
     }
-    music.Stop_Audio();
+    music.stopMusic();
     QCOMPARE(Mix_PlayingMusic(), 0);
     QVERIFY(!media.isTimerSet(&owner));
 }
@@ -389,7 +389,7 @@ void TestSdlMediaDevice::brokenMusicStaysSilent()
     MusicPlayer music(media);
     QWidget owner;
 
-    music.Song2(&owner, true);
+    music.playMusic(&owner, true);
     QCOMPARE(media.Media_Position(kMusicAlias), -1);
     QCOMPARE(Mix_PlayingMusic(), 0);
     QCOMPARE(media.Media_Open(&owner, kMusicAlias, kMusicFile, kMusicDeviceType),
@@ -401,7 +401,7 @@ void TestSdlMediaDevice::brokenMusicStaysSilent()
     QTRY_VERIFY_WITH_TIMEOUT(handled, 2000);
     QVERIFY(media.isTimerSet(&owner));
     QCOMPARE(Mix_PlayingMusic(), 0);
-    music.Stop_Audio();
+    music.stopMusic();
     music.quit();
 }
 

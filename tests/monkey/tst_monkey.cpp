@@ -132,7 +132,7 @@ struct Program {
             window->show();
             window->resize(1024, 740);
         } else {
-            static_cast<Form99b *>(window.get())->Controls_On();
+            static_cast<Form99b *>(window.get())->enableMirevaButtons();
             static_cast<Form99b *>(window.get())->showCentred();
         }
     }

@@ -70,7 +70,7 @@ struct Fixture {
             window = std::make_unique<Form99b>(shell);
         window->load();
         if (!large)
-            static_cast<Form99b *>(window.get())->Controls_On();
+            static_cast<Form99b *>(window.get())->enableMirevaButtons();
         return window;
     }
 };
@@ -239,7 +239,7 @@ void TestMainWindow::smallLayoutEnablesCharacterButtons()
     QVERIFY(window->Command1->isVisible());
     QVERIFY(!window->Command2->isVisible());
     QVERIFY(!window->Command20->isVisible());
-    window->Controls_Off();
+    window->disableMirevaButtons();
     for (QPushButton *b : {window->Command1, window->Command2, window->Command3, window->Command4})
         QVERIFY(!b->isEnabled());
 }
@@ -253,7 +253,7 @@ void TestMainWindow::smallBackgroundClickStopsAndEnables()
     QWidget faq;
     faq.show();
     f.shell.registerWindow(QStringLiteral("FAQ"), &faq);
-    window->Controls_Off();
+    window->disableMirevaButtons();
     f.agents.log.clear();
 
     QTest::mouseClick(window->surface(), Qt::LeftButton, {}, QPoint(5, 5));

@@ -111,7 +111,7 @@ void TestMusic::smallLayoutMenuRules()
     for (QPushButton *b : {w->Command1, w->Command2, w->Command3, w->Command4})
         QVERIFY(!b->isEnabled());
 
-    w->Controls_On();
+    w->enableMirevaButtons();
     w->action(QStringLiteral("Music_OFF"))->trigger();
     QVERIFY(w->isChecked(QStringLiteral("Music_OFF")));
     QVERIFY(!w->isChecked(QStringLiteral("Music_ON")));
@@ -121,7 +121,7 @@ void TestMusic::smallLayoutMenuRules()
     QVERIFY(w->isChecked(QStringLiteral("Mireva2")));
 
     w->action(QStringLiteral("Music_ON"))->trigger();
-    w->Controls_On();
+    w->enableMirevaButtons();
     f.device.sent.clear();
     w->Command3->click();
     QCOMPARE(f.device.commands(), (QStringList{kStop, kClose}));

@@ -181,7 +181,7 @@ void TestSpeech::answersSpeakOneEntry()
             f.large()->Command2->click();
         } else {
             f.small()->cardWindow()->Command2->click();
-            f.small()->Controls_On();
+            f.small()->enableMirevaButtons();
         }
         f.agents.log.clear();
         if (large)
@@ -203,7 +203,7 @@ void TestSpeech::cardWindowAnswerDisablesMainButtons()
 {
     WindowFixture f(false);
     turnLaidCard(f, 2, 1);
-    f.small()->Controls_On();
+    f.small()->enableMirevaButtons();
     f.agents.log.clear();
     f.small()->cardWindow()->Command3->click();
     QCOMPARE(spoken(f).size(), 1);

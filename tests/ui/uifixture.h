@@ -38,7 +38,7 @@ struct WindowFixture {
             window->show();
             window->resize(1024, 740);
         } else {
-            small()->Controls_On();
+            small()->enableMirevaButtons();
             small()->showCentred();
         }
     }

@@ -12,9 +12,9 @@ void MusicPlayer::intro(QWidget *owner)
     startTrack(owner, false);
 }
 
-void MusicPlayer::Song2(QWidget *owner, bool repeat)
+void MusicPlayer::playMusic(QWidget *owner, bool repeat)
 {
-    Stop_Audio();
+    stopMusic();
     startTrack(owner, repeat);
 }
 
@@ -27,7 +27,7 @@ void MusicPlayer::startTrack(QWidget *owner, bool repeat)
     m_media.Media_Play(kMusicAlias);
 }
 
-void MusicPlayer::Stop_Audio()
+void MusicPlayer::stopMusic()
 {
     m_media.Media_Stop(kMusicAlias);
     m_media.Media_Close(kMusicAlias);
@@ -35,7 +35,7 @@ void MusicPlayer::Stop_Audio()
 
 void MusicPlayer::quit()
 {
-    Stop_Audio();
+    stopMusic();
 }
 
 } // namespace sorel

@@ -24,19 +24,19 @@ class MusicPlayer {
     // track, make sure no watch runs, and play it again from the start. It plays once.
     void intro(QWidget *owner);
 
-    // Song2: Stop_Audio's music part, then startTrack(). A layout whose Stop_Audio does more
-    // than the music (the large one stops the character first) runs its own Stop_Audio and
+    // playMusic: stopMusic's music part, then startTrack(). A layout whose stopMusic does more
+    // than the music (the large one stops the character first) runs its own stopMusic and
     // then startTrack() instead.
-    void Song2(QWidget *owner, bool repeat);
+    void playMusic(QWidget *owner, bool repeat);
 
-    // Song2 after its stop: driver check, open with `owner`, play the whole track, set the
+    // playMusic after its stop: driver check, open with `owner`, play the whole track, set the
     // end-of-track watch on `owner` (on when `repeat`, the small layout; off otherwise), and
     // play the whole track again.
     void startTrack(QWidget *owner, bool repeat);
 
-    // Stop_Audio's music part, also sent by the card window's reading buttons: stop and close
+    // stopMusic's music part, also sent by the card window's reading buttons: stop and close
     // "Movie0". Closing also ends a running watch.
-    void Stop_Audio();
+    void stopMusic();
 
     // The music step of the program's shut-down: stop and close "Movie0".
     void quit();
