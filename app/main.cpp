@@ -53,8 +53,8 @@ int main(int argc, char *argv[])
         sorel::NoTaskbarDesktop desktop;
 
         sorel::ShellSlots steps;
-        steps.hideTaskbar = [&desktop] { sorel::HideShow_Taskbar(0, desktop); };
-        steps.showTaskbar = [&desktop] { sorel::HideShow_Taskbar(-1, desktop); };
+        steps.hideTaskbar = [&desktop] { sorel::setTaskbarShown(0, desktop); };
+        steps.showTaskbar = [&desktop] { sorel::setTaskbarShown(-1, desktop); };
         steps.introMusic = [&music](QWidget *owner) { music.intro(owner); };
         steps.musicOnQuit = [&music] { music.quit(); };
 

@@ -12,23 +12,7 @@ const Content &MainWindow::content() const
     return Content::builtIn();
 }
 
-// Cards below 40 are served by Image1 and Rhead1, the rest by Image2 and Rhead2; both halves
-// do the same.
-void MainWindow::Image1()
-{
-    if (m_state.currentCard >= 40)
-        Image2();
-    else
-        showPicture();
-}
-
-void MainWindow::Image2()
-{
-    if (m_state.currentCard >= 40)
-        showPicture();
-}
-
-void MainWindow::showPicture()
+void MainWindow::showCardPicture()
 {
     const Card *card = content().card(m_state.currentCard);
     if (!card)
@@ -44,19 +28,10 @@ void MainWindow::turnPictureOver()
     detailView().picture->mirrorVertically();
 }
 
-void MainWindow::Rhead1()
+void MainWindow::showCardHeader()
 {
     prepareHeader();
-    if (m_state.currentCard >= 40)
-        Rhead2();
-    else
-        showHeader();
-}
-
-void MainWindow::Rhead2()
-{
-    if (m_state.currentCard >= 40)
-        showHeader();
+    showHeader();
 }
 
 void MainWindow::showHeader()
@@ -75,19 +50,19 @@ void MainWindow::showHeader()
     view.reversed->setPlainText(card->reversed);
 }
 
-void MainWindow::CardSetup(int slot)
+void MainWindow::showPositionMeaning(int slot)
 {
     if (const auto heading = reading::cardSetup(m_state, content(), slot))
         detailView().heading->setPlainText(*heading);
 }
 
-void MainWindow::Whatmean()
+void MainWindow::showInterpretation()
 {
     if (const auto text = reading::whatMean(m_state, content()))
         detailView().interpretation->setPlainText(*text);
 }
 
-void MainWindow::Mean78()
+void MainWindow::showGeneralInterpretation()
 {
     if (const auto text = reading::mean78(m_state, content()))
         detailView().interpretation->setPlainText(*text);

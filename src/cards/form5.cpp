@@ -88,10 +88,10 @@ Form5::Form5(Shell &shell, QWidget *owner)
                       6000, 2535, QStringLiteral("Mireva answers a yes or no question"));
 
     windowsystem::keepInPlace(this, true);
-    Form_Load();
+    placeAndLoadCharacter();
 }
 
-void Form5::Form_Load()
+void Form5::placeAndLoadCharacter()
 {
     // The window measures the screen for itself, with the same rule as start-up.
     const bool small = displayModeFor(m_shell.measureScreen()) == DisplayMode::Small;

@@ -48,7 +48,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void Form_Load();
+    void placeAndLoadCharacter();
 
     Shell &m_shell;
     Agent m_agent1;

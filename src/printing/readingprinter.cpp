@@ -55,7 +55,7 @@ bool ReadingPrinter::printLastReading()
         for (int position = 1; position <= spread->cards; ++position) {
             m_state.currentCard = m_state.record.slotCard[position - 1];
             m_state.currentOrientation = m_state.record.slotOrientation[position - 1];
-            if (!PRhead1() || !PCardSetup(position) || !line() || !PWhatmean())
+            if (!PRhead1() || !PCardSetup(position) || !line() || !printInterpretation())
                 return false;
             if (position % kPositionsPerPage == 0 && position < spread->cards)
                 if (!m_sink.newPage() || !emptyLines(kLinesAtPageTop))
@@ -84,7 +84,7 @@ bool ReadingPrinter::PCardSetup(int position)
     return !heading || line(*heading);
 }
 
-bool ReadingPrinter::PWhatmean()
+bool ReadingPrinter::printInterpretation()
 {
     // The screen's choice of text, so that paper and screen cannot come to disagree on it.
     const std::optional<QString> text = reading::whatMean(m_state, m_content);

@@ -30,7 +30,7 @@ class ReadingPrinter {
     // sets the current house as the screen's position procedures do.
     bool PCardSetup(int position);
     // The interpretation of the current card, line by line.
-    bool PWhatmean();
+    bool printInterpretation();
 
   private:
     bool line(const QString &text = QString());

@@ -294,10 +294,10 @@ void Form99::showLookedUpCard()
     m_state.currentOrientation = 1;
     Command19->hide();
     Command20->show();
-    Image1();
-    Rhead1();
+    showCardPicture();
+    showCardHeader();
     Text2->setPlainText(QStringLiteral("GENERAL INTERPRETATION:"));
-    Mean78();
+    showGeneralInterpretation();
 }
 
 void Form99::shuffleAndLay()
@@ -329,10 +329,10 @@ void Form99::putLabelOnCard(int slot, const QPointF &card)
 void Form99::slotClicked(int slot)
 {
     reading::selectSlot(m_state, slot);
-    Image1();
-    Rhead1();
-    CardSetup(slot);
-    Whatmean();
+    showCardPicture();
+    showCardHeader();
+    showPositionMeaning(slot);
+    showInterpretation();
     // Never set back: from the first turned card on the button keeps this caption.
     Command20->setText(QStringLiteral("End Card Spread"));
 }

@@ -271,10 +271,10 @@ void Form99b::showLookedUpCard()
 {
     m_state.currentOrientation = 1;
     showCardWindow();
-    Image1();
-    Rhead1();
+    showCardPicture();
+    showCardHeader();
     detailView().heading->setPlainText(QStringLiteral("GENERAL INTERPRETATION:"));
-    Mean78();
+    showGeneralInterpretation();
 }
 
 void Form99b::shuffleAndLay()
@@ -296,10 +296,10 @@ void Form99b::slotClicked(int slot)
     disableMirevaButtons();
     showCardWindow();
     reading::selectSlot(m_state, slot);
-    Image1();
-    Rhead1();
-    CardSetup(slot);
-    Whatmean();
+    showCardPicture();
+    showCardHeader();
+    showPositionMeaning(slot);
+    showInterpretation();
 }
 
 void Form99b::endReading()

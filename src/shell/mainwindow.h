@@ -46,15 +46,13 @@ public:
     void quitProgram();
 
     // The card on show: picture, header lines, position heading, interpretation.
-    void Image1();
-    void Image2();
+    void showCardPicture();
     void turnPictureOver();
-    void Rhead1();
-    void Rhead2();
+    void showCardHeader();
     // The position procedure of a slot (Card1setup .. Card13setup).
-    void CardSetup(int slot);
-    void Whatmean();
-    void Mean78();
+    void showPositionMeaning(int slot);
+    void showInterpretation();
+    void showGeneralInterpretation();
     virtual void showLookedUpCard() = 0;
 
     // The table.
@@ -133,7 +131,6 @@ protected:
         TextBox *interpretation = nullptr;
     };
     virtual DetailView detailView() = 0;
-    void showPicture();
     void showHeader();
     // Large layout: stop the character and show the detail boxes before a header is written.
     virtual void prepareHeader() {}

@@ -2,7 +2,7 @@
 
 namespace sorel {
 
-void HideShow_Taskbar(int show, DesktopWindows &desktop)
+void setTaskbarShown(int show, DesktopWindows &desktop)
 {
     const quintptr taskbar = desktop.find(kTaskbarClass, QString(""));
     if (!taskbar)

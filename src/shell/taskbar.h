@@ -23,7 +23,7 @@ public:
 };
 
 // Hides the taskbar for 0, shows it for any other value. Without a taskbar it does nothing.
-void HideShow_Taskbar(int show, DesktopWindows &desktop);
+void setTaskbarShown(int show, DesktopWindows &desktop);
 
 inline const QString kTaskbarClass = QStringLiteral("Shell_traywnd");
 

@@ -440,7 +440,7 @@ void TestReadingPrinter::textNeedsHouseInRange()
     state.currentHouse = house;
     state.currentOrientation = 2;
     RecordingSink sink;
-    QVERIFY(ReadingPrinter(state, false, sink, content(), tables()).PWhatmean());
+    QVERIFY(ReadingPrinter(state, false, sink, content(), tables()).printInterpretation());
     if (!printed) {
         QVERIFY(sink.calls.isEmpty());
         return;

@@ -40,8 +40,8 @@ void putOnShow(WindowFixture &f, int card, double orientation)
     f.window->state().currentOrientation = orientation;
     if (f.small())
         f.small()->showCardWindow();
-    f.window->Image1();
-    f.window->Rhead1();
+    f.window->showCardPicture();
+    f.window->showCardHeader();
 }
 } // namespace
 

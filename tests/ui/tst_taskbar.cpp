@@ -51,7 +51,7 @@ void TestTaskbar::hidesAndShowsByFlag()
     QFETCH(bool, visible);
     FakeDesktop desktop;
     for (int flag : flags)
-        HideShow_Taskbar(flag, desktop);
+        setTaskbarShown(flag, desktop);
     QCOMPARE(desktop.visible, visible);
     QCOMPARE(desktop.changes.size(), flags.size());
     QCOMPARE(desktop.lookups.first(), QStringLiteral("Shell_traywnd|"));
@@ -61,11 +61,11 @@ void TestTaskbar::withoutTaskbarDoesNothing()
 {
     FakeDesktop desktop;
     desktop.hasTaskbar = false;
-    HideShow_Taskbar(0, desktop);
-    HideShow_Taskbar(-1, desktop);
+    setTaskbarShown(0, desktop);
+    setTaskbarShown(-1, desktop);
     QVERIFY(desktop.changes.isEmpty());
     NoTaskbarDesktop none;
-    HideShow_Taskbar(0, none); // must simply return
+    setTaskbarShown(0, none); // must simply return
 }
 
 QTEST_GUILESS_MAIN(TestTaskbar)
