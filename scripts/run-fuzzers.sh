@@ -1,13 +1,15 @@
 #!/bin/bash
 # Builds the fuzzers with clang and runs each for a fixed time on a copy of its corpus.
-#   scripts/run-fuzzers.sh [SECONDS] [BUILD_DIR]
-# SECONDS per fuzzer (default 45); BUILD_DIR defaults to ./build-fuzz. Stops at the first fuzzer
+#   scripts/run-fuzzers.sh [SECONDS] [BUILD_DIR] [SEED]
+# SECONDS per fuzzer (default 45); BUILD_DIR defaults to ./build-fuzz. A SEED makes the inputs
+# tried the same on every run (as CI wants); without one each run explores afresh. Stops at the first fuzzer
 # that finds a crash, a leak of memory bounds or an input that takes too long, and leaves the
 # input that did it in the work folder it names.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-45}
 build=${2:-$root/build-fuzz}
+seed=${3:-0}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER=clang++ -DSOREL_FUZZ=ON
@@ -22,7 +24,7 @@ run() {
     cp "$root/fuzz/$corpus"/* "$work/$name/"
     echo "run-fuzzers: $name for $seconds s"
     if ! "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$work/$name-" "$@" "$work/$name" \
+        -seed="$seed" -print_final_stats=1 -artifact_prefix="$work/$name-" "$@" "$work/$name" \
         >"$work/$name.log" 2>&1; then
         grep -v '^libpng\|^#[0-9]' "$work/$name.log" | tail -n 60
         echo "run-fuzzers: $name failed; the input is in $work"

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <optional>
+
 namespace sorel {
 
 namespace {
@@ -12,6 +14,47 @@ namespace {
 constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
 constexpr int kMaxSide = 8192;
 constexpr int kMaxDecodedMegabytes = 128;
+
+// The PNG chunks that decide how the pixels look. Everything else (text, colour profiles,
+// private chunks) is metadata the program never uses, and some of it is compressed: a small
+// text chunk may inflate to gigabytes inside the decoder, where no limit of ours reaches.
+bool drawsPixels(QByteArrayView type)
+{
+    static const char *const kept[] = {"IHDR", "PLTE", "IDAT", "IEND", "tRNS",
+                                       "gAMA", "cHRM", "sRGB", "sBIT", "bKGD"};
+    for (const char *name : kept)
+        if (type == QByteArrayView(name, 4))
+            return true;
+    return false;
+}
+
+quint32 bigEndian32(QByteArrayView bytes, qsizetype at)
+{
+    const auto byte = [&](qsizetype i) { return quint32(quint8(bytes[at + i])); };
+    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
+// The PNG with only the chunks that draw pixels, or nothing when a chunk claims more bytes than
+// the file holds (the decoder would allocate whatever a chunk's length says before reading it).
+std::optional<QByteArray> pngWithPixelChunksOnly(QByteArrayView bytes)
+{
+    constexpr qsizetype kSignature = 8, kLength = 4, kType = 4, kCrc = 4;
+    QByteArray kept = bytes.first(kSignature).toByteArray();
+    qsizetype at = kSignature;
+    while (at + kLength + kType <= bytes.size()) {
+        const quint32 length = bigEndian32(bytes, at);
+        const qsizetype chunkSize = kLength + kType + qsizetype(length) + kCrc;
+        if (length > 0x7fffffffu || chunkSize > bytes.size() - at)
+            return std::nullopt;
+        const QByteArrayView type = bytes.sliced(at + kLength, kType);
+        if (drawsPixels(type))
+            kept.append(bytes.sliced(at, chunkSize));
+        at += chunkSize;
+        if (type == "IEND")
+            break;
+    }
+    return kept;
+}
 
 } // namespace
 
@@ -30,7 +73,15 @@ QImage readPicture(QByteArrayView bytes, PictureFormat format)
                                                       : bytes.startsWith("\xff\xd8\xff");
     if (!signed_)
         return {};
-    QByteArray data = bytes.toByteArray();
+    QByteArray data;
+    if (format == PictureFormat::Png) {
+        auto pixelChunks = pngWithPixelChunksOnly(bytes);
+        if (!pixelChunks)
+            return {};
+        data = std::move(*pixelChunks);
+    } else {
+        data = bytes.toByteArray();
+    }
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format == PictureFormat::Png ? "png" : "jpeg");

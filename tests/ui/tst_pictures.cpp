@@ -27,10 +27,12 @@ class TestPictures : public QObject {
 
 namespace {
 
-QByteArray encoded(const char *format)
+QByteArray encoded(const char *format, const QString &comment = {})
 {
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(Qt::darkRed);
+    if (!comment.isEmpty())
+        image.setText(QStringLiteral("Comment"), comment);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -83,6 +85,13 @@ void TestPictures::refusesPicturesInAnotherFormat_data()
     QTest::newRow("JPEG named .png") << "Wagon.png" << encoded("jpeg") << false;
     QTest::newRow("BMP named .png") << "CardBack.png" << encoded("bmp") << false;
     QTest::newRow("PNG cut short") << "Deck.png" << encoded("png").left(40) << false;
+    // A text chunk's length is what the decoder allocates before it reads the chunk.
+    QByteArray hugeText = encoded("png", QStringLiteral("drawn by hand"));
+    const qsizetype text = hugeText.indexOf("tEXt");
+    QVERIFY(text > 4);
+    hugeText.replace(text - 4, 4, QByteArray("\x7e\x00\x00\x25", 4));
+    QTest::newRow("PNG with text") << "Deck.png" << encoded("png", QStringLiteral("drawn by hand")) << true;
+    QTest::newRow("PNG chunk longer than file") << "Deck.png" << hugeText << false;
     QTest::newRow("empty") << "Deck.png" << QByteArray() << false;
 }
 
@@ -100,8 +109,11 @@ void TestPictures::refusesPicturesInAnotherFormat()
 
     const QImage image = loadPictureFile(file.fileName());
     QCOMPARE(!image.isNull(), loads);
-    if (loads)
+    if (loads) {
         QCOMPARE(image.size(), QSize(8, 6));
+        // Only what draws pixels reaches the decoder; metadata never does.
+        QVERIFY(image.textKeys().isEmpty());
+    }
 }
 
 void TestPictures::refusesPipes()
