@@ -1,7 +1,7 @@
 #include "agent.h"
 #include "characterserver.h"
 #include "controls.h"
-#include "ctest.h"
+#include "pointerchoice.h"
 #include "informationwindow.h"
 #include "modulemultimedia.h"
 #include "quitsignals.h"
@@ -58,15 +58,15 @@ int main(int argc, char *argv[])
         steps.introMusic = [&music](QWidget *owner) { music.intro(owner); };
         steps.musicOnQuit = [&music] { music.quit(); };
 
-        steps.cursorOnLoad = [] { sorel::CTest::Set_Cursor_Lace(); };
-        steps.cursorOnQuit = [] { sorel::CTest::Set_Cursor_Normal(); };
+        steps.cursorOnLoad = [] { sorel::pointers::useLacePointer(); };
+        steps.cursorOnQuit = [] { sorel::pointers::useNormalPointer(); };
         steps.setCursor = [](const QString &which) {
             if (which == QLatin1String("Lace"))
-                sorel::CTest::Set_Cursor_Lace();
+                sorel::pointers::useLacePointer();
             else if (which == QLatin1String("Blue"))
-                sorel::CTest::Set_Cursor_Blue();
+                sorel::pointers::useBluePointer();
             else
-                sorel::CTest::Set_Cursor_Normal();
+                sorel::pointers::useNormalPointer();
         };
         steps.showInformation = [](sorel::Shell &shell, const QString &name) {
             sorel::showInformationWindow(shell, name);

@@ -1,6 +1,6 @@
 #include "agent.h"
 #include "anireader.h"
-#include "ctest.h"
+#include "pointerchoice.h"
 #include "cursorbytes.h"
 #include "cursortheme.h"
 #include "shell.h"
@@ -58,9 +58,9 @@ class TestCursorTheme : public QObject {
 namespace {
 using Procedure = bool (*)();
 const QList<std::pair<QString, Procedure>> kProcedures = {
-    {CTest::kLaceCursorFile, &CTest::Set_Cursor_Lace},
-    {CTest::kBlueCursorFile, &CTest::Set_Cursor_Blue},
-    {CTest::kNormalCursorFile, &CTest::Set_Cursor_Normal},
+    {pointers::kLaceCursorFile, &pointers::useLacePointer},
+    {pointers::kBlueCursorFile, &pointers::useBluePointer},
+    {pointers::kNormalCursorFile, &pointers::useNormalPointer},
 };
 Procedure procedureFor(const QString &file)
 {
@@ -160,15 +160,15 @@ void TestCursorTheme::animatesAtTheFileRate()
     // Steps of 30, 6 and 12 jiffies: 500, 100 and 200 ms.
     const QList<QByteArray> frames = {cur(testPicture(1), {0, 0}), cur(testPicture(2), {1, 2}),
                                       cur(testPicture(3), {2, 4})};
-    writeFile(CTest::kLaceCursorFile,
+    writeFile(pointers::kLaceCursorFile,
               riff(anih(3, 3, 6) + chunk("rate", u32s({30, 6, 12})) + cursorbytes::frames(frames)));
-    const auto pointer = AniReader::readFile(CTest::kLaceCursorFile);
+    const auto pointer = AniReader::readFile(pointers::kLaceCursorFile);
     QVERIFY(pointer);
 
     CursorTheme &theme = CursorTheme::program();
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(CTest::Set_Cursor_Lace());
+    QVERIFY(pointers::useLacePointer());
     QCOMPARE(theme.currentStep(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(theme.currentStep(), 1, 3000);
     const qint64 first = clock.restart();
@@ -187,7 +187,7 @@ void TestCursorTheme::animatesAtTheFileRate()
 
 void TestCursorTheme::laterWindowsWearThePointer()
 {
-    QVERIFY(CTest::Set_Cursor_Blue());
+    QVERIFY(pointers::useBluePointer());
     QWidget later;
     later.show();
     QVERIFY(QTest::qWaitForWindowExposed(&later));
@@ -213,7 +213,7 @@ void TestCursorTheme::animationRestsWhilePointerIsAway()
     QFETCH(QEvent::Type, away);
     QFETCH(bool, backByEnter);
 
-    QVERIFY(CTest::Set_Cursor_Lace());
+    QVERIFY(pointers::useLacePointer());
     CursorTheme &theme = CursorTheme::program();
     QTest::mouseMove(m_window.get(), QPoint(10, 10));
     QVERIFY(theme.isAnimating());
@@ -250,11 +250,11 @@ void TestCursorTheme::animationRestsWhilePointerIsAway()
 
 void TestCursorTheme::choosingAgainReadsTheFileAgain()
 {
-    QVERIFY(CTest::Set_Cursor_Lace());
+    QVERIFY(pointers::useLacePointer());
     const QImage shipped = look(m_window->cursor());
     const QImage replacement = cursorbytes::testPicture(6, 32, 32);
-    writeFile(CTest::kLaceCursorFile, cursorbytes::cur(replacement, QPoint(4, 4)));
-    QVERIFY(CTest::Set_Cursor_Lace());
+    writeFile(pointers::kLaceCursorFile, cursorbytes::cur(replacement, QPoint(4, 4)));
+    QVERIFY(pointers::useLacePointer());
     QCOMPARE(look(m_window->cursor()),
              replacement.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     QVERIFY(look(m_window->cursor()) != shipped);
@@ -276,7 +276,7 @@ void TestCursorTheme::brokenFileChangesNothing()
     QFETCH(QString, damage);
 
     // The blue pointer animates; the broken file must neither replace nor stop it.
-    QVERIFY(CTest::Set_Cursor_Blue());
+    QVERIFY(pointers::useBluePointer());
     CursorTheme &theme = CursorTheme::program();
     const QString before = theme.fileName();
 
@@ -316,21 +316,21 @@ void TestCursorTheme::quitPutsTheNormalPointerBack()
 {
     UnavailableAgentServer agents;
     ShellSlots quitSteps;
-    quitSteps.cursorOnQuit = [] { CTest::Set_Cursor_Normal(); };
+    quitSteps.cursorOnQuit = [] { pointers::useNormalPointer(); };
     Shell::Config config;
     config.endProgram = [] {};
     Shell shell(agents, quitSteps, config);
 
-    QVERIFY(CTest::Set_Cursor_Blue());
+    QVERIFY(pointers::useBluePointer());
     CursorTheme &theme = CursorTheme::program();
     QTRY_VERIFY_WITH_TIMEOUT(theme.currentStep() != 0, 2000); // the glow is under way
 
     shell.shutDown();
 
     QPoint hotSpot;
-    QCOMPARE(look(m_window->cursor()), firstStepPicture(CTest::kNormalCursorFile, &hotSpot));
+    QCOMPARE(look(m_window->cursor()), firstStepPicture(pointers::kNormalCursorFile, &hotSpot));
     QCOMPARE(m_window->cursor().hotSpot(), hotSpot);
-    QCOMPARE(theme.fileName(), CTest::kNormalCursorFile);
+    QCOMPARE(theme.fileName(), pointers::kNormalCursorFile);
     // Nothing moves any more.
     const QImage still = look(m_window->cursor());
     QTest::qWait(400);

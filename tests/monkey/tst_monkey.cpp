@@ -11,8 +11,8 @@
 #include "fakemediadevice.h"
 #include "fakerandom.h"
 #include "fakespeechengine.h"
-#include "form99.h"
-#include "form99b.h"
+#include "largemainwindow.h"
+#include "smallmainwindow.h"
 #include "modulemultimedia.h"
 #include "musicplayer.h"
 #include "printsink.h"
@@ -124,16 +124,16 @@ struct Program {
         writeFile(QDir(folder.path()).filePath(QStringLiteral("Deck.png")),
                   "<svg xmlns=\"http://www.w3.org/2000/svg\"><image href=\"/dev/zero\"/></svg>");
         if (large)
-            window = std::make_unique<Form99>(shell);
+            window = std::make_unique<LargeMainWindow>(shell);
         else
-            window = std::make_unique<Form99b>(shell);
+            window = std::make_unique<SmallMainWindow>(shell);
         window->load();
         if (large) {
             window->show();
             window->resize(1024, 740);
         } else {
-            static_cast<Form99b *>(window.get())->enableMirevaButtons();
-            static_cast<Form99b *>(window.get())->showCentred();
+            static_cast<SmallMainWindow *>(window.get())->enableMirevaButtons();
+            static_cast<SmallMainWindow *>(window.get())->showCentred();
         }
     }
     ~Program()

@@ -1,6 +1,6 @@
 #include "content.h"
 #include "controls.h"
-#include "form5.h"
+#include "cardwindow.h"
 #include "uifixture.h"
 
 #include <QApplication>
@@ -24,10 +24,10 @@ struct Shown {
 
 Shown shown(WindowFixture &f)
 {
-    if (Form99 *w = f.large())
+    if (LargeMainWindow *w = f.large())
         return {w->Text3->toPlainText(), {}, w->Text4->toPlainText(), w->Text7->toPlainText(),
                 w->Text2->toPlainText(), w->Text5->toPlainText(), w->Picture7};
-    Form5 *c = f.small()->cardWindow();
+    CardWindow *c = f.small()->cardWindow();
     if (!c)
         return {};
     return {c->Text3->toPlainText(), c->Text6->toPlainText(), c->Text4->toPlainText(),
@@ -198,7 +198,7 @@ void TestCards::cardOutsideRangeChangesNothing()
 void TestCards::cardWindowPlacesItself()
 {
     WindowFixture f(false);
-    Form5 *w = f.small()->showCardWindow();
+    CardWindow *w = f.small()->showCardWindow();
     const QPoint expected = expectSmallScreen() ? f.shell.geometry().point(kTwips, 3375, 1025)
                                                 : f.shell.geometry().point(kTwips, 5200, 2000);
     QCOMPARE(w->pos(), expected);
@@ -221,7 +221,7 @@ void TestCards::cardWindowClosesOnClick()
     QFETCH(QString, target);
     WindowFixture f(false);
     f.small()->slotClicked(1);
-    QPointer<Form5> w = f.small()->cardWindow();
+    QPointer<CardWindow> w = f.small()->cardWindow();
     QVERIFY(w);
     QVERIFY(!f.small()->Command4->isEnabled());
     f.agents.log.clear();

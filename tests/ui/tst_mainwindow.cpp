@@ -1,7 +1,7 @@
 #include "controls.h"
 #include "fakeagent.h"
-#include "form99.h"
-#include "form99b.h"
+#include "largemainwindow.h"
+#include "smallmainwindow.h"
 #include "printsink.h"
 #include "shell.h"
 
@@ -65,12 +65,12 @@ struct Fixture {
     {
         std::unique_ptr<MainWindow> window;
         if (large)
-            window = std::make_unique<Form99>(shell);
+            window = std::make_unique<LargeMainWindow>(shell);
         else
-            window = std::make_unique<Form99b>(shell);
+            window = std::make_unique<SmallMainWindow>(shell);
         window->load();
         if (!large)
-            static_cast<Form99b *>(window.get())->enableMirevaButtons();
+            static_cast<SmallMainWindow *>(window.get())->enableMirevaButtons();
         return window;
     }
 };
@@ -231,7 +231,7 @@ void TestMainWindow::smallLayoutEnablesCharacterButtons()
 {
     Fixture f;
     auto owner = f.open(false);
-    auto *window = static_cast<Form99b *>(owner.get());
+    auto *window = static_cast<SmallMainWindow *>(owner.get());
     window->showCentred();
     QVERIFY(window->Command1->isEnabled());
     QVERIFY(window->Command3->isEnabled());
@@ -248,7 +248,7 @@ void TestMainWindow::smallBackgroundClickStopsAndEnables()
 {
     Fixture f;
     auto owner = f.open(false);
-    auto *window = static_cast<Form99b *>(owner.get());
+    auto *window = static_cast<SmallMainWindow *>(owner.get());
     window->showCentred();
     QWidget faq;
     faq.show();
@@ -276,7 +276,7 @@ void TestMainWindow::largeBackgroundClickClosesInformationWindows()
     QFETCH(bool, doubleClick);
     Fixture f;
     auto window = f.open(true);
-    static_cast<Form99 *>(window.get())->showMaximisedOnScreen();
+    static_cast<LargeMainWindow *>(window.get())->showMaximisedOnScreen();
     QWidget faq, credits, help;
     for (auto [name, w] : {std::pair{"FAQ", &faq}, {"GD2", &credits}, {"RHelp", &help}}) {
         w->show();
@@ -299,7 +299,7 @@ void TestMainWindow::overlappingControlsStackAsDesigned()
 {
     Fixture f;
     auto owner = f.open(true);
-    auto *window = static_cast<Form99 *>(owner.get());
+    auto *window = static_cast<LargeMainWindow *>(owner.get());
     window->show();
     // Room for the whole design, whatever screen the test runs on.
     window->resize(1024, 740);
@@ -342,7 +342,7 @@ void TestMainWindow::commandsClearCardPicture()
     QFETCH(QString, hook);
     Fixture f;
     auto owner = f.open(true);
-    auto *window = static_cast<Form99 *>(owner.get());
+    auto *window = static_cast<LargeMainWindow *>(owner.get());
     QPixmap picture(20, 30);
     picture.fill(Qt::red);
     window->Picture7->setPicture(picture);

@@ -1,5 +1,5 @@
 #include "controls.h"
-#include "form5.h"
+#include "cardwindow.h"
 #include "uifixture.h"
 
 #include <QApplication>
@@ -104,7 +104,7 @@ void TestMusic::startingMusicRestartsTrack()
 void TestMusic::smallLayoutMenuRules()
 {
     WindowFixture f(false);
-    Form99b *w = f.small();
+    SmallMainWindow *w = f.small();
     f.agents.log.clear();
     w->action(QStringLiteral("Music_ON"))->trigger();
     QCOMPARE(f.agents.log, QStringList{"stop"});
@@ -131,7 +131,7 @@ void TestMusic::smallLayoutMenuRules()
 void TestMusic::cardWindowQuietMarksMusicOff()
 {
     WindowFixture f(false);
-    Form5 *card = f.small()->showCardWindow();
+    CardWindow *card = f.small()->showCardWindow();
     f.device.sent.clear();
     f.agents.log.clear();
     card->Command1->click();

@@ -1,6 +1,6 @@
 #include "content.h"
 #include "controls.h"
-#include "form5.h"
+#include "cardwindow.h"
 #include "uifixture.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "controls.h"
 #include "fakeagent.h"
-#include "form88.h"
-#include "form99.h"
-#include "form99b.h"
+#include "backdrop.h"
+#include "largemainwindow.h"
+#include "smallmainwindow.h"
 #include "shell.h"
-#include "sorel1.h"
+#include "splash.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -102,12 +102,12 @@ void TestStartup::splashHandsOverToMainWindow()
     shell.start();
     // The load has finished; the timer cannot have fired inside it.
     QVERIFY(!shell.mainWindow());
-    QPointer<Sorel1> splash = shell.splash();
+    QPointer<Splash> splash = shell.splash();
 
     QTRY_VERIFY(shell.mainWindow());
     QVERIFY(shell.mainWindow()->isVisible());
-    QCOMPARE(qobject_cast<Form99b *>(shell.mainWindow()) != nullptr, expectSmall());
-    QCOMPARE(qobject_cast<Form99 *>(shell.mainWindow()) != nullptr, !expectSmall());
+    QCOMPARE(qobject_cast<SmallMainWindow *>(shell.mainWindow()) != nullptr, expectSmall());
+    QCOMPARE(qobject_cast<LargeMainWindow *>(shell.mainWindow()) != nullptr, !expectSmall());
     QTRY_VERIFY(splash.isNull());
     QVERIFY(shell.backdrop()->isVisible());
     // The main window takes the character into its own reference without moving or showing her.

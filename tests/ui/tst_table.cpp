@@ -1,6 +1,6 @@
 #include "content.h"
 #include "controls.h"
-#include "form5.h"
+#include "cardwindow.h"
 #include "uifixture.h"
 
 #include <QAccessible>
@@ -240,7 +240,7 @@ void TestTable::labelClickEqualsCardClick()
 void TestTable::endButtonCaptionChangesForGood()
 {
     WindowFixture f(true);
-    Form99 *w = f.large();
+    LargeMainWindow *w = f.large();
     QCOMPARE(w->Command20->text(), QStringLiteral("End Reading"));
     w->Command19->click();
     QCOMPARE(w->Command20->text(), QStringLiteral("End Reading"));
@@ -276,7 +276,7 @@ void TestTable::endReadingRestoresQuestion()
     QVERIFY(question(f)->toPlainText().isEmpty());
     QCOMPARE(f.window->state().record.slotCard, record.slotCard);
     if (large) {
-        Form99 *w = f.large();
+        LargeMainWindow *w = f.large();
         QCOMPARE(f.agents.log, QStringList{"stop"});
         QVERIFY(!w->Picture6->isHidden());
         QVERIFY(!w->Picture4->isHidden());
@@ -317,7 +317,7 @@ void TestTable::laidCardsWorkFromKeyboard()
     QCOMPARE(f.window->state().currentCard, f.window->state().record.slotCard[2]);
     if (large) {
         // The details follow in the order a sighted reader takes them.
-        Form99 *w = f.large();
+        LargeMainWindow *w = f.large();
         QWidget *expected[] = {w->Text3, w->Text4, w->Text7, w->Text2, w->Text5};
         w->Text3->setFocus();
         for (int i = 1; i < 5; ++i) {

@@ -3,10 +3,10 @@
 #include "fakeagent.h"
 #include "fakemediadevice.h"
 #include "fakerandom.h"
-#include "form99.h"
+#include "largemainwindow.h"
 #include "modulemultimedia.h"
 #include "musicplayer.h"
-#include "form99b.h"
+#include "smallmainwindow.h"
 #include "shell.h"
 
 #include <QDir>
@@ -30,9 +30,9 @@ struct WindowFixture {
     {
         QDir::setCurrent(folder.path());
         if (large)
-            window = std::make_unique<Form99>(shell);
+            window = std::make_unique<LargeMainWindow>(shell);
         else
-            window = std::make_unique<Form99b>(shell);
+            window = std::make_unique<SmallMainWindow>(shell);
         window->load();
         if (large) {
             window->show();
@@ -44,8 +44,8 @@ struct WindowFixture {
     }
     ~WindowFixture() { QDir::setCurrent(QDir::tempPath()); }
 
-    Form99 *large() const { return qobject_cast<Form99 *>(window.get()); }
-    Form99b *small() const { return qobject_cast<Form99b *>(window.get()); }
+    LargeMainWindow *large() const { return qobject_cast<LargeMainWindow *>(window.get()); }
+    SmallMainWindow *small() const { return qobject_cast<SmallMainWindow *>(window.get()); }
 
     // Draws a card picture: top half in `top`, bottom half in `bottom`.
     void drawPicture(int card, const QColor &top, const QColor &bottom = Qt::black) const

@@ -1,8 +1,8 @@
-#include "form99b.h"
+#include "smallmainwindow.h"
 
 #include "content.h"
 #include "controls.h"
-#include "form5.h"
+#include "cardwindow.h"
 #include "reading.h"
 #include "shell.h"
 #include "windowsystem.h"
@@ -11,10 +11,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include "musicplayer.h"
 
 namespace sorel {
 
 namespace {
+// The heading of a card looked up rather than laid.
+const QString kGeneral = QStringLiteral("GENERAL INTERPRETATION:");
 const QString kCaption = QStringLiteral("Sorel Tarot - Orvanel - Mireva Edition - v.9.0");
 constexpr int kPictureNumbers[13] = {13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26};
 // Outer size of the window in twips, and what its border, title and menu bar take of it.
@@ -24,7 +27,7 @@ constexpr double kBorderTwips = 60;
 constexpr double kTitleTwips = 345;
 } // namespace
 
-Form99b::Form99b(Shell &shell) : MainWindow(shell, false)
+SmallMainWindow::SmallMainWindow(Shell &shell) : MainWindow(shell, false)
 {
     describe(this, QStringLiteral("Form99b"), QStringLiteral("Sorel Tarot"),
              QStringLiteral("Tarot reading table"));
@@ -33,7 +36,7 @@ Form99b::Form99b(Shell &shell) : MainWindow(shell, false)
     createControls();
 }
 
-void Form99b::createControls()
+void SmallMainWindow::createControls()
 {
     QWidget *w = m_surface;
     const QFont sans = designFont(QStringLiteral("MS Sans Serif"), 8.25);
@@ -179,7 +182,7 @@ void Form99b::createControls()
     stackFrontToBack({Picture4, Command19, Text1, Label24, Label23});
 }
 
-void Form99b::setDefaults()
+void SmallMainWindow::setDefaults()
 {
     for (const char *name : {"Major_Arcane", "Celtic_Cross", "Music_ON", "Mireva2"})
         setChecked(QString::fromLatin1(name), true);
@@ -193,19 +196,19 @@ void Form99b::setDefaults()
     m_state.spreadType = 2;
 }
 
-void Form99b::enableMirevaButtons()
+void SmallMainWindow::enableMirevaButtons()
 {
     for (QPushButton *b : {Command1, Command2, Command3, Command4})
         b->setEnabled(true);
 }
 
-void Form99b::disableMirevaButtons()
+void SmallMainWindow::disableMirevaButtons()
 {
     for (QPushButton *b : {Command1, Command2, Command3, Command4})
         b->setEnabled(false);
 }
 
-void Form99b::showCentred()
+void SmallMainWindow::showCentred()
 {
     const Geometry &g = m_shell.geometry();
     const int width = g.twipsToPixels(kOuterWidthTwips - 2 * kBorderTwips);
@@ -219,7 +222,7 @@ void Form99b::showCentred()
     show();
 }
 
-void Form99b::onBackgroundClick()
+void SmallMainWindow::onBackgroundClick()
 {
     m_characterRef.stop();
     enableMirevaButtons();
@@ -229,30 +232,30 @@ void Form99b::onBackgroundClick()
 
 namespace sorel {
 
-Form99b::~Form99b()
+SmallMainWindow::~SmallMainWindow()
 {
-    delete m_form5.data();
+    delete m_cardWindow.data();
 }
 
-Form5 *Form99b::cardWindow() const
+CardWindow *SmallMainWindow::cardWindow() const
 {
-    return m_form5;
+    return m_cardWindow;
 }
 
-Form5 *Form99b::loadCardWindow()
+CardWindow *SmallMainWindow::loadCardWindow()
 {
-    if (!m_form5) {
-        m_form5 = new Form5(m_shell, this);
-        connect(m_form5, &Form5::closing, this, &Form99b::enableMirevaButtons);
-        connect(m_form5, &Form5::pictureClicked, this, &MainWindow::turnPictureOver);
-        connectCardWindowButtons(m_form5);
+    if (!m_cardWindow) {
+        m_cardWindow = new CardWindow(m_shell, this);
+        connect(m_cardWindow, &CardWindow::closing, this, &SmallMainWindow::enableMirevaButtons);
+        connect(m_cardWindow, &CardWindow::pictureClicked, this, &MainWindow::turnPictureOver);
+        connectCardWindowButtons(m_cardWindow);
     }
-    return m_form5;
+    return m_cardWindow;
 }
 
-Form5 *Form99b::showCardWindow()
+CardWindow *SmallMainWindow::showCardWindow()
 {
-    Form5 *window = loadCardWindow();
+    CardWindow *window = loadCardWindow();
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
@@ -260,14 +263,14 @@ Form5 *Form99b::showCardWindow()
     return window;
 }
 
-MainWindow::DetailView Form99b::detailView()
+MainWindow::DetailView SmallMainWindow::detailView()
 {
     // The card procedures write into the card window, loading it when needed.
-    Form5 *w = loadCardWindow();
+    CardWindow *w = loadCardWindow();
     return {w->Picture5, w->Text3, w->Text6, w->Text4, w->Text7, w->Text2, w->Text5};
 }
 
-void Form99b::showLookedUpCard()
+void SmallMainWindow::showLookedUpCard()
 {
     m_state.currentOrientation = 1;
     showCardWindow();
@@ -277,7 +280,7 @@ void Form99b::showLookedUpCard()
     showGeneralInterpretation();
 }
 
-void Form99b::shuffleAndLay()
+void SmallMainWindow::shuffleAndLay()
 {
     Picture4->hide();
     drawReading();
@@ -285,13 +288,13 @@ void Form99b::shuffleAndLay()
     Text1->clear();
 }
 
-void Form99b::laySlot(int slot, const SpreadPlace &at)
+void SmallMainWindow::laySlot(int slot, const SpreadPlace &at)
 {
     slotCards[slot - 1]->setGeometry(place(at.small.x(), at.small.y(), 615, 855));
     slotCards[slot - 1]->show();
 }
 
-void Form99b::slotClicked(int slot)
+void SmallMainWindow::slotClicked(int slot)
 {
     disableMirevaButtons();
     showCardWindow();
@@ -302,10 +305,129 @@ void Form99b::slotClicked(int slot)
     showInterpretation();
 }
 
-void Form99b::endReading()
+void SmallMainWindow::endReading()
 {
     clearTable();
     showQuestionPanel();
+}
+
+// Music and the Audio Control marks.
+
+
+void SmallMainWindow::stopMusic()
+{
+    if (MusicPlayer *music = m_shell.music())
+        music->stopMusic();
+}
+
+void SmallMainWindow::playMusic()
+{
+    if (MusicPlayer *music = m_shell.music())
+        music->playMusic(Picture1, true);
+}
+
+void SmallMainWindow::connectAudio()
+{
+    onItem(QStringLiteral("Music_ON"), [this] {
+        m_characterRef.stop();
+        disableMirevaButtons();
+        setChecked(QStringLiteral("Music_OFF"), false);
+        setChecked(QStringLiteral("Music_ON"), true);
+        if (isChecked(QStringLiteral("Mireva2")))
+            playMusic();
+    });
+    onItem(QStringLiteral("Music_OFF"), [this] {
+        setChecked(QStringLiteral("Music_ON"), false);
+        setChecked(QStringLiteral("Music_OFF"), true);
+        stopMusic();
+    });
+    onItem(QStringLiteral("Mireva2"), [this] {
+        setChecked(QStringLiteral("Mireva2"), false);
+        setChecked(QStringLiteral("Mireva2"), true);
+        if (isChecked(QStringLiteral("Music_ON"))) {
+            stopMusic();
+            playMusic();
+        }
+    });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        m_characterRef.stop();
+        stopMusic();
+    });
+}
+
+void SmallMainWindow::silenceFromCardWindow()
+{
+    if (m_cardWindow)
+        m_cardWindow->stopCharacter();
+    if (MusicPlayer *music = m_shell.music())
+        music->stopMusic();
+    setChecked(QStringLiteral("Music_ON"), false);
+    setChecked(QStringLiteral("Music_OFF"), true);
+}
+
+// Mireva reading aloud and answering yes/no questions.
+
+
+void SmallMainWindow::readQuestion()
+{
+    if (Text1->toPlainText().isEmpty())
+        return;
+    stopMusic();
+    m_characterRef.stop();
+    m_characterRef.speak(QStringLiteral("...") + Text1->toPlainText());
+}
+
+void SmallMainWindow::readCard()
+{
+    stopMusic();
+    CardWindow *w = m_cardWindow;
+    if (!w || !w->Text6->isVisible())
+        return;
+    m_characterRef.stop();
+    const auto [own, other] = ownAndOtherLine(m_state.currentOrientation, w->Text4->toPlainText(),
+                                              w->Text7->toPlainText());
+    CharacterRef &mireva = m_characterRef;
+    const bool general = w->Text2->toPlainText() == kGeneral;
+    if (!general)
+        mireva.speak(QStringLiteral("...") + w->Text2->toPlainText());
+    mireva.speak(QStringLiteral("Card number") + w->Text3->toPlainText());
+    mireva.speak(QStringLiteral("also known as") + w->Text6->toPlainText());
+    mireva.speak(QStringLiteral("This card has the") + own);
+    mireva.speak(QStringLiteral("These attributes are the opposite of the") + other);
+    if (general)
+        mireva.speak(QStringLiteral("Generally speaking,") + w->Text5->toPlainText());
+    else
+        mireva.speak(QStringLiteral("In this position the card means") + w->Text5->toPlainText());
+}
+
+void SmallMainWindow::answerYesNo()
+{
+    m_characterRef.stop();
+    stopMusic();
+    Text2->setPlainText(pickAnswer());
+    m_characterRef.speak(Text2->toPlainText());
+}
+
+void SmallMainWindow::connectSpeech()
+{
+    connect(Command1, &QPushButton::clicked, this, &SmallMainWindow::readQuestion);
+    connect(Command2, &QPushButton::clicked, this, &SmallMainWindow::readCard);
+    connect(Command4, &QPushButton::clicked, this, &SmallMainWindow::answerYesNo);
+}
+
+void SmallMainWindow::connectCardWindowButtons(CardWindow *w)
+{
+    connect(w->Command1, &QPushButton::clicked, this, &SmallMainWindow::silenceFromCardWindow);
+    connect(w->Command2, &QPushButton::clicked, this, [this] {
+        silenceFromCardWindow();
+        disableMirevaButtons();
+        readCard();
+    });
+    connect(w->Command3, &QPushButton::clicked, this, [this] {
+        silenceFromCardWindow();
+        disableMirevaButtons();
+        answerYesNo();
+    });
 }
 
 } // namespace sorel

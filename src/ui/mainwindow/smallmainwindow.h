@@ -11,15 +11,15 @@ namespace sorel {
 class ClickLabel;
 class PictureBox;
 class TextBox;
-class Form5;
+class CardWindow;
 
 // The main window of the small layout, for screens that measure 800: question panel, table and
 // character buttons; a card's details open in the separate card window.
-class Form99b : public MainWindow {
+class SmallMainWindow : public MainWindow {
     Q_OBJECT
 public:
-    explicit Form99b(Shell &shell);
-    ~Form99b() override;
+    explicit SmallMainWindow(Shell &shell);
+    ~SmallMainWindow() override;
 
     void setDefaults() override;
     void enableMirevaButtons();
@@ -38,8 +38,8 @@ public:
     void readCard();
     void answerYesNo();
     // The card window, loaded (and shown) on demand; null while it is closed.
-    Form5 *cardWindow() const;
-    Form5 *showCardWindow();
+    CardWindow *cardWindow() const;
+    CardWindow *showCardWindow();
 
     PictureBox *Picture5 = nullptr;
     TextBox *Text2 = nullptr;
@@ -55,12 +55,12 @@ private:
     void createControls();
     void connectAudio();
     void connectSpeech();
-    void connectCardWindowButtons(Form5 *window);
+    void connectCardWindowButtons(CardWindow *window);
     // What the card window's buttons do first: silence her and the music, mark Music OFF.
     void silenceFromCardWindow();
-    Form5 *loadCardWindow();
+    CardWindow *loadCardWindow();
 
-    QPointer<Form5> m_form5;
+    QPointer<CardWindow> m_cardWindow;
 };
 
 } // namespace sorel

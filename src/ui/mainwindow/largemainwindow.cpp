@@ -1,4 +1,4 @@
-#include "form99.h"
+#include "largemainwindow.h"
 
 #include "content.h"
 #include "controls.h"
@@ -10,16 +10,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include "cardwindow.h"
+#include "musicplayer.h"
 
 namespace sorel {
 
 namespace {
+// The heading of a card looked up rather than laid.
+const QString kGeneral = QStringLiteral("GENERAL INTERPRETATION:");
 const QString kCaption = QStringLiteral("Sorel Tarot - Orvanel - Mireva Edition v.9.0");
 // Control numbers of the laid cards, by position (the numbers skip 17).
 constexpr int kImageNumbers[13] = {13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26};
 } // namespace
 
-Form99::Form99(Shell &shell) : MainWindow(shell, true)
+LargeMainWindow::LargeMainWindow(Shell &shell) : MainWindow(shell, true)
 {
     describe(this, QStringLiteral("Form99"), QStringLiteral("Sorel Tarot"),
              QStringLiteral("Tarot reading table"));
@@ -28,7 +32,7 @@ Form99::Form99(Shell &shell) : MainWindow(shell, true)
     createControls();
 }
 
-void Form99::createControls()
+void LargeMainWindow::createControls()
 {
     QWidget *w = m_surface;
     const QFont sansBold = designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
@@ -234,7 +238,7 @@ void Form99::createControls()
     stackFrontToBack(order);
 }
 
-void Form99::setDefaults()
+void LargeMainWindow::setDefaults()
 {
     for (const char *name : {"Major_Arcane", "Celtic_Cross", "Music_ON", "Mireva2", "Mireva_OFF"})
         setChecked(QString::fromLatin1(name), true);
@@ -243,7 +247,7 @@ void Form99::setDefaults()
     m_state.spreadType = 2;
 }
 
-void Form99::showMaximisedOnScreen()
+void LargeMainWindow::showMaximisedOnScreen()
 {
     // Maximised rather than full screen: a full-screen window that has the focus is raised above
     // every other window, the character and her balloon among them.
@@ -253,17 +257,17 @@ void Form99::showMaximisedOnScreen()
     showMaximized();
 }
 
-void Form99::onBackgroundClick()
+void LargeMainWindow::onBackgroundClick()
 {
     m_shell.closeInformationWindows();
 }
 
-void Form99::onBackgroundDoubleClick()
+void LargeMainWindow::onBackgroundDoubleClick()
 {
     m_shell.closeInformationWindows();
 }
 
-void Form99::clearCardPicture()
+void LargeMainWindow::clearCardPicture()
 {
     Picture7->clearPicture();
 }
@@ -272,24 +276,24 @@ void Form99::clearCardPicture()
 
 namespace sorel {
 
-MainWindow::DetailView Form99::detailView()
+MainWindow::DetailView LargeMainWindow::detailView()
 {
     return {Picture7, Text3, nullptr, Text4, Text7, Text2, Text5};
 }
 
-void Form99::prepareHeader()
+void LargeMainWindow::prepareHeader()
 {
     m_characterRef.stop();
     for (TextBox *box : {Text2, Text3, Text4, Text5, Text7})
         box->show();
 }
 
-void Form99::showSpreadTitle(const QString &title)
+void LargeMainWindow::showSpreadTitle(const QString &title)
 {
     Label16->setText(title);
 }
 
-void Form99::showLookedUpCard()
+void LargeMainWindow::showLookedUpCard()
 {
     m_state.currentOrientation = 1;
     Command19->hide();
@@ -300,7 +304,7 @@ void Form99::showLookedUpCard()
     showGeneralInterpretation();
 }
 
-void Form99::shuffleAndLay()
+void LargeMainWindow::shuffleAndLay()
 {
     Label15->show();
     Picture4->hide();
@@ -310,7 +314,7 @@ void Form99::shuffleAndLay()
     Text1->clear();
 }
 
-void Form99::laySlot(int slot, const SpreadPlace &at)
+void LargeMainWindow::laySlot(int slot, const SpreadPlace &at)
 {
     slotCards[slot - 1]->setGeometry(place(at.large.x(), at.large.y(), 735, 1215));
     slotCards[slot - 1]->show();
@@ -318,7 +322,7 @@ void Form99::laySlot(int slot, const SpreadPlace &at)
     slotLabels[slot - 1]->show();
 }
 
-void Form99::putLabelOnCard(int slot, const QPointF &card)
+void LargeMainWindow::putLabelOnCard(int slot, const QPointF &card)
 {
     // Each label lies on its card, a little below the card's middle.
     const double width = slot == 1 ? 255 : (slot <= 9 ? 375 : 495);
@@ -326,7 +330,7 @@ void Form99::putLabelOnCard(int slot, const QPointF &card)
     slotLabels[slot - 1]->setGeometry(place(card.x() + offset, card.y() + 556, width, 375));
 }
 
-void Form99::slotClicked(int slot)
+void LargeMainWindow::slotClicked(int slot)
 {
     reading::selectSlot(m_state, slot);
     showCardPicture();
@@ -337,7 +341,7 @@ void Form99::slotClicked(int slot)
     Command20->setText(QStringLiteral("End Card Spread"));
 }
 
-void Form99::clearTable()
+void LargeMainWindow::clearTable()
 {
     MainWindow::clearTable();
     for (ClickLabel *label : slotLabels)
@@ -346,7 +350,7 @@ void Form99::clearTable()
         box->hide();
 }
 
-void Form99::endReading()
+void LargeMainWindow::endReading()
 {
     m_characterRef.stop();
     clearTable();
@@ -354,6 +358,118 @@ void Form99::endReading()
     showQuestionPanel();
     Picture6->show();
     Picture7->clearPicture();
+}
+
+// Music and the Audio Control marks.
+
+
+void LargeMainWindow::setMarks(bool musicOn, bool musicOff, bool mirevaOn, bool mirevaOff)
+{
+    setChecked(QStringLiteral("Music_ON"), musicOn);
+    setChecked(QStringLiteral("Music_OFF"), musicOff);
+    setChecked(QStringLiteral("Mireva_ON"), mirevaOn);
+    setChecked(QStringLiteral("Mireva_OFF"), mirevaOff);
+}
+
+void LargeMainWindow::stopMusic()
+{
+    m_characterRef.stop();
+    if (MusicPlayer *music = m_shell.music())
+        music->stopMusic();
+}
+
+void LargeMainWindow::playMusic()
+{
+    stopMusic();
+    setMarks(true, false, false, true);
+    if (MusicPlayer *music = m_shell.music())
+        music->startTrack(Picture6, false);
+}
+
+void LargeMainWindow::musicOff()
+{
+    stopMusic();
+    setChecked(QStringLiteral("Music_ON"), false);
+    setChecked(QStringLiteral("Music_OFF"), true);
+}
+
+void LargeMainWindow::connectAudio()
+{
+    onItem(QStringLiteral("Music_ON"), [this] { playMusic(); });
+    onItem(QStringLiteral("Music_OFF"), [this] { musicOff(); });
+    onItem(QStringLiteral("Mireva2"), [this] { playMusic(); });
+    onItem(QStringLiteral("Mireva_ON"), [this] {
+        musicOff();
+        setChecked(QStringLiteral("Mireva_OFF"), false);
+        setChecked(QStringLiteral("Mireva_ON"), true);
+    });
+    onItem(QStringLiteral("Mireva_OFF"), [this] {
+        m_characterRef.stop();
+        setChecked(QStringLiteral("Mireva_ON"), false);
+        setChecked(QStringLiteral("Mireva_OFF"), true);
+    });
+    connect(Command5, &QPushButton::clicked, this, &LargeMainWindow::playMusic);
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        stopMusic();
+        setMarks(false, true, false, true);
+    });
+}
+
+// Mireva reading aloud and giving her opinion.
+
+
+void LargeMainWindow::readCard()
+{
+    stopMusic();
+    setMarks(false, true, true, false);
+    if (!Text3->isHidden()) {
+        const auto [own, other] = ownAndOtherLine(m_state.currentOrientation, Text4->toPlainText(),
+                                                  Text7->toPlainText());
+        CharacterRef &mireva = m_characterRef;
+        if (Text2->toPlainText() != kGeneral) {
+            mireva.speak(Text2->toPlainText());
+            mireva.speak(QStringLiteral("Card number") + Text3->toPlainText());
+            mireva.speak(QStringLiteral("This card has the") + own);
+            mireva.speak(QStringLiteral("These attributes are the opposite of the") + other);
+            mireva.speak(QStringLiteral("In this position the card means") + Text5->toPlainText());
+        } else {
+            mireva.speak(QStringLiteral("Card number") + Text3->toPlainText());
+            mireva.speak(QStringLiteral("This card has the") + own);
+            if (m_state.currentOrientation == 1)
+                mireva.speak(QStringLiteral("They are the opposite of the") + Text7->toPlainText());
+            else
+                mireva.speak(QStringLiteral("These attributes are the opposite of the") +
+                             Text4->toPlainText());
+            mireva.speak(QStringLiteral("Generally speaking,") + Text5->toPlainText());
+        }
+        return;
+    }
+    if (!Text1->toPlainText().isEmpty())
+        m_characterRef.speak(Text1->toPlainText());
+}
+
+void LargeMainWindow::readQuestion()
+{
+    if (Text1->toPlainText().isEmpty())
+        return;
+    stopMusic();
+    setMarks(false, true, true, false);
+    m_characterRef.speak(Text1->toPlainText());
+}
+
+void LargeMainWindow::giveOpinion()
+{
+    stopMusic();
+    setMarks(false, true, true, false);
+    Text20->setPlainText(pickAnswer());
+    m_characterRef.speak(Text20->toPlainText());
+}
+
+void LargeMainWindow::connectSpeech()
+{
+    connect(Command2, &QPushButton::clicked, this, &LargeMainWindow::readCard);
+    connect(Command1, &QPushButton::clicked, this, &LargeMainWindow::readQuestion);
+    connect(Command4, &QPushButton::clicked, this, &LargeMainWindow::giveOpinion);
 }
 
 } // namespace sorel

@@ -1,4 +1,4 @@
-#include "form88.h"
+#include "backdrop.h"
 
 #include "controls.h"
 #include "shell.h"
@@ -10,7 +10,7 @@
 
 namespace sorel {
 
-Form88::Form88(Shell &shell)
+Backdrop::Backdrop(Shell &shell)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       m_shell(shell)
 {
@@ -25,7 +25,7 @@ Form88::Form88(Shell &shell)
     setEnabled(false);
 }
 
-void Form88::showBackdrop()
+void Backdrop::showBackdrop()
 {
     if (QScreen *screen = m_shell.screen())
         setGeometry(screen->geometry());
@@ -35,7 +35,7 @@ void Form88::showBackdrop()
     show();
 }
 
-void Form88::closeEvent(QCloseEvent *event)
+void Backdrop::closeEvent(QCloseEvent *event)
 {
     // Only the shut-down sequence closes the backdrop.
     if (m_shell.isShuttingDown())

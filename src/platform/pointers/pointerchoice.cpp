@@ -1,22 +1,22 @@
-#include "ctest.h"
+#include "pointerchoice.h"
 
 #include "cursortheme.h"
 
-namespace sorel::CTest {
+namespace sorel::pointers {
 
-bool Set_Cursor_Lace()
+bool useLacePointer()
 {
     return CursorTheme::program().apply(kLaceCursorFile);
 }
 
-bool Set_Cursor_Blue()
+bool useBluePointer()
 {
     return CursorTheme::program().apply(kBlueCursorFile);
 }
 
-bool Set_Cursor_Normal()
+bool useNormalPointer()
 {
     return CursorTheme::program().apply(kNormalCursorFile);
 }
 
-} // namespace sorel::CTest
+} // namespace sorel::pointers

@@ -7,19 +7,19 @@ namespace sorel {
 // The three pointers shipped with the program, read from the working folder. Each procedure
 // puts its pointer on every window of the program; a missing or unreadable file leaves the
 // pointer as it was and the procedure returns false, which callers may ignore.
-namespace CTest {
+namespace pointers {
 
 inline const QString kLaceCursorFile = QStringLiteral("Lace.ani");
 inline const QString kBlueCursorFile = QStringLiteral("Blue.ani");
 inline const QString kNormalCursorFile = QStringLiteral("NORMAL01.cur");
 
 // File > Cursor > Lace Cursor, and the main window's load.
-bool Set_Cursor_Lace();
+bool useLacePointer();
 // File > Cursor > Blue Cursor.
-bool Set_Cursor_Blue();
+bool useBluePointer();
 // File > Cursor > Normal Cursor, and the quit sequence.
-bool Set_Cursor_Normal();
+bool useNormalPointer();
 
-} // namespace CTest
+} // namespace pointers
 
 } // namespace sorel

@@ -1,11 +1,11 @@
 #include "shell.h"
 
 #include "agent.h"
-#include "form88.h"
-#include "form99.h"
-#include "form99b.h"
+#include "backdrop.h"
+#include "largemainwindow.h"
+#include "smallmainwindow.h"
 #include "printersink.h"
-#include "sorel1.h"
+#include "splash.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -32,12 +32,12 @@ std::unique_ptr<PrintSink> Shell::makePrinter() const
     return m_config.printer ? m_config.printer() : makeDefaultPrinterSink();
 }
 
-Form88 *Shell::backdrop() const
+Backdrop *Shell::backdrop() const
 {
     return m_backdrop;
 }
 
-Sorel1 *Shell::splash() const
+Splash *Shell::splash() const
 {
     return m_splash;
 }
@@ -77,8 +77,8 @@ void Shell::start()
     m_screenWidthPixels = measureScreen();
     if (QScreen *s = screen())
         m_geometry = Geometry(s->logicalDotsPerInchX());
-    m_backdrop = new Form88(*this);
-    m_splash = new Sorel1(*this);
+    m_backdrop = new Backdrop(*this);
+    m_splash = new Splash(*this);
     registerWindow(m_splash->objectName(), m_splash);
     m_splash->load();
     m_backdrop->showBackdrop();
@@ -89,13 +89,13 @@ void Shell::openMainWindow()
     if (m_mainWindow)
         return;
     if (displayMode() == DisplayMode::Small) {
-        auto *window = new Form99b(*this);
+        auto *window = new SmallMainWindow(*this);
         m_mainWindow = window;
         window->load();
         window->enableMirevaButtons();
         window->showCentred();
     } else {
-        auto *window = new Form99(*this);
+        auto *window = new LargeMainWindow(*this);
         m_mainWindow = window;
         window->load();
         window->showMaximisedOnScreen();

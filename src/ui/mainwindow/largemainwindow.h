@@ -13,10 +13,10 @@ class TextBox;
 
 // The main window of the large layout: question panel, button column, table and card details
 // in one maximised window.
-class Form99 : public MainWindow {
+class LargeMainWindow : public MainWindow {
     Q_OBJECT
 public:
-    explicit Form99(Shell &shell);
+    explicit LargeMainWindow(Shell &shell);
 
     void setDefaults() override;
     void showMaximisedOnScreen();

@@ -1,7 +1,7 @@
-#include "sorel1.h"
+#include "splash.h"
 
 #include "controls.h"
-#include "form88.h"
+#include "backdrop.h"
 #include "shell.h"
 
 #include "windowsystem.h"
@@ -27,7 +27,7 @@ ClickLabel *titleLabel(QWidget *parent, const QString &name, const QString &text
 }
 } // namespace
 
-Sorel1::Sorel1(Shell &shell)
+Splash::Splash(Shell &shell)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowDoesNotAcceptFocus),
       m_shell(shell),
@@ -74,7 +74,7 @@ Sorel1::Sorel1(Shell &shell)
     m_timer1->start();
 }
 
-void Sorel1::load()
+void Splash::load()
 {
     const ShellSlots &steps = m_shell.shellSlots();
     runStep(steps.hideTaskbar);
@@ -108,7 +108,7 @@ void Sorel1::load()
     showMaximized();
 }
 
-void Sorel1::placeTitlePanel()
+void Splash::placeTitlePanel()
 {
     // Centred on the screen, then shifted right to leave room for the character.
     const double left = (m_shell.screenWidthTwips() - 5415) / 2 + 1000;

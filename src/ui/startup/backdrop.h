@@ -7,10 +7,10 @@ namespace sorel {
 class Shell;
 
 // The black backdrop behind every window of the program. It takes no input.
-class Form88 : public QWidget {
+class Backdrop : public QWidget {
     Q_OBJECT
 public:
-    explicit Form88(Shell &shell);
+    explicit Backdrop(Shell &shell);
 
     // Covers the whole screen.
     void showBackdrop();

@@ -1,4 +1,4 @@
-#include "form5.h"
+#include "cardwindow.h"
 
 #include "controls.h"
 #include "shell.h"
@@ -18,7 +18,7 @@ constexpr double kBorderTwips = 60;
 constexpr double kTitleTwips = 345;
 } // namespace
 
-Form5::Form5(Shell &shell, QWidget *owner)
+CardWindow::CardWindow(Shell &shell, QWidget *owner)
     : ClickClosedWindow(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       m_shell(shell), m_agent1(shell.agents())
@@ -70,7 +70,7 @@ Form5::Form5(Shell &shell, QWidget *owner)
              QStringLiteral("Click to turn the picture over"));
     Picture5->setGeometry(g.rect(kTwips, 5400, 960, 2655, 4335));
     Picture5->setPictureScale(2.0);
-    connect(Picture5, &PictureBox::clicked, this, &Form5::pictureClicked);
+    connect(Picture5, &PictureBox::clicked, this, &CardWindow::pictureClicked);
 
     auto button = [&](const QString &name, const QString &caption, double l, double t, double w,
                       const QString &description) {
@@ -91,7 +91,7 @@ Form5::Form5(Shell &shell, QWidget *owner)
     placeAndLoadCharacter();
 }
 
-void Form5::placeAndLoadCharacter()
+void CardWindow::placeAndLoadCharacter()
 {
     // The window measures the screen for itself, with the same rule as start-up.
     const bool small = displayModeFor(m_shell.measureScreen()) == DisplayMode::Small;
@@ -101,7 +101,7 @@ void Form5::placeAndLoadCharacter()
     m_characterRef = loadCorvina(m_agent1);
 }
 
-void Form5::closeEvent(QCloseEvent *event)
+void CardWindow::closeEvent(QCloseEvent *event)
 {
     // Every way of closing, a click or the close box, ends here.
     m_characterRef.stop();

@@ -16,11 +16,11 @@ class TextBox;
 // The card window of the small layout: the details of the card on show. The main window's
 // procedures write into its controls; the window itself only places itself, loads its own
 // character, turns the picture over on a click and closes on a click.
-class Form5 : public ClickClosedWindow {
+class CardWindow : public ClickClosedWindow {
     Q_OBJECT
 public:
     // `owner` is the main window: the card window stays in front of it.
-    Form5(Shell &shell, QWidget *owner);
+    CardWindow(Shell &shell, QWidget *owner);
 
     const CharacterRef &characterRef() const { return m_characterRef; }
 

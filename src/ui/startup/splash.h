@@ -13,10 +13,10 @@ class PictureBox;
 
 // The title splash: shown over the backdrop for five seconds while the intro music starts and
 // the character comes on screen; then it hands over to the main window.
-class Sorel1 : public QWidget {
+class Splash : public QWidget {
     Q_OBJECT
 public:
-    explicit Sorel1(Shell &shell);
+    explicit Splash(Shell &shell);
 
     // The splash's load sequence. Every step ignores errors.
     void load();

@@ -19,8 +19,8 @@ namespace sorel {
 
 class AgentServer;
 class MusicPlayer;
-class Form88;
-class Sorel1;
+class Backdrop;
+class Splash;
 class MainWindow;
 
 // Owns the program's top-level windows and runs start-up and shut-down.
@@ -63,8 +63,8 @@ public:
     const ShellSlots &shellSlots() const { return m_slots; }
     int splashIntervalMs() const { return m_config.splashIntervalMs; }
 
-    Form88 *backdrop() const;
-    Sorel1 *splash() const;
+    Backdrop *backdrop() const;
+    Splash *splash() const;
     MainWindow *mainWindow() const;
 
     // The splash's timer: opens the main window of the measured layout, then the splash goes.
@@ -88,8 +88,8 @@ private:
     Config m_config;
     int m_screenWidthPixels = 0;
     Geometry m_geometry;
-    QPointer<Form88> m_backdrop;
-    QPointer<Sorel1> m_splash;
+    QPointer<Backdrop> m_backdrop;
+    QPointer<Splash> m_splash;
     QPointer<MainWindow> m_mainWindow;
     std::map<QString, QPointer<QWidget>> m_windows;
     bool m_shuttingDown = false;
