@@ -60,14 +60,7 @@ int main(int argc, char *argv[])
 
         steps.cursorOnLoad = [] { sorel::pointers::useLacePointer(); };
         steps.cursorOnQuit = [] { sorel::pointers::useNormalPointer(); };
-        steps.setCursor = [](const QString &which) {
-            if (which == QLatin1String("Lace"))
-                sorel::pointers::useLacePointer();
-            else if (which == QLatin1String("Blue"))
-                sorel::pointers::useBluePointer();
-            else
-                sorel::pointers::useNormalPointer();
-        };
+        steps.setPointer = [](sorel::PointerChoice pointer) { sorel::pointers::usePointer(pointer); };
         steps.showInformation = [](sorel::Shell &shell, const QString &name) {
             sorel::showInformationWindow(shell, name);
         };

@@ -6,6 +6,10 @@ namespace sorel {
 
 enum class DeckMode { MajorArcana22, FullDeck78 };
 
+// What lies on the table: the question panel waiting for a question, the cards of a reading,
+// or (in the large layout) a card looked up from the Cards menu.
+enum class TableShows { Question, Reading, LookedUpCard };
+
 // The last draw. Nothing clears it: it stays until the next shuffle overwrites it.
 struct ReadingRecord {
     std::array<int, 13> drawnCards{};        // 0 before the first draw
@@ -19,6 +23,12 @@ struct ReadingRecord {
 struct ReadingState {
     DeckMode deckMode = DeckMode::MajorArcana22;
     int spreadType = 2; // Celtic Cross
+    // Whether the spread is chosen for the next reading; its choice can be cleared.
+    bool spreadChosen = true;
+    TableShows table = TableShows::Question;
+    bool musicOn = true;
+    // Whether Mireva may speak on her own (the large layout's Mireva ON and OFF).
+    bool mirevaOn = false;
     ReadingRecord record;
     int currentCard = 0;
     double currentOrientation = 0;

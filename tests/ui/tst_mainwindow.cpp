@@ -50,7 +50,10 @@ struct Fixture {
         s.showInformation = [this](Shell &, const QString &name) {
             hooks << QStringLiteral("show ") + name;
         };
-        s.setCursor = [this](const QString &which) { hooks << QStringLiteral("cursor ") + which; };
+        s.setPointer = [this](PointerChoice pointer) {
+            const char *names[] = {"Lace", "Blue", "Normal"};
+            hooks << QStringLiteral("cursor ") + QLatin1String(names[int(pointer)]);
+        };
         return s;
     }
     bool printerWorks = true;
@@ -144,9 +147,7 @@ void TestMainWindow::loadMakesDefaultSelections()
     Fixture f;
     auto window = f.open(large);
     QCOMPARE(checkedItems(*window), checked);
-    QVERIFY(window->option(1)->isChecked());
-    QVERIFY(!window->option(2)->isChecked());
-    QVERIFY(window->option(4)->isChecked());
+    QVERIFY(window->state().spreadChosen);
     QCOMPARE(window->state().spreadType, 2);
     QCOMPARE(window->state().deckMode, DeckMode::MajorArcana22);
     QCOMPARE(window->action(QStringLiteral("Mireva_ON")) != nullptr, large);

@@ -70,7 +70,7 @@ void TestMusic::largeActionsSetMarks()
             f.window->action(name)->trigger();
     }
     QCOMPARE(marks(*f.window), expected);
-    QVERIFY(f.window->isChecked(QStringLiteral("Mireva2")));
+    QVERIFY(f.window->action(QStringLiteral("Mireva2"))->isChecked());
 }
 
 void TestMusic::startingMusicRestartsTrack_data()
@@ -113,19 +113,19 @@ void TestMusic::smallLayoutMenuRules()
 
     w->enableMirevaButtons();
     w->action(QStringLiteral("Music_OFF"))->trigger();
-    QVERIFY(w->isChecked(QStringLiteral("Music_OFF")));
-    QVERIFY(!w->isChecked(QStringLiteral("Music_ON")));
+    QVERIFY(w->action(QStringLiteral("Music_OFF"))->isChecked());
+    QVERIFY(!w->action(QStringLiteral("Music_ON"))->isChecked());
     f.device.sent.clear();
     w->action(QStringLiteral("Mireva2"))->trigger();
     QVERIFY(f.device.sent.isEmpty());
-    QVERIFY(w->isChecked(QStringLiteral("Mireva2")));
+    QVERIFY(w->action(QStringLiteral("Mireva2"))->isChecked());
 
     w->action(QStringLiteral("Music_ON"))->trigger();
     w->enableMirevaButtons();
     f.device.sent.clear();
     w->Command3->click();
     QCOMPARE(f.device.commands(), (QStringList{kStop, kClose}));
-    QVERIFY(w->isChecked(QStringLiteral("Music_ON")));
+    QVERIFY(w->action(QStringLiteral("Music_ON"))->isChecked());
 }
 
 void TestMusic::cardWindowQuietMarksMusicOff()
@@ -137,8 +137,8 @@ void TestMusic::cardWindowQuietMarksMusicOff()
     card->Command1->click();
     QCOMPARE(f.device.commands(), (QStringList{kStop, kClose}));
     QCOMPARE(f.agents.log, QStringList{"stop"});
-    QVERIFY(f.small()->isChecked(QStringLiteral("Music_OFF")));
-    QVERIFY(!f.small()->isChecked(QStringLiteral("Music_ON")));
+    QVERIFY(f.small()->action(QStringLiteral("Music_OFF"))->isChecked());
+    QVERIFY(!f.small()->action(QStringLiteral("Music_ON"))->isChecked());
     QVERIFY(card->isVisible());
 }
 

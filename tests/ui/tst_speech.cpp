@@ -23,7 +23,7 @@ QStringList spoken(const WindowFixture &f)
 // Lays a Celtic Cross whose 3rd card is `card` in `orientation` and turns it.
 void turnLaidCard(WindowFixture &f, int card, double orientation)
 {
-    f.window->chooseSpread(QStringLiteral("Celtic_Cross"));
+    f.window->action(QStringLiteral("Celtic_Cross"))->trigger();
     if (f.large())
         f.large()->Command19->click();
     else
@@ -118,7 +118,7 @@ void TestSpeech::readsCardInOrder()
                               : QStringLiteral("In this position the card means")) +
                         text;
         QVERIFY(!f.small()->Command1->isEnabled());
-        QVERIFY(f.small()->isChecked(QStringLiteral("Music_OFF")));
+        QVERIFY(f.small()->action(QStringLiteral("Music_OFF"))->isChecked());
     }
     QCOMPARE(spoken(f), expected);
     // Silence comes before the first word.
@@ -154,8 +154,8 @@ void TestSpeech::readsQuestion()
         f.small()->Command1->click();
     QCOMPARE(spoken(f), expected);
     if (large) {
-        QVERIFY(f.window->isChecked(QStringLiteral("Music_OFF")));
-        QVERIFY(f.window->isChecked(QStringLiteral("Mireva_ON")));
+        QVERIFY(f.window->action(QStringLiteral("Music_OFF"))->isChecked());
+        QVERIFY(f.window->action(QStringLiteral("Mireva_ON"))->isChecked());
         QVERIFY(!f.device.sent.isEmpty());
     } else if (question.isEmpty()) {
         QVERIFY(f.device.sent.isEmpty());
@@ -207,8 +207,8 @@ void TestSpeech::cardWindowAnswerDisablesMainButtons()
     f.agents.log.clear();
     f.small()->cardWindow()->Command3->click();
     QCOMPARE(spoken(f).size(), 1);
-    QVERIFY(f.small()->isChecked(QStringLiteral("Music_OFF")));
-    QVERIFY(!f.small()->isChecked(QStringLiteral("Music_ON")));
+    QVERIFY(f.small()->action(QStringLiteral("Music_OFF"))->isChecked());
+    QVERIFY(!f.small()->action(QStringLiteral("Music_ON"))->isChecked());
     QVERIFY(!f.small()->Command4->isEnabled());
     QVERIFY(f.small()->cardWindow()->isVisible());
 }

@@ -96,10 +96,10 @@ void TestTable::spreadLaysItsSlots()
     WindowFixture f(large);
     const Spread *s = Content::builtIn().spread(spread);
     // Lay a long spread first: the next reading must show only its own slots.
-    f.window->chooseSpread(QStringLiteral("Zodiac_Spread"));
+    f.window->action(QStringLiteral("Zodiac_Spread"))->trigger();
     shuffleButton(f)->click();
     endButton(f)->click();
-    f.window->chooseSpread(s->item);
+    f.window->action(s->item)->trigger();
     QCOMPARE(f.window->state().spreadType, spread);
     QVERIFY(f.window->action(s->item)->isChecked());
     question(f)->setPlainText(QStringLiteral("Will it rain?"));
@@ -178,7 +178,6 @@ void TestTable::deckItemsSwitchDeck()
     QVERIFY(f.window->action(QStringLiteral("Major_Minor_Arcane"))->isChecked());
     QVERIFY(!f.window->action(QStringLiteral("Major_Arcane"))->isChecked());
     QCOMPARE(f.window->state().deckMode, DeckMode::FullDeck78);
-    QVERIFY(f.window->option(2)->isChecked());
     // While a 22-card reading lies on the table, switching the deck keeps its cards but
     // gives them the general texts.
     f.window->action(QStringLiteral("Major_Arcane"))->trigger();
@@ -205,7 +204,7 @@ void TestTable::labelClickEqualsCardClick()
     QFETCH(bool, large);
     QFETCH(QString, spread);
     WindowFixture f(large);
-    f.window->chooseSpread(spread);
+    f.window->action(spread)->trigger();
     shuffleButton(f)->click();
     auto &record = f.window->state().record;
     record.slotCard[4] = 7;

@@ -19,4 +19,17 @@ bool useNormalPointer()
     return CursorTheme::program().apply(kNormalCursorFile);
 }
 
+bool usePointer(PointerChoice choice)
+{
+    switch (choice) {
+    case PointerChoice::Lace:
+        return useLacePointer();
+    case PointerChoice::Blue:
+        return useBluePointer();
+    case PointerChoice::Normal:
+        break;
+    }
+    return useNormalPointer();
+}
+
 } // namespace sorel::pointers

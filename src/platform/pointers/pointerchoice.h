@@ -4,6 +4,9 @@
 
 namespace sorel {
 
+// The pointers File > Cursor offers.
+enum class PointerChoice { Lace, Blue, Normal };
+
 // The three pointers shipped with the program, read from the working folder. Each procedure
 // puts its pointer on every window of the program; a missing or unreadable file leaves the
 // pointer as it was and the procedure returns false, which callers may ignore.
@@ -19,6 +22,8 @@ bool useLacePointer();
 bool useBluePointer();
 // File > Cursor > Normal Cursor, and the quit sequence.
 bool useNormalPointer();
+// The one of the three chosen.
+bool usePointer(PointerChoice choice);
 
 } // namespace pointers
 

@@ -1,6 +1,7 @@
 #include "largemainwindow.h"
 
 #include "content.h"
+#include "programmenus.h"
 #include "controls.h"
 #include "picturefile.h"
 #include "reading.h"
@@ -125,7 +126,6 @@ void LargeMainWindow::createControls()
     Picture2 = new PictureBox(w);
     describe(Picture2, QStringLiteral("Picture2"), QStringLiteral("Spread choice"));
     Picture2->setGeometry(place(3960, 4320, 1455, 495));
-    createOptionButtons(Picture1, Picture2);
 
     Picture6 = new PictureBox(w);
     describe(Picture6, QStringLiteral("Picture6"), QStringLiteral("Your question"),
@@ -223,7 +223,6 @@ void LargeMainWindow::createControls()
     setTabOrder(Text7, Text2);
     setTabOrder(Text2, Text5);
     connect(Picture7, &PictureBox::clicked, this, &MainWindow::turnPictureOver);
-    connectReadingMenus();
     connectAudio();
     connectSpeech();
 
@@ -240,11 +239,12 @@ void LargeMainWindow::createControls()
 
 void LargeMainWindow::setDefaults()
 {
-    for (const char *name : {"Major_Arcane", "Celtic_Cross", "Music_ON", "Mireva2", "Mireva_OFF"})
-        setChecked(QString::fromLatin1(name), true);
-    option(1)->setChecked(true);
-    option(4)->setChecked(true);
-    m_state.spreadType = 2;
+    m_state.deckMode = DeckMode::MajorArcana22;
+    m_state.spreadType = 2; // Celtic Cross
+    m_state.spreadChosen = true;
+    m_state.musicOn = true;
+    m_state.mirevaOn = false;
+    showMarks();
 }
 
 void LargeMainWindow::showMaximisedOnScreen()
@@ -296,6 +296,7 @@ void LargeMainWindow::showSpreadTitle(const QString &title)
 void LargeMainWindow::showLookedUpCard()
 {
     m_state.currentOrientation = 1;
+    m_state.table = TableShows::LookedUpCard;
     Command19->hide();
     Command20->show();
     showCardPicture();
@@ -363,12 +364,11 @@ void LargeMainWindow::endReading()
 // Music and the Audio Control marks.
 
 
-void LargeMainWindow::setMarks(bool musicOn, bool musicOff, bool mirevaOn, bool mirevaOff)
+void LargeMainWindow::setAudioState(bool musicOn, bool mirevaOn)
 {
-    setChecked(QStringLiteral("Music_ON"), musicOn);
-    setChecked(QStringLiteral("Music_OFF"), musicOff);
-    setChecked(QStringLiteral("Mireva_ON"), mirevaOn);
-    setChecked(QStringLiteral("Mireva_OFF"), mirevaOff);
+    m_state.musicOn = musicOn;
+    m_state.mirevaOn = mirevaOn;
+    showMarks();
 }
 
 void LargeMainWindow::stopMusic()
@@ -381,7 +381,7 @@ void LargeMainWindow::stopMusic()
 void LargeMainWindow::playMusic()
 {
     stopMusic();
-    setMarks(true, false, false, true);
+    setAudioState(true, false);
     if (MusicPlayer *music = m_shell.music())
         music->startTrack(Picture6, false);
 }
@@ -389,29 +389,29 @@ void LargeMainWindow::playMusic()
 void LargeMainWindow::musicOff()
 {
     stopMusic();
-    setChecked(QStringLiteral("Music_ON"), false);
-    setChecked(QStringLiteral("Music_OFF"), true);
+    m_state.musicOn = false;
+    showMarks();
 }
 
 void LargeMainWindow::connectAudio()
 {
-    onItem(QStringLiteral("Music_ON"), [this] { playMusic(); });
-    onItem(QStringLiteral("Music_OFF"), [this] { musicOff(); });
-    onItem(QStringLiteral("Mireva2"), [this] { playMusic(); });
-    onItem(QStringLiteral("Mireva_ON"), [this] {
+    connect(m_menus, &ProgramMenus::musicOnChosen, this, &LargeMainWindow::playMusic);
+    connect(m_menus, &ProgramMenus::musicOffChosen, this, &LargeMainWindow::musicOff);
+    connect(m_menus, &ProgramMenus::trackChosen, this, &LargeMainWindow::playMusic);
+    connect(m_menus, &ProgramMenus::mirevaOnChosen, this, [this] {
         musicOff();
-        setChecked(QStringLiteral("Mireva_OFF"), false);
-        setChecked(QStringLiteral("Mireva_ON"), true);
+        m_state.mirevaOn = true;
+        showMarks();
     });
-    onItem(QStringLiteral("Mireva_OFF"), [this] {
+    connect(m_menus, &ProgramMenus::mirevaOffChosen, this, [this] {
         m_characterRef.stop();
-        setChecked(QStringLiteral("Mireva_ON"), false);
-        setChecked(QStringLiteral("Mireva_OFF"), true);
+        m_state.mirevaOn = false;
+        showMarks();
     });
     connect(Command5, &QPushButton::clicked, this, &LargeMainWindow::playMusic);
     connect(Command3, &QPushButton::clicked, this, [this] {
         stopMusic();
-        setMarks(false, true, false, true);
+        setAudioState(false, false);
     });
 }
 
@@ -421,7 +421,7 @@ void LargeMainWindow::connectAudio()
 void LargeMainWindow::readCard()
 {
     stopMusic();
-    setMarks(false, true, true, false);
+    setAudioState(false, true);
     if (!Text3->isHidden()) {
         const auto [own, other] = ownAndOtherLine(m_state.currentOrientation, Text4->toPlainText(),
                                                   Text7->toPlainText());
@@ -453,14 +453,14 @@ void LargeMainWindow::readQuestion()
     if (Text1->toPlainText().isEmpty())
         return;
     stopMusic();
-    setMarks(false, true, true, false);
+    setAudioState(false, true);
     m_characterRef.speak(Text1->toPlainText());
 }
 
 void LargeMainWindow::giveOpinion()
 {
     stopMusic();
-    setMarks(false, true, true, false);
+    setAudioState(false, true);
     Text20->setPlainText(pickAnswer());
     m_characterRef.speak(Text20->toPlainText());
 }

@@ -59,8 +59,8 @@ private:
     void connectSpeech();
     void musicOff();
     void putLabelOnCard(int slot, const QPointF &card);
-    // The four marks of music and speech in the Audio Control menu.
-    void setMarks(bool musicOn, bool musicOff, bool mirevaOn, bool mirevaOff);
+    // Music and Mireva on or off, as the Audio Control menu marks them.
+    void setAudioState(bool musicOn, bool mirevaOn);
 };
 
 } // namespace sorel

@@ -4,7 +4,6 @@
 #include "geometry.h"
 #include "readingstate.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -14,13 +13,12 @@
 #include <vector>
 
 class QAction;
-class QMenu;
-class QRadioButton;
 class QPushButton;
 
 namespace sorel {
 
 class ClickLabel;
+class ProgramMenus;
 class Shell;
 class Surface;
 class PictureBox;
@@ -64,7 +62,7 @@ public:
     virtual void shuffleAndLay() = 0;   // "Shuffle and Lay Cards"
     virtual void slotClicked(int slot) = 0; // a laid card or its label
     virtual void endReading() = 0;      // "End Reading"
-    void chooseSpread(const QString &item);
+    void chooseSpread(int spreadCode);
     void chooseDeck(DeckMode mode);
     // A card looked up from the Cards menu.
     void lookUpCard(int card);
@@ -80,17 +78,16 @@ public:
     // Mireva: reading aloud and answers. What each layout's buttons do.
     virtual void readQuestion() = 0;
 
-    QAction *action(const QString &name) const { return m_actions.value(name); }
-    bool isChecked(const QString &name) const;
-    QRadioButton *option(int number) const;
+    // A menu item by its name, for tests and tools.
+    QAction *action(const QString &name) const;
     const CharacterRef &characterRef() const { return m_characterRef; }
     ReadingState &state() { return m_state; }
     Surface *surface() const { return m_surface; }
     Shell &shell() const { return m_shell; }
 
     // Controls both layouts have, under the same names.
-    PictureBox *Picture1 = nullptr; // holds the hidden deck buttons
-    PictureBox *Picture2 = nullptr; // holds the hidden spread buttons
+    PictureBox *Picture1 = nullptr; // the deck choice's box
+    PictureBox *Picture2 = nullptr; // the spread choice's box
     PictureBox *Picture4 = nullptr; // the deck
     PictureBox *Picture6 = nullptr; // the question panel
     TextBox *Text1 = nullptr;       // the question
@@ -112,10 +109,8 @@ protected:
     QRect place(double left, double top, double width, double height) const;
     // Builds the menu bar; the large layout also gets the Mireva ON/OFF items.
     void createMenus(bool withMirevaItems);
-    // Hidden option buttons: 1 and 2 (deck) in `deckBox`, 3 to 13 (spread) in `spreadBox`.
-    void createOptionButtons(QWidget *deckBox, QWidget *spreadBox);
-    // Sets a check mark on a menu item by its name.
-    void setChecked(const QString &name, bool checked);
+    // Sets the menus' check marks from the reading state.
+    void showMarks();
     // Stacks controls so that the first of the list is in front.
     static void stackFrontToBack(const std::vector<QWidget *> &frontToBack);
 
@@ -134,8 +129,6 @@ protected:
     void showHeader();
     // Large layout: stop the character and show the detail boxes before a header is written.
     virtual void prepareHeader() {}
-    // The shuffle button as the spread menu sees it: spreads change only while it is there.
-    bool shuffleButtonShown() const;
     // Moves the card of `slot` to its place on the table and shows it.
     virtual void laySlot(int slot, const SpreadPlace &place) = 0;
     // Clicks and keys on the laid cards, their labels and the shuffle and end buttons.
@@ -144,16 +137,13 @@ protected:
     void showQuestionPanel();
     // Large layout: the spread's title over the table.
     virtual void showSpreadTitle(const QString &) {}
-    void connectReadingMenus();
-    // Runs `handler` when the menu item `name` is chosen.
-    void onItem(const QString &name, std::function<void()> handler);
     // The answer of a fresh pick from the answer list.
     QString pickAnswer();
     // The card's own attribute line by its orientation, and the other one.
     static std::pair<QString, QString> ownAndOtherLine(double orientation, const QString &positive,
                                                        const QString &reversed);
     void drawReading();
-    // The slots of the spread whose hidden option button is set, with their places.
+    // The slots of the chosen spread, with their places; none while no spread is chosen.
     std::vector<std::pair<int, SpreadPlace>> placesOfChosenSpread() const;
     const Content &content() const;
 
@@ -174,13 +164,7 @@ protected:
     CharacterRef m_characterRef;
     Surface *m_surface = nullptr;
 
-private:
-    QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
-                     const QString &description, bool checkable = false);
-    QMenu *addMenu(QMenu *parent, const QString &name, const QString &caption);
-
-    QHash<QString, QAction *> m_actions;
-    QHash<int, QRadioButton *> m_options;
+    ProgramMenus *m_menus = nullptr;
 };
 
 } // namespace sorel

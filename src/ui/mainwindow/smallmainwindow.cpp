@@ -1,6 +1,7 @@
 #include "smallmainwindow.h"
 
 #include "content.h"
+#include "programmenus.h"
 #include "controls.h"
 #include "cardwindow.h"
 #include "reading.h"
@@ -165,10 +166,8 @@ void SmallMainWindow::createControls()
     Picture1 = new PictureBox(w);
     describe(Picture1, QStringLiteral("Picture1"), QStringLiteral("Deck choice"));
     Picture1->setGeometry(place(9960, 7440, 735, 255));
-    createOptionButtons(Picture1, Picture2);
 
     connectTable();
-    connectReadingMenus();
     connectAudio();
     connectSpeech();
 
@@ -184,16 +183,16 @@ void SmallMainWindow::createControls()
 
 void SmallMainWindow::setDefaults()
 {
-    for (const char *name : {"Major_Arcane", "Celtic_Cross", "Music_ON", "Mireva2"})
-        setChecked(QString::fromLatin1(name), true);
+    m_state.deckMode = DeckMode::MajorArcana22;
+    m_state.spreadType = 2; // Celtic Cross
+    m_state.spreadChosen = true;
+    m_state.musicOn = true;
+    showMarks();
     Command1->setEnabled(false);
     Command2->setEnabled(false);
     Command3->setEnabled(false);
     Command4->setEnabled(false);
     Command2->hide();
-    option(1)->setChecked(true);
-    option(4)->setChecked(true);
-    m_state.spreadType = 2;
 }
 
 void SmallMainWindow::enableMirevaButtons()
@@ -328,23 +327,21 @@ void SmallMainWindow::playMusic()
 
 void SmallMainWindow::connectAudio()
 {
-    onItem(QStringLiteral("Music_ON"), [this] {
+    connect(m_menus, &ProgramMenus::musicOnChosen, this, [this] {
         m_characterRef.stop();
         disableMirevaButtons();
-        setChecked(QStringLiteral("Music_OFF"), false);
-        setChecked(QStringLiteral("Music_ON"), true);
-        if (isChecked(QStringLiteral("Mireva2")))
-            playMusic();
+        m_state.musicOn = true;
+        showMarks();
+        // The one track of the Music Selections menu is always the chosen one.
+        playMusic();
     });
-    onItem(QStringLiteral("Music_OFF"), [this] {
-        setChecked(QStringLiteral("Music_ON"), false);
-        setChecked(QStringLiteral("Music_OFF"), true);
+    connect(m_menus, &ProgramMenus::musicOffChosen, this, [this] {
+        m_state.musicOn = false;
+        showMarks();
         stopMusic();
     });
-    onItem(QStringLiteral("Mireva2"), [this] {
-        setChecked(QStringLiteral("Mireva2"), false);
-        setChecked(QStringLiteral("Mireva2"), true);
-        if (isChecked(QStringLiteral("Music_ON"))) {
+    connect(m_menus, &ProgramMenus::trackChosen, this, [this] {
+        if (m_state.musicOn) {
             stopMusic();
             playMusic();
         }
@@ -361,8 +358,8 @@ void SmallMainWindow::silenceFromCardWindow()
         m_cardWindow->stopCharacter();
     if (MusicPlayer *music = m_shell.music())
         music->stopMusic();
-    setChecked(QStringLiteral("Music_ON"), false);
-    setChecked(QStringLiteral("Music_OFF"), true);
+    m_state.musicOn = false;
+    showMarks();
 }
 
 // Mireva reading aloud and answering yes/no questions.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pointerchoice.h"
+
 #include <QString>
 
 #include <functional>
@@ -19,8 +21,8 @@ struct ShellSlots {
     std::function<void()> musicOnQuit;              // shut-down, first step
     std::function<void()> cursorOnQuit;             // shut-down, after the windows close
     std::function<void()> showTaskbar;              // shut-down, before the backdrop closes
-    // File > Cursor items: "Lace", "Blue" or "Normal".
-    std::function<void(const QString &which)> setCursor;
+    // File > Cursor items.
+    std::function<void(PointerChoice pointer)> setPointer;
     // Information and Credits items: the window's name ("FAQ", "GD2" ...).
     std::function<void(Shell &shell, const QString &name)> showInformation;
 };

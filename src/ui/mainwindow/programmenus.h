@@ -1,0 +1,67 @@
+#pragma once
+
+#include "pointerchoice.h"
+#include "readingstate.h"
+
+#include <QActionGroup>
+#include <QObject>
+
+#include <map>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace sorel {
+
+class Content;
+
+// The main window's menu bar. It only reports what the user chose; the check marks show the
+// reading state they are given, so a click never moves a mark by itself.
+class ProgramMenus : public QObject {
+    Q_OBJECT
+public:
+    // Builds the menus on `window`'s menu bar; `withMirevaItems` adds Mireva ON and OFF.
+    ProgramMenus(QMainWindow *window, const Content &content, bool withMirevaItems);
+
+    // Sets every check mark from the state: deck, spread, music and Mireva.
+    void showMarks(const ReadingState &state);
+
+signals:
+    void deckChosen(sorel::DeckMode mode);
+    void spreadChosen(int spreadCode);
+    void cardChosen(int card);
+    void musicOnChosen();
+    void musicOffChosen();
+    void trackChosen();
+    void mirevaOnChosen();
+    void mirevaOffChosen();
+    void printChosen();
+    void pointerChosen(sorel::PointerChoice pointer);
+    // Credits and the Information items, by the window's name.
+    void informationChosen(const QString &windowName);
+    // Exit and Quit.
+    void quitChosen();
+
+private:
+    QMenu *addMenu(QMenu *parent, const QString &name, const QString &caption);
+    QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
+                     const QString &description);
+    QAction *addMark(QMenu *menu, QActionGroup *group, const QString &name,
+                     const QString &caption, const QString &description);
+    QActionGroup *addGroup(QActionGroup::ExclusionPolicy policy);
+
+    QMainWindow *m_window;
+    QAction *m_majorDeck = nullptr;
+    QAction *m_fullDeck = nullptr;
+    std::map<int, QAction *> m_spreads; // by spread code
+    QAction *m_track = nullptr;
+    QAction *m_musicOn = nullptr;
+    QAction *m_musicOff = nullptr;
+    QAction *m_mirevaOn = nullptr;
+    QAction *m_mirevaOff = nullptr;
+    QActionGroup *m_spreadGroup = nullptr;
+    ReadingState m_shown; // what the marks show, restored after a click on a mark
+};
+
+} // namespace sorel
