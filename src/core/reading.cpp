@@ -54,7 +54,7 @@ void selectSlot(ReadingState &state, int slot)
     state.currentOrientation = state.record.slotOrientation[slot - 1];
 }
 
-std::optional<QString> cardSetup(ReadingState &state, const Content &content, int slot)
+std::optional<QString> positionHeading(ReadingState &state, const Content &content, int slot)
 {
     const std::optional<Position> position = content.position(state.spreadType, slot);
     if (!position)
@@ -66,15 +66,15 @@ std::optional<QString> cardSetup(ReadingState &state, const Content &content, in
     return position->heading;
 }
 
-std::optional<QString> mean78(const ReadingState &state, const Content &content)
+std::optional<QString> generalInterpretation(const ReadingState &state, const Content &content)
 {
     return content.generalText(state.currentCard);
 }
 
-std::optional<QString> whatMean(const ReadingState &state, const Content &content)
+std::optional<QString> interpretation(const ReadingState &state, const Content &content)
 {
     if (state.deckMode == DeckMode::FullDeck78)
-        return mean78(state, content);
+        return generalInterpretation(state, content);
     if (state.currentCard < 1 || state.currentCard > 22)
         return std::nullopt;
     const double house = state.currentHouse;

@@ -80,14 +80,14 @@ bool ReadingPrinter::PCardSetup(int position)
 {
     if (!line())
         return false;
-    const std::optional<QString> heading = reading::cardSetup(m_state, m_content, position);
+    const std::optional<QString> heading = reading::positionHeading(m_state, m_content, position);
     return !heading || line(*heading);
 }
 
 bool ReadingPrinter::printInterpretation()
 {
     // The screen's choice of text, so that paper and screen cannot come to disagree on it.
-    const std::optional<QString> text = reading::whatMean(m_state, m_content);
+    const std::optional<QString> text = reading::interpretation(m_state, m_content);
     return !text || lines(breakAtBlanks(*text, PrintTables::kTextWidth));
 }
 

@@ -31,11 +31,11 @@ private slots:
     // With the real generator every card, house and orientation comes up about equally often.
     void realGeneratorIsEven();
     // Position procedures: fixed houses, random houses from the draw, no row changes nothing.
-    void cardSetupChoosesHouse_data();
-    void cardSetupChoosesHouse();
+    void positionHeadingChoosesHouse_data();
+    void positionHeadingChoosesHouse();
     // The interpretation follows deck, card, house and orientation.
-    void whatMeanChoosesParagraph_data();
-    void whatMeanChoosesParagraph();
+    void interpretationChoosesParagraph_data();
+    void interpretationChoosesParagraph();
     // The text procedures keep their own numbering.
     // randomChoice stays in 1..n and reaches both ends.
     void randomChoiceCoversRange();
@@ -147,7 +147,7 @@ void TestReading::realGeneratorIsEven()
     QVERIFY2(chiSquare(orientationCount, 1, 2) < 25, "orientations uneven"); // 1
 }
 
-void TestReading::cardSetupChoosesHouse_data()
+void TestReading::positionHeadingChoosesHouse_data()
 {
     QTest::addColumn<int>("spread");
     QTest::addColumn<int>("slot");
@@ -165,7 +165,7 @@ void TestReading::cardSetupChoosesHouse_data()
     QTest::newRow("celtic 11th no row") << 2 << 11 << 9.5 << "";
 }
 
-void TestReading::cardSetupChoosesHouse()
+void TestReading::positionHeadingChoosesHouse()
 {
     QFETCH(int, spread);
     QFETCH(int, slot);
@@ -176,12 +176,12 @@ void TestReading::cardSetupChoosesHouse()
         state.record.slotHouse[i] = (i + 1) % 12 + 1;
     state.spreadType = spread;
     state.currentHouse = 9.5;
-    const auto result = reading::cardSetup(state, Content::builtIn(), slot);
+    const auto result = reading::positionHeading(state, Content::builtIn(), slot);
     QCOMPARE(result.value_or(QString()), heading);
     QCOMPARE(state.currentHouse, house);
 }
 
-void TestReading::whatMeanChoosesParagraph_data()
+void TestReading::interpretationChoosesParagraph_data()
 {
     const Content &c = Content::builtIn();
     QTest::addColumn<bool>("fullDeck");
@@ -202,7 +202,7 @@ void TestReading::whatMeanChoosesParagraph_data()
     QTest::newRow("house 14") << false << 5 << 14.0 << 1.0 << QString();
 }
 
-void TestReading::whatMeanChoosesParagraph()
+void TestReading::interpretationChoosesParagraph()
 {
     QFETCH(bool, fullDeck);
     QFETCH(int, card);
@@ -214,7 +214,7 @@ void TestReading::whatMeanChoosesParagraph()
     state.currentCard = card;
     state.currentHouse = house;
     state.currentOrientation = orientation;
-    QCOMPARE(reading::whatMean(state, Content::builtIn()).value_or(QString()), expected);
+    QCOMPARE(reading::interpretation(state, Content::builtIn()).value_or(QString()), expected);
 }
 
 void TestReading::randomChoiceCoversRange()

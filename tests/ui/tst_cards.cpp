@@ -40,8 +40,8 @@ void putOnShow(WindowFixture &f, int card, double orientation)
     f.window->state().currentOrientation = orientation;
     if (f.small())
         f.small()->showCardWindow();
-    f.window->showCardPicture();
-    f.window->showCardHeader();
+    f.window->cardDisplay().showPicture();
+    f.window->cardDisplay().showHeader();
 }
 } // namespace
 

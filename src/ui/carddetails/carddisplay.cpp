@@ -1,77 +1,91 @@
-// The main window's card procedures: they put the current card on show in whichever detail
-// area the layout has.
+#include "carddisplay.h"
+
 #include "content.h"
 #include "controls.h"
-#include "mainwindow.h"
 #include "reading.h"
+#include "readingstate.h"
 
 namespace sorel {
 
-const Content &MainWindow::content() const
+namespace {
+// The heading of a card looked up rather than laid.
+const QString kGeneralHeading = QStringLiteral("GENERAL INTERPRETATION:");
+} // namespace
+
+CardDisplay::CardDisplay(ReadingState &state, const Content &content,
+                         std::function<CardDetailBoxes()> boxes,
+                         std::function<void()> beforeHeader)
+    : m_state(state), m_content(content), m_boxes(std::move(boxes)),
+      m_beforeHeader(std::move(beforeHeader))
 {
-    return Content::builtIn();
 }
 
-void MainWindow::showCardPicture()
+void CardDisplay::showTurnedCard(int slot) const
 {
-    const Card *card = content().card(m_state.currentCard);
+    showPicture();
+    showHeader();
+    showPositionMeaning(slot);
+    showInterpretation();
+}
+
+void CardDisplay::showLookedUpCard() const
+{
+    showPicture();
+    showHeader();
+    m_boxes().heading->setPlainText(kGeneralHeading);
+    showGeneralInterpretation();
+}
+
+void CardDisplay::showPicture() const
+{
+    const Card *card = m_content.card(m_state.currentCard);
     if (!card)
         return;
     // A missing or unreadable picture leaves the previous one in place.
-    detailView().picture->loadPicture(card->pictureFile());
+    m_boxes().picture->loadPicture(card->pictureFile());
     if (m_state.currentOrientation == 2)
         turnPictureOver();
 }
 
-void MainWindow::turnPictureOver()
+void CardDisplay::turnPictureOver() const
 {
-    detailView().picture->mirrorVertically();
+    m_boxes().picture->mirrorVertically();
 }
 
-void MainWindow::showCardHeader()
+void CardDisplay::showHeader() const
 {
-    prepareHeader();
-    showHeader();
-}
-
-void MainWindow::showHeader()
-{
-    const Card *card = content().card(m_state.currentCard);
+    if (m_beforeHeader)
+        m_beforeHeader();
+    const Card *card = m_content.card(m_state.currentCard);
     if (!card)
         return;
-    const DetailView view = detailView();
-    if (view.alias) {
-        view.label->setPlainText(card->label());
-        view.alias->setPlainText(card->alias);
+    const CardDetailBoxes boxes = m_boxes();
+    if (boxes.alias) {
+        boxes.label->setPlainText(card->label());
+        boxes.alias->setPlainText(card->alias);
     } else {
-        view.label->setPlainText(card->joinedLine());
+        boxes.label->setPlainText(card->joinedLine());
     }
-    view.positive->setPlainText(card->positive);
-    view.reversed->setPlainText(card->reversed);
+    boxes.positive->setPlainText(card->positive);
+    boxes.reversed->setPlainText(card->reversed);
 }
 
-void MainWindow::showPositionMeaning(int slot)
+void CardDisplay::showPositionMeaning(int slot) const
 {
-    if (const auto heading = reading::cardSetup(m_state, content(), slot))
-        detailView().heading->setPlainText(*heading);
+    if (const auto heading = reading::positionHeading(m_state, m_content, slot))
+        m_boxes().heading->setPlainText(*heading);
 }
 
-void MainWindow::showInterpretation()
+void CardDisplay::showInterpretation() const
 {
-    if (const auto text = reading::whatMean(m_state, content()))
-        detailView().interpretation->setPlainText(*text);
+    if (const auto text = reading::interpretation(m_state, m_content))
+        m_boxes().interpretation->setPlainText(*text);
 }
 
-void MainWindow::showGeneralInterpretation()
+void CardDisplay::showGeneralInterpretation() const
 {
-    if (const auto text = reading::mean78(m_state, content()))
-        detailView().interpretation->setPlainText(*text);
-}
-
-void MainWindow::lookUpCard(int card)
-{
-    m_state.currentCard = card;
-    showLookedUpCard();
+    if (const auto text = reading::generalInterpretation(m_state, m_content))
+        m_boxes().interpretation->setPlainText(*text);
 }
 
 } // namespace sorel

@@ -222,7 +222,7 @@ void LargeMainWindow::createControls()
     setTabOrder(Text4, Text7);
     setTabOrder(Text7, Text2);
     setTabOrder(Text2, Text5);
-    connect(Picture7, &PictureBox::clicked, this, &MainWindow::turnPictureOver);
+    connect(Picture7, &PictureBox::clicked, this, [this] { m_cardDisplay.turnPictureOver(); });
     connectAudio();
     connectSpeech();
 
@@ -276,7 +276,7 @@ void LargeMainWindow::clearCardPicture()
 
 namespace sorel {
 
-MainWindow::DetailView LargeMainWindow::detailView()
+CardDetailBoxes LargeMainWindow::detailBoxes()
 {
     return {Picture7, Text3, nullptr, Text4, Text7, Text2, Text5};
 }
@@ -299,10 +299,7 @@ void LargeMainWindow::showLookedUpCard()
     m_state.table = TableShows::LookedUpCard;
     Command19->hide();
     Command20->show();
-    showCardPicture();
-    showCardHeader();
-    Text2->setPlainText(QStringLiteral("GENERAL INTERPRETATION:"));
-    showGeneralInterpretation();
+    m_cardDisplay.showLookedUpCard();
 }
 
 void LargeMainWindow::shuffleAndLay()
@@ -334,10 +331,7 @@ void LargeMainWindow::putLabelOnCard(int slot, const QPointF &card)
 void LargeMainWindow::slotClicked(int slot)
 {
     reading::selectSlot(m_state, slot);
-    showCardPicture();
-    showCardHeader();
-    showPositionMeaning(slot);
-    showInterpretation();
+    m_cardDisplay.showTurnedCard(slot);
     // Never set back: from the first turned card on the button keeps this caption.
     Command20->setText(QStringLiteral("End Card Spread"));
 }

@@ -48,9 +48,9 @@ protected:
     void onBackgroundClick() override;
     void onBackgroundDoubleClick() override;
     void clearCardPicture() override;
-    DetailView detailView() override;
-    void laySlot(int slot, const SpreadPlace &place) override;
+    CardDetailBoxes detailBoxes() override;
     void prepareHeader() override;
+    void laySlot(int slot, const SpreadPlace &place) override;
     void showSpreadTitle(const QString &title) override;
 
 private:

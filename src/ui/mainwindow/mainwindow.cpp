@@ -18,6 +18,8 @@ namespace sorel {
 MainWindow::MainWindow(Shell &shell, bool large)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_shell(shell), m_large(large), m_scale(large ? kLargeWindowScale : kSmallWindowScale),
+      m_cardDisplay(m_state, content(), [this] { return detailBoxes(); },
+                    [this] { prepareHeader(); }),
       m_agent1(shell.agents())
 {
     m_surface = new Surface(this);
@@ -219,6 +221,17 @@ std::vector<std::pair<int, SpreadPlace>> MainWindow::placesOfChosenSpread() cons
         if (const auto at = content().place(spread->code, slot))
             places.emplace_back(slot, *at);
     return places;
+}
+
+const Content &MainWindow::content() const
+{
+    return Content::builtIn();
+}
+
+void MainWindow::lookUpCard(int card)
+{
+    m_state.currentCard = card;
+    showLookedUpCard();
 }
 
 void MainWindow::drawReading()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent.h"
+#include "carddisplay.h"
 #include "geometry.h"
 #include "readingstate.h"
 
@@ -43,14 +44,8 @@ public:
     virtual void setDefaults() = 0;
     void quitProgram();
 
-    // The card on show: picture, header lines, position heading, interpretation.
-    void showCardPicture();
-    void turnPictureOver();
-    void showCardHeader();
-    // The position procedure of a slot (Card1setup .. Card13setup).
-    void showPositionMeaning(int slot);
-    void showInterpretation();
-    void showGeneralInterpretation();
+    // The card on show, in whichever detail boxes the layout has.
+    const CardDisplay &cardDisplay() const { return m_cardDisplay; }
     virtual void showLookedUpCard() = 0;
 
     // The table.
@@ -115,18 +110,8 @@ protected:
     static void stackFrontToBack(const std::vector<QWidget *> &frontToBack);
 
     // Where the card on show is written: the detail area of the large layout or the card
-    // window of the small one. `alias` is null when label and alias share one line.
-    struct DetailView {
-        PictureBox *picture = nullptr;
-        TextBox *label = nullptr;
-        TextBox *alias = nullptr;
-        TextBox *positive = nullptr;
-        TextBox *reversed = nullptr;
-        TextBox *heading = nullptr;
-        TextBox *interpretation = nullptr;
-    };
-    virtual DetailView detailView() = 0;
-    void showHeader();
+    // window of the small one.
+    virtual CardDetailBoxes detailBoxes() = 0;
     // Large layout: stop the character and show the detail boxes before a header is written.
     virtual void prepareHeader() {}
     // Moves the card of `slot` to its place on the table and shows it.
@@ -160,6 +145,7 @@ protected:
     const bool m_large;
     const LayoutScale m_scale;
     ReadingState m_state;
+    CardDisplay m_cardDisplay;
     Agent m_agent1;
     CharacterRef m_characterRef;
     Surface *m_surface = nullptr;

@@ -246,7 +246,8 @@ CardWindow *SmallMainWindow::loadCardWindow()
     if (!m_cardWindow) {
         m_cardWindow = new CardWindow(m_shell, this);
         connect(m_cardWindow, &CardWindow::closing, this, &SmallMainWindow::enableMirevaButtons);
-        connect(m_cardWindow, &CardWindow::pictureClicked, this, &MainWindow::turnPictureOver);
+        connect(m_cardWindow, &CardWindow::pictureClicked, this,
+                [this] { m_cardDisplay.turnPictureOver(); });
         connectCardWindowButtons(m_cardWindow);
     }
     return m_cardWindow;
@@ -262,7 +263,7 @@ CardWindow *SmallMainWindow::showCardWindow()
     return window;
 }
 
-MainWindow::DetailView SmallMainWindow::detailView()
+CardDetailBoxes SmallMainWindow::detailBoxes()
 {
     // The card procedures write into the card window, loading it when needed.
     CardWindow *w = loadCardWindow();
@@ -273,10 +274,7 @@ void SmallMainWindow::showLookedUpCard()
 {
     m_state.currentOrientation = 1;
     showCardWindow();
-    showCardPicture();
-    showCardHeader();
-    detailView().heading->setPlainText(QStringLiteral("GENERAL INTERPRETATION:"));
-    showGeneralInterpretation();
+    m_cardDisplay.showLookedUpCard();
 }
 
 void SmallMainWindow::shuffleAndLay()
@@ -298,10 +296,7 @@ void SmallMainWindow::slotClicked(int slot)
     disableMirevaButtons();
     showCardWindow();
     reading::selectSlot(m_state, slot);
-    showCardPicture();
-    showCardHeader();
-    showPositionMeaning(slot);
-    showInterpretation();
+    m_cardDisplay.showTurnedCard(slot);
 }
 
 void SmallMainWindow::endReading()

@@ -48,7 +48,7 @@ public:
 
 protected:
     void onBackgroundClick() override;
-    DetailView detailView() override;
+    CardDetailBoxes detailBoxes() override;
     void laySlot(int slot, const SpreadPlace &place) override;
 
 private:
