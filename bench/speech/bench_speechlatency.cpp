@@ -11,6 +11,7 @@
 #include "sdlaudio.h"
 #include "speechengine.h"
 #include "speechplayer.h"
+#include "speechstream.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -91,12 +92,13 @@ int latency(int rounds)
                 "playing)\n",
                 qsizetype(texts.size()), rounds);
     std::printf("%-10s %8s %8s %8s %8s   %s\n", "voice", "median", "p90", "max", "<=25ms",
-                "whole first sentence synthesised at once: median / max");
+                "engine alone: first clause begun, whole first sentence (median / p90)");
     for (const Voice &voice : bothVoices()) {
         SpeechPlayer player(voice.engine);
         player.setVoice(QStringLiteral("en-us"));
         std::vector<double> firstSound;
         std::vector<double> wholeSentence;
+        std::vector<double> firstPart;
         // One request first so that both voices are loaded before anything is timed.
         player.speak(QStringLiteral("Ready."));
         waitFor(player, &SpeechPlayer::sentenceStarted, 5000);
@@ -118,23 +120,32 @@ int latency(int rounds)
                 QEventLoop pause;
                 QTimer::singleShot(150, &pause, &QEventLoop::quit);
                 pause.exec();
-                // What the old way cost: the whole first sentence before any sound.
+                // The engine alone, on this thread: how soon the first clause begins to stream,
+                // and what the whole first sentence made at once would cost.
                 if (round == 0) {
                     const auto sentence = splitIntoChunks(text).front();
+                    const QString first = text.mid(sentence.begin, sentence.length);
+                    const auto clause = splitIntoClauses(first).front();
                     QElapsedTimer synth;
+                    double begunAt = -1;
+                    SpeechStream stream([&] { begunAt = synth.nsecsElapsed() / 1e6; });
                     synth.start();
-                    voice.engine->synthesize(text.mid(sentence.begin, sentence.length),
-                                             QStringLiteral("en-us"));
+                    voice.engine->synthesizeInto(stream, first.mid(clause.begin, clause.length),
+                                                 QStringLiteral("en-us"));
+                    firstPart.push_back(begunAt);
+                    synth.start();
+                    voice.engine->synthesize(first, QStringLiteral("en-us"));
                     wholeSentence.push_back(synth.nsecsElapsed() / 1e6);
                 }
             }
         }
         const auto within = std::count_if(firstSound.begin(), firstSound.end(),
                                           [](double ms) { return ms <= 25.0; });
-        std::printf("%-10s %8.1f %8.1f %8.1f %7.0f%%   %.1f / %.1f\n", voice.label,
+        std::printf("%-10s %8.1f %8.1f %8.1f %7.0f%%   %.1f / %.1f, %.1f / %.1f\n", voice.label,
                     percentile(firstSound, 0.5), percentile(firstSound, 0.9),
                     percentile(firstSound, 1.0), 100.0 * within / firstSound.size(),
-                    percentile(wholeSentence, 0.5), percentile(wholeSentence, 1.0));
+                    percentile(firstPart, 0.5), percentile(firstPart, 0.9),
+                    percentile(wholeSentence, 0.5), percentile(wholeSentence, 0.9));
     }
     return 0;
 }

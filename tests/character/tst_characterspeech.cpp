@@ -418,7 +418,7 @@ void TestCharacterSpeech::synthesisesClauseByClause()
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
 
     QCOMPARE(engine->requests(),
-             (QStringList{"A SURE HAND", "AND A QUICK MIND MARK YOUR TEMPERAMENT NOW,", "SO ACT.",
+             (QStringList{"A SURE HAND AND A QUICK MIND MARK YOUR TEMPERAMENT NOW,", "SO ACT.",
                           "Then rest;", "then rise."}));
     QCOMPARE(sentences, (QStringList{first, second}));
     QCOMPARE(words, wordsOf({first, second}));
