@@ -153,6 +153,10 @@ int latency(int rounds)
 struct Recording {
     double seconds = 0;
     double rmsDb = 0;
+    // Loudness of the voice alone: the 20 ms frames louder than -45 dBFS, so that the pauses
+    // between words, which differ between the voices, do not count.
+    double voicedRmsDb = 0;
+    double voicedShare = 0;
     double peakDb = 0;
 };
 
@@ -186,6 +190,24 @@ Recording analyse(const QString &path, int rate, int channels)
     r.seconds = double(last - first + 1) / channels / rate;
     r.rmsDb = 20 * std::log10(std::sqrt(sum / double(last - first + 1)) / 32768.0);
     r.peakDb = 20 * std::log10(peak / 32768.0);
+    const qsizetype frame = qsizetype(rate) * channels / 50;
+    const double floor = std::pow(10.0, -45.0 / 10.0) * 32768.0 * 32768.0;
+    double voicedSum = 0;
+    qsizetype voiced = 0;
+    qsizetype frames = 0;
+    for (qsizetype at = first; at + frame <= last + 1; at += frame, ++frames) {
+        double energy = 0;
+        for (qsizetype i = at; i < at + frame; ++i)
+            energy += double(samples[i]) * samples[i];
+        if (energy / double(frame) > floor) {
+            voicedSum += energy;
+            voiced += frame;
+        }
+    }
+    if (voiced > 0) {
+        r.voicedRmsDb = 20 * std::log10(std::sqrt(voicedSum / double(voiced)) / 32768.0);
+        r.voicedShare = double(voiced / frame) / double(frames);
+    }
     return r;
 }
 
@@ -204,8 +226,8 @@ int record(const QString &folder)
             ++words;
     }
     QDir().mkpath(folder);
-    std::printf("%d words in three sentences\n%-10s %9s %9s %10s %10s\n", words, "voice", "seconds",
-                "words/min", "RMS dBFS", "peak dBFS");
+    std::printf("%d words in three sentences\n%-10s %9s %9s %10s %12s %8s %10s\n", words, "voice",
+                "seconds", "words/min", "RMS dBFS", "voiced dBFS", "voiced", "peak dBFS");
     for (const Voice &voice : bothVoices()) {
         const QString path = QDir(folder).filePath(QString::fromLatin1(voice.label) + ".raw");
         QFile::remove(path);
@@ -227,8 +249,9 @@ int record(const QString &folder)
         }
         sdlaudio::close();
         const Recording r = analyse(path, rate, channels);
-        std::printf("%-10s %9.2f %9.0f %10.1f %10.1f   %s (S16, %d Hz, %d channels)\n", voice.label,
-                    r.seconds, words / (r.seconds / 60.0), r.rmsDb, r.peakDb, qPrintable(path),
+        std::printf("%-10s %9.2f %9.0f %10.1f %12.1f %7.0f%% %10.1f   %s (S16, %d Hz, %d channels)\n",
+                    voice.label, r.seconds, words / (r.seconds / 60.0), r.rmsDb, r.voicedRmsDb,
+                    100.0 * r.voicedShare, r.peakDb, qPrintable(path),
                     rate, channels);
     }
     return 0;

@@ -8,6 +8,9 @@
 #include <QMutex>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 
 extern "C" {
@@ -49,6 +52,17 @@ QMutex &fliteLock()
 constexpr double kLeadingPauseS = 0.04;
 constexpr double kTrailingPauseS = 0.12;
 
+// Flite builds every utterance from many thousands of small allocations and frees them all at
+// the end. By default glibc hands the freed top of the heap back to the system each time, and
+// the next utterance faults every page of it in again: a fifth of the time to a clause's first
+// sound went there. The heap keeps this much free memory instead.
+void keepFreedMemory()
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+#endif
+}
+
 double segmentStart(const cst_item *segment)
 {
     const cst_item *previous = item_prev(segment);
@@ -73,7 +87,10 @@ FliteEngine::FliteEngine(const QString &voiceName, double rate, double pitch)
     const QMutexLocker lock(&fliteLock());
     for (const BuiltInVoice &builtIn : kVoices) {
         if (voiceName == QLatin1String(builtIn.name)) {
-            static const bool initialised = flite_init() == 0;
+            static const bool initialised = [] {
+                keepFreedMemory();
+                return flite_init() == 0;
+            }();
             if (initialised)
                 m_voice = builtIn.registerVoice(nullptr);
             break;

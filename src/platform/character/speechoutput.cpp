@@ -19,6 +19,7 @@ namespace {
 // speech's sound in its place as fast as it is made. A chunk cannot grow once it plays, and the
 // whole length of speech still being synthesised is not known to the mixer.
 constexpr int kCarrierBytes = 8192;
+constexpr int kEndPaddingMs = 50;
 
 } // namespace
 
@@ -61,6 +62,12 @@ void SpeechOutput::Playback::fill(Uint8 *out, int length)
         samplesTaken += got;
     }
     if (finished && samplesTaken >= made && !flushed) {
+        // SDL 2.26's converter keeps back up to some 30 ms of the end when flushed, depending on
+        // how the sound was cut when put in; a little silence after it carries the end out.
+        std::fill(scratch.begin(), scratch.end(), std::int16_t(0));
+        const size_t padding =
+            std::min(scratch.size(), size_t(stream->sampleRate() / (1000 / kEndPaddingMs)));
+        SDL_AudioStreamPut(converter, scratch.data(), int(padding * sizeof(std::int16_t)));
         SDL_AudioStreamFlush(converter);
         flushed = true;
     }
