@@ -249,10 +249,10 @@ int record(const QString &folder)
         }
         sdlaudio::close();
         const Recording r = analyse(path, rate, channels);
-        std::printf("%-10s %9.2f %9.0f %10.1f %12.1f %7.0f%% %10.1f   %s (S16, %d Hz, %d channels)\n",
-                    voice.label, r.seconds, words / (r.seconds / 60.0), r.rmsDb, r.voicedRmsDb,
-                    100.0 * r.voicedShare, r.peakDb, qPrintable(path),
-                    rate, channels);
+        std::printf(
+            "%-10s %9.2f %9.0f %10.1f %12.1f %7.0f%% %10.1f   %s (S16, %d Hz, %d channels)\n",
+            voice.label, r.seconds, words / (r.seconds / 60.0), r.rmsDb, r.voicedRmsDb,
+            100.0 * r.voicedShare, r.peakDb, qPrintable(path), rate, channels);
     }
     return 0;
 }

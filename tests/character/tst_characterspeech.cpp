@@ -23,8 +23,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 

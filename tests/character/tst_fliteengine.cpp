@@ -220,8 +220,9 @@ void TestFliteEngine::cancelledStreamStopsSynthesis()
     engine.synthesizeInto(stream, text, QStringLiteral("en-us"));
     QVERIFY(stream.hasBegun());
     QVERIFY(stream.isFinished());
-    QVERIFY2(stream.available() < whole.samples.size() / 4,
-             qPrintable(QStringLiteral("%1 of %2").arg(stream.available()).arg(whole.samples.size())));
+    QVERIFY2(
+        stream.available() < whole.samples.size() / 4,
+        qPrintable(QStringLiteral("%1 of %2").arg(stream.available()).arg(whole.samples.size())));
 }
 
 void TestFliteEngine::rateAndPitchShapeTheVoice()

@@ -102,8 +102,8 @@ bool SpeechOutput::play(std::shared_ptr<const SpeechStream> stream)
         return false;
 
     auto playback = std::make_unique<Playback>();
-    playback->converter = SDL_NewAudioStream(AUDIO_S16SYS, 1, stream->sampleRate(), format,
-                                             Uint8(channels), rate);
+    playback->converter =
+        SDL_NewAudioStream(AUDIO_S16SYS, 1, stream->sampleRate(), format, Uint8(channels), rate);
     if (!playback->converter)
         return false;
     playback->stream = std::move(stream);

@@ -112,7 +112,8 @@ void SpeechPlayer::advance()
         request.sentences = splitIntoChunks(request.text);
         for (size_t s = 0; s < request.sentences.size(); ++s) {
             const TextChunk sentence = request.sentences[s];
-            const auto clauses = splitIntoClauses(request.text.mid(sentence.begin, sentence.length));
+            const auto clauses =
+                splitIntoClauses(request.text.mid(sentence.begin, sentence.length));
             for (const TextChunk &clause : clauses)
                 request.pieces.push_back({s, {sentence.begin + clause.begin, clause.length}});
         }

@@ -89,9 +89,8 @@ Speech SpeechStream::toSpeech() const
         const QMutexLocker lock(&m_mutex);
         speech.samples = m_samples;
     }
-    speech.durationMs = m_sampleRate > 0
-                            ? int(qint64(speech.samples.size()) * 1000 / m_sampleRate)
-                            : m_durationMs;
+    speech.durationMs =
+        m_sampleRate > 0 ? int(qint64(speech.samples.size()) * 1000 / m_sampleRate) : m_durationMs;
     return speech;
 }
 
