@@ -11,6 +11,7 @@
 #include "sdlaudio.h"
 #include "speechengine.h"
 #include "speechplayer.h"
+#include "speechstream.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -91,12 +92,13 @@ int latency(int rounds)
                 "playing)\n",
                 qsizetype(texts.size()), rounds);
     std::printf("%-10s %8s %8s %8s %8s   %s\n", "voice", "median", "p90", "max", "<=25ms",
-                "whole first sentence synthesised at once: median / max");
+                "engine alone: first clause begun, whole first sentence (median / p90)");
     for (const Voice &voice : bothVoices()) {
         SpeechPlayer player(voice.engine);
         player.setVoice(QStringLiteral("en-us"));
         std::vector<double> firstSound;
         std::vector<double> wholeSentence;
+        std::vector<double> firstPart;
         // One request first so that both voices are loaded before anything is timed.
         player.speak(QStringLiteral("Ready."));
         waitFor(player, &SpeechPlayer::sentenceStarted, 5000);
@@ -118,23 +120,32 @@ int latency(int rounds)
                 QEventLoop pause;
                 QTimer::singleShot(150, &pause, &QEventLoop::quit);
                 pause.exec();
-                // What the old way cost: the whole first sentence before any sound.
+                // The engine alone, on this thread: how soon the first clause begins to stream,
+                // and what the whole first sentence made at once would cost.
                 if (round == 0) {
                     const auto sentence = splitIntoChunks(text).front();
+                    const QString first = text.mid(sentence.begin, sentence.length);
+                    const auto clause = splitIntoClauses(first).front();
                     QElapsedTimer synth;
+                    double begunAt = -1;
+                    SpeechStream stream([&] { begunAt = synth.nsecsElapsed() / 1e6; });
                     synth.start();
-                    voice.engine->synthesize(text.mid(sentence.begin, sentence.length),
-                                             QStringLiteral("en-us"));
+                    voice.engine->synthesizeInto(stream, first.mid(clause.begin, clause.length),
+                                                 QStringLiteral("en-us"));
+                    firstPart.push_back(begunAt);
+                    synth.start();
+                    voice.engine->synthesize(first, QStringLiteral("en-us"));
                     wholeSentence.push_back(synth.nsecsElapsed() / 1e6);
                 }
             }
         }
         const auto within = std::count_if(firstSound.begin(), firstSound.end(),
                                           [](double ms) { return ms <= 25.0; });
-        std::printf("%-10s %8.1f %8.1f %8.1f %7.0f%%   %.1f / %.1f\n", voice.label,
+        std::printf("%-10s %8.1f %8.1f %8.1f %7.0f%%   %.1f / %.1f, %.1f / %.1f\n", voice.label,
                     percentile(firstSound, 0.5), percentile(firstSound, 0.9),
                     percentile(firstSound, 1.0), 100.0 * within / firstSound.size(),
-                    percentile(wholeSentence, 0.5), percentile(wholeSentence, 1.0));
+                    percentile(firstPart, 0.5), percentile(firstPart, 0.9),
+                    percentile(wholeSentence, 0.5), percentile(wholeSentence, 0.9));
     }
     return 0;
 }
@@ -142,6 +153,10 @@ int latency(int rounds)
 struct Recording {
     double seconds = 0;
     double rmsDb = 0;
+    // Loudness of the voice alone: the 20 ms frames louder than -45 dBFS, so that the pauses
+    // between words, which differ between the voices, do not count.
+    double voicedRmsDb = 0;
+    double voicedShare = 0;
     double peakDb = 0;
 };
 
@@ -175,6 +190,24 @@ Recording analyse(const QString &path, int rate, int channels)
     r.seconds = double(last - first + 1) / channels / rate;
     r.rmsDb = 20 * std::log10(std::sqrt(sum / double(last - first + 1)) / 32768.0);
     r.peakDb = 20 * std::log10(peak / 32768.0);
+    const qsizetype frame = qsizetype(rate) * channels / 50;
+    const double floor = std::pow(10.0, -45.0 / 10.0) * 32768.0 * 32768.0;
+    double voicedSum = 0;
+    qsizetype voiced = 0;
+    qsizetype frames = 0;
+    for (qsizetype at = first; at + frame <= last + 1; at += frame, ++frames) {
+        double energy = 0;
+        for (qsizetype i = at; i < at + frame; ++i)
+            energy += double(samples[i]) * samples[i];
+        if (energy / double(frame) > floor) {
+            voicedSum += energy;
+            voiced += frame;
+        }
+    }
+    if (voiced > 0) {
+        r.voicedRmsDb = 20 * std::log10(std::sqrt(voicedSum / double(voiced)) / 32768.0);
+        r.voicedShare = double(voiced / frame) / double(frames);
+    }
     return r;
 }
 
@@ -193,8 +226,8 @@ int record(const QString &folder)
             ++words;
     }
     QDir().mkpath(folder);
-    std::printf("%d words in three sentences\n%-10s %9s %9s %10s %10s\n", words, "voice", "seconds",
-                "words/min", "RMS dBFS", "peak dBFS");
+    std::printf("%d words in three sentences\n%-10s %9s %9s %10s %12s %8s %10s\n", words, "voice",
+                "seconds", "words/min", "RMS dBFS", "voiced dBFS", "voiced", "peak dBFS");
     for (const Voice &voice : bothVoices()) {
         const QString path = QDir(folder).filePath(QString::fromLatin1(voice.label) + ".raw");
         QFile::remove(path);
@@ -216,9 +249,10 @@ int record(const QString &folder)
         }
         sdlaudio::close();
         const Recording r = analyse(path, rate, channels);
-        std::printf("%-10s %9.2f %9.0f %10.1f %10.1f   %s (S16, %d Hz, %d channels)\n", voice.label,
-                    r.seconds, words / (r.seconds / 60.0), r.rmsDb, r.peakDb, qPrintable(path),
-                    rate, channels);
+        std::printf(
+            "%-10s %9.2f %9.0f %10.1f %12.1f %7.0f%% %10.1f   %s (S16, %d Hz, %d channels)\n",
+            voice.label, r.seconds, words / (r.seconds / 60.0), r.rmsDb, r.voicedRmsDb,
+            100.0 * r.voicedShare, r.peakDb, qPrintable(path), rate, channels);
     }
     return 0;
 }

@@ -7,7 +7,9 @@
 #include "fakespeechengine.h"
 #include "figurewindow.h"
 #include "sdlaudio.h"
+#include "speechoutput.h"
 #include "speechplayer.h"
+#include "speechstream.h"
 #include "wordballoon.h"
 
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -90,9 +93,12 @@ class TestCharacterSpeech : public QObject {
     // A long paragraph is synthesised a sentence at a time, each before it is needed, not all
     // before the first word.
     void synthesisesOneSentenceAhead();
-    // A sentence is synthesised clause by clause, its first piece short, yet the balloon is given
-    // whole sentences and every word points into the sentence shown, in order.
+    // A sentence is synthesised clause by clause, cut only after its punctuation, yet the balloon
+    // is given whole sentences and every word points into the sentence shown, in order.
     void synthesisesClauseByClause();
+    // Sound still being made plays as it comes; while the output waits for it, it plays silence
+    // and counts none of it, so the words stay in step with the sound.
+    void outputWaitsForSoundBeingMade();
     // The voice is made on a thread of its own: while a sentence is synthesised the interface
     // thread goes on with its events.
     void synthesisRunsOffTheInterfaceThread();
@@ -418,11 +424,40 @@ void TestCharacterSpeech::synthesisesClauseByClause()
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
 
     QCOMPARE(engine->requests(),
-             (QStringList{"A SURE HAND", "AND A QUICK MIND MARK YOUR TEMPERAMENT NOW,", "SO ACT.",
+             (QStringList{"A SURE HAND AND A QUICK MIND MARK YOUR TEMPERAMENT NOW,", "SO ACT.",
                           "Then rest;", "then rise."}));
     QCOMPARE(sentences, (QStringList{first, second}));
     QCOMPARE(words, wordsOf({first, second}));
     QVERIFY(pointsIntoSentence);
+}
+
+void TestCharacterSpeech::outputWaitsForSoundBeingMade()
+{
+    const auto stream = std::make_shared<SpeechStream>();
+    stream->begin(16000, 500, {}, {});
+    SpeechOutput output;
+    const qint64 from = audioBytes();
+    QVERIFY(output.play(stream));
+    // A mixer buffer or two of waiting, written out as silence.
+    const qint64 bytesPerSecond = qint64(sdlaudio::sampleRate()) * sdlaudio::channels() * 2;
+    QTRY_VERIFY(audioBytes() > from + bytesPerSecond / 5);
+    QVERIFY(output.isPlaying());
+    QCOMPARE(output.positionMs(), 0);
+    QCOMPARE(peakSince(from), 0);
+
+    std::vector<std::int16_t> tone(8000);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = std::int16_t(8000 * std::sin(double(i) * 0.2));
+    const qint64 toneFrom = audioBytes();
+    QVERIFY(stream->append(tone.data(), tone.size()));
+    stream->finish();
+    QTRY_VERIFY_WITH_TIMEOUT(!output.isPlaying(), 3000);
+    // Half a second of sound, all of it played and counted, and none of the wait (the output
+    // may add a few milliseconds of silence to carry the end out).
+    QVERIFY2(output.positionMs() >= 500 && output.positionMs() <= 560,
+             qPrintable(QString::number(output.positionMs())));
+    QVERIFY(peakSince(toneFrom) > 4000);
+    output.halt();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include "charactervoice.h"
 #include "espeakengine.h"
 #include "fliteengine.h"
+#include "speechstream.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -80,6 +81,11 @@ class TestFliteEngine : public QObject {
     // written.
     void readsCapitalsAsWords_data();
     void readsCapitalsAsWords();
+    // Streamed, the sound comes in parts after the timings of all of it, and adds up to the same
+    // speech as made in one go.
+    void streamsSoundAfterItsTimings();
+    // A cancelled stream makes Flite give up the rest of the clause.
+    void cancelledStreamStopsSynthesis();
     // A slower rate makes longer speech; a lower pitch a lower voice.
     void rateAndPitchShapeTheVoice();
     // Text that is not English goes to espeak-ng, which speaks it; Flite alone makes nothing.
@@ -170,6 +176,53 @@ void TestFliteEngine::readsCapitalsAsWords()
         const QString written = capitals.mid(word.begin, word.length);
         QVERIFY2(!written.isEmpty() && written == written.toUpper(), qPrintable(written));
     }
+}
+
+void TestFliteEngine::streamsSoundAfterItsTimings()
+{
+    const QString text =
+        QStringLiteral("A SURE HAND AND A QUICK MIND MARK YOUR TEMPERAMENT NOW, SO ACT.");
+    FliteEngine engine(kVoice, 0.9, 0.94);
+    const Speech whole = engine.synthesize(text, QStringLiteral("en-us"));
+
+    size_t samplesAtBegin = 0;
+    bool finishedAtBegin = true;
+    SpeechStream *streamed = nullptr;
+    SpeechStream stream([&] { samplesAtBegin = streamed->available(&finishedAtBegin); });
+    streamed = &stream;
+    engine.synthesizeInto(stream, text, QStringLiteral("en-us"));
+    QVERIFY(stream.hasBegun());
+    QVERIFY(!finishedAtBegin);
+    QCOMPARE(samplesAtBegin, size_t(0));
+    QVERIFY(stream.isFinished());
+
+    // The timings given at the start hold for the sound that followed.
+    const Speech made = stream.toSpeech();
+    QCOMPARE(stream.durationMs(), made.durationMs);
+    QCOMPARE(made.samples.size(), whole.samples.size());
+    QCOMPARE(made.words.size(), whole.words.size());
+    for (size_t i = 0; i < whole.words.size(); ++i) {
+        QCOMPARE(made.words[i].begin, whole.words[i].begin);
+        QCOMPARE(made.words[i].startMs, whole.words[i].startMs);
+    }
+    QCOMPARE(made.mouths.size(), whole.mouths.size());
+}
+
+void TestFliteEngine::cancelledStreamStopsSynthesis()
+{
+    const QString text = QStringLiteral("The hanged man waits patiently between two worlds, and "
+                                        "the star pours water into the pool.");
+    FliteEngine engine(kVoice);
+    const Speech whole = engine.synthesize(text, QStringLiteral("en-us"));
+    SpeechStream *streamed = nullptr;
+    SpeechStream stream([&] { streamed->cancel(); });
+    streamed = &stream;
+    engine.synthesizeInto(stream, text, QStringLiteral("en-us"));
+    QVERIFY(stream.hasBegun());
+    QVERIFY(stream.isFinished());
+    QVERIFY2(
+        stream.available() < whole.samples.size() / 4,
+        qPrintable(QStringLiteral("%1 of %2").arg(stream.available()).arg(whole.samples.size())));
 }
 
 void TestFliteEngine::rateAndPitchShapeTheVoice()

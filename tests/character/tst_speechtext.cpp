@@ -15,9 +15,8 @@ class TestSpeechText : public QObject {
     // pieces keep the text's order.
     void splitsIntoSentences_data();
     void splitsIntoSentences();
-    // A sentence is synthesised clause by clause, cut after commas, semicolons and colons; only
-    // the first piece is held to a length, cut between words and before a joining word when one
-    // is near. Nothing but blanks is lost and the order is kept.
+    // A sentence is synthesised clause by clause, cut after commas, semicolons and colons and
+    // nowhere else, however long a clause is. Nothing but blanks is lost and the order is kept.
     void splitsIntoClauses_data();
     void splitsIntoClauses();
     // Words in capitals are read as words: all but their first capital become lower case, in
@@ -101,45 +100,30 @@ void TestSpeechText::splitsIntoSentences()
 void TestSpeechText::splitsIntoClauses_data()
 {
     QTest::addColumn<QString>("sentence");
-    QTest::addColumn<int>("firstMaxLength");
     QTest::addColumn<QStringList>("pieces");
-    QTest::newRow("one clause") << "The Moon rises." << 32 << QStringList{"The Moon rises."};
+    QTest::newRow("one clause") << "The Moon rises." << QStringList{"The Moon rises."};
     QTest::newRow("comma and semicolon")
-        << "Slowly, the tower falls; the sky clears." << 32
+        << "Slowly, the tower falls; the sky clears."
         << QStringList{"Slowly,", "the tower falls;", "the sky clears."};
-    QTest::newRow("colon") << "Three things: a talent, a contact." << 32
+    QTest::newRow("colon") << "Three things: a talent, a contact."
                            << QStringList{"Three things:", "a talent,", "a contact."};
     QTest::newRow("marks without a blank after stay")
-        << "It costs 3,500 coins;today." << 32 << QStringList{"It costs 3,500 coins;today."};
-    QTest::newRow("long first clause cut before a joining word")
-        << "A sure hand and a quick mind mark your temperament now." << 32
-        << QStringList{"A sure hand", "and a quick mind mark your temperament now."};
-    QTest::newRow("long first clause cut at the last blank")
-        << "Seven silver stars shine brightly tonight over the water." << 32
-        << QStringList{"Seven silver stars shine", "brightly tonight over the water."};
-    QTest::newRow("joining word too early is not taken")
-        << "And seven silver stars shine brightly tonight." << 32
-        << QStringList{"And seven silver stars shine", "brightly tonight."};
-    QTest::newRow("later clauses keep their length")
-        << "Yes, seven silver stars shine brightly tonight over the dark water." << 32
-        << QStringList{"Yes,", "seven silver stars shine brightly tonight over the dark water."};
-    QTest::newRow("a first word longer than the limit stays whole")
-        << "Supercalifragilistic words, again." << 8
-        << QStringList{"Supercalifragilistic", "words,", "again."};
-    QTest::newRow("surrounding blanks")
-        << "  Hello,   there.  " << 32 << QStringList{"Hello,", "there."};
-    QTest::newRow("blank") << "   " << 32 << QStringList{};
+        << "It costs 3,500 coins;today." << QStringList{"It costs 3,500 coins;today."};
+    QTest::newRow("a long clause stays whole")
+        << "A sure hand and a quick mind mark your temperament now, so act."
+        << QStringList{"A sure hand and a quick mind mark your temperament now,", "so act."};
+    QTest::newRow("surrounding blanks") << "  Hello,   there.  " << QStringList{"Hello,", "there."};
+    QTest::newRow("blank") << "   " << QStringList{};
 }
 
 void TestSpeechText::splitsIntoClauses()
 {
     QFETCH(QString, sentence);
-    QFETCH(int, firstMaxLength);
     QFETCH(QStringList, pieces);
 
     QStringList got;
     int previousEnd = 0;
-    for (const TextChunk &piece : splitIntoClauses(sentence, firstMaxLength)) {
+    for (const TextChunk &piece : splitIntoClauses(sentence)) {
         QVERIFY(piece.begin >= previousEnd);
         QVERIFY(piece.length > 0);
         previousEnd = piece.begin + piece.length;

@@ -3,6 +3,7 @@
 #include "characterdata.h"
 #include "espeakengine.h"
 #include "fliteengine.h"
+#include "speechstream.h"
 
 namespace sorel {
 
@@ -22,6 +23,13 @@ class FallbackSpeechEngine : public SpeechEngine {
         if (speech.samples.empty())
             speech = m_second->synthesize(text, voice);
         return speech;
+    }
+
+    void synthesizeInto(SpeechStream &stream, const QString &text, const QString &voice) override
+    {
+        m_first->synthesizeInto(stream, text, voice);
+        if (!stream.hasBegun())
+            m_second->synthesizeInto(stream, text, voice);
     }
 
     QString voiceName() const override { return m_first->voiceName(); }

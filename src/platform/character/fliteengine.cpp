@@ -2,10 +2,15 @@
 
 #include <flite/flite.h>
 
+#include "speechstream.h"
+
 #include <QByteArray>
 #include <QMutex>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 
 extern "C" {
@@ -47,6 +52,17 @@ QMutex &fliteLock()
 constexpr double kLeadingPauseS = 0.04;
 constexpr double kTrailingPauseS = 0.12;
 
+// Flite builds every utterance from many thousands of small allocations and frees them all at
+// the end. By default glibc hands the freed top of the heap back to the system each time, and
+// the next utterance faults every page of it in again: a fifth of the time to a clause's first
+// sound went there. The heap keeps this much free memory instead.
+void keepFreedMemory()
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+#endif
+}
+
 double segmentStart(const cst_item *segment)
 {
     const cst_item *previous = item_prev(segment);
@@ -71,7 +87,10 @@ FliteEngine::FliteEngine(const QString &voiceName, double rate, double pitch)
     const QMutexLocker lock(&fliteLock());
     for (const BuiltInVoice &builtIn : kVoices) {
         if (voiceName == QLatin1String(builtIn.name)) {
-            static const bool initialised = flite_init() == 0;
+            static const bool initialised = [] {
+                keepFreedMemory();
+                return flite_init() == 0;
+            }();
             if (initialised)
                 m_voice = builtIn.registerVoice(nullptr);
             break;
@@ -92,54 +111,54 @@ QString FliteEngine::voiceName() const
     return QStringLiteral("flite ") + m_name;
 }
 
-Speech FliteEngine::synthesize(const QString &text, const QString &voice)
-{
-    Speech speech;
-    if (!m_voice || !(voice == QStringLiteral("en") || voice.startsWith(QStringLiteral("en-"))))
-        return speech;
-    const QString spoken = normaliseCaseForSpeech(text);
-    const QByteArray utf8 = spoken.toUtf8();
+namespace {
 
-    const QMutexLocker lock(&fliteLock());
-    feat_set_float(m_voice->features, "duration_stretch", float(m_durationStretch));
-    feat_set_float(m_voice->features, "f0_shift", float(m_pitch));
-    // Plain text: Flite reads SSML only when asked through its own entry point.
-    cst_utterance *utterance = flite_synth_text(utf8.constData(), m_voice);
-    if (!utterance)
-        return speech;
-    const cst_wave *wave = utt_wave(utterance);
-    if (!wave || cst_wave_num_samples(wave) <= 0 || cst_wave_sample_rate(wave) <= 0 ||
-        cst_wave_num_channels(wave) != 1) {
-        delete_utterance(utterance);
-        return speech;
-    }
+// One synthesis handing its sound to a stream. Flite has worked out every segment's timing before
+// it makes the first sample, so the words and mouth shapes go out with the first part of the
+// sound.
+struct Streaming {
+    SpeechStream *stream = nullptr;
+    const QString *spoken = nullptr;
+    bool begun = false;
+    // The samples of the wave that are kept: the silence around the speech is cut to a little.
+    int keepFrom = 0;
+    int keepTo = 0;
+
+    void begin(const cst_utterance *utterance, const cst_wave *wave);
+    // False when nobody wants the rest.
+    bool deliver(const cst_wave *wave, int start, int size);
+};
+
+void Streaming::begin(const cst_utterance *utterance, const cst_wave *wave)
+{
+    begun = true;
     const int rate = cst_wave_sample_rate(wave);
     const int total = cst_wave_num_samples(wave);
+    if (rate <= 0 || total <= 0 || cst_wave_num_channels(wave) != 1)
+        return;
 
-    // Silence cut from both ends, in samples.
     int lead = 0;
     int tail = 0;
     const cst_item *first = relation_head(utt_relation(utterance, "Segment"));
     const cst_item *last = relation_tail(utt_relation(utterance, "Segment"));
     if (first && first != last && cst_streq(item_name(first), "pau"))
         lead = int(std::max(0.0, item_feat_float(first, "end") - kLeadingPauseS) * rate);
-    if (last && first != last && cst_streq(item_name(last), "pau"))
-        tail =
-            int(std::max(0.0, item_feat_float(last, "end") - segmentStart(last) - kTrailingPauseS) *
-                rate);
-    lead = std::clamp(lead, 0, total);
-    tail = std::clamp(tail, 0, total - lead);
-    speech.sampleRate = rate;
-    speech.samples.assign(wave->samples + lead, wave->samples + total - tail);
-    speech.durationMs = int(qint64(speech.samples.size()) * 1000 / rate);
-    const double shiftS = double(lead) / rate;
+    if (last && first != last && cst_streq(item_name(last), "pau")) {
+        const double kept = segmentStart(last) + kTrailingPauseS;
+        tail = int(std::max(0.0, item_feat_float(last, "end") - kept) * rate);
+    }
+    keepFrom = std::clamp(lead, 0, total);
+    keepTo = std::clamp(total - tail, keepFrom, total);
+    const int durationMs = int(qint64(keepTo - keepFrom) * 1000 / rate);
+    const double shiftS = double(keepFrom) / rate;
     const auto ms = [&](double seconds) {
-        return std::clamp(int(std::lround((seconds - shiftS) * 1000.0)), 0, speech.durationMs);
+        return std::clamp(int(std::lround((seconds - shiftS) * 1000.0)), 0, durationMs);
     };
 
     // Each token of the text gives one word event, at the start of the first word Flite made of
     // it ("12" becomes "twelve", "1990" two words). Tokens are found in the text in order, so
     // that the event points at the characters as written.
+    std::vector<SpokenWord> words;
     int searchFrom = 0;
     for (const cst_item *token = relation_head(utt_relation(utterance, "Token")); token;
          token = item_next(token)) {
@@ -155,23 +174,87 @@ Speech FliteEngine::synthesize(const QString &text, const QString &voice)
         const QString name = QString::fromUtf8(item_name(token));
         if (name.isEmpty())
             continue;
-        const int at = int(spoken.indexOf(name, searchFrom, Qt::CaseInsensitive));
+        const int at = int(spoken->indexOf(name, searchFrom, Qt::CaseInsensitive));
         if (at < 0)
             continue;
-        speech.words.push_back({at, int(name.size()), ms(start)});
+        words.push_back({at, int(name.size()), ms(start)});
         searchFrom = at + int(name.size());
     }
-    for (const cst_item *segment = relation_head(utt_relation(utterance, "Segment")); segment;
-         segment = item_next(segment)) {
+    std::vector<MouthCue> mouths;
+    for (const cst_item *segment = first; segment; segment = item_next(segment)) {
         const auto name = QString::fromUtf8(item_name(segment));
-        speech.mouths.push_back({ms(segmentStart(segment)), mouthForCmuPhone(name)});
+        mouths.push_back({ms(segmentStart(segment)), mouthForCmuPhone(name)});
+    }
+    auto byTime = [](const auto &a, const auto &b) { return a.startMs < b.startMs; };
+    std::stable_sort(words.begin(), words.end(), byTime);
+    std::stable_sort(mouths.begin(), mouths.end(), byTime);
+    stream->begin(rate, durationMs, std::move(words), std::move(mouths));
+}
+
+bool Streaming::deliver(const cst_wave *wave, int start, int size)
+{
+    if (!stream->hasBegun())
+        return false;
+    const int from = std::max(start, keepFrom);
+    const int to = std::min({start + size, keepTo, cst_wave_num_samples(wave)});
+    if (to <= from)
+        return !stream->isCancelled();
+    return stream->append(wave->samples + from, size_t(to - from));
+}
+
+int onStreamed(const cst_wave *wave, int start, int size, int, cst_audio_streaming_info *info)
+{
+    auto *streaming = static_cast<Streaming *>(info->userdata);
+    if (!streaming->begun)
+        streaming->begin(info->utt, wave);
+    return streaming->deliver(wave, start, size) ? CST_AUDIO_STREAM_CONT : CST_AUDIO_STREAM_STOP;
+}
+
+// Parts of about 30 ms: small enough that the first comes almost as soon as Flite starts making
+// sound, large enough that handing them over costs nothing.
+constexpr int kStreamedPartSamples = 512;
+
+} // namespace
+
+Speech FliteEngine::synthesize(const QString &text, const QString &voice)
+{
+    SpeechStream stream;
+    synthesizeInto(stream, text, voice);
+    return stream.toSpeech();
+}
+
+void FliteEngine::synthesizeInto(SpeechStream &stream, const QString &text, const QString &voice)
+{
+    if (!m_voice || !(voice == QStringLiteral("en") || voice.startsWith(QStringLiteral("en-"))))
+        return;
+    const QString spoken = normaliseCaseForSpeech(text);
+    const QByteArray utf8 = spoken.toUtf8();
+    Streaming streaming{&stream, &spoken};
+
+    const QMutexLocker lock(&fliteLock());
+    feat_set_float(m_voice->features, "duration_stretch", float(m_durationStretch));
+    feat_set_float(m_voice->features, "f0_shift", float(m_pitch));
+    // The voice's features own the streaming information from here and free it when it is
+    // removed below.
+    cst_audio_streaming_info *info = new_audio_streaming_info();
+    info->asc = onStreamed;
+    info->min_buffsize = kStreamedPartSamples;
+    info->userdata = &streaming;
+    feat_set(m_voice->features, "streaming_info", audio_streaming_info_val(info));
+    // Plain text: Flite reads SSML only when asked through its own entry point.
+    cst_utterance *utterance = flite_synth_text(utf8.constData(), m_voice);
+    feat_remove(m_voice->features, "streaming_info");
+    if (!utterance)
+        return;
+    // A voice that does not stream (or an utterance too short to) hands over its wave at the end.
+    const cst_wave *wave = utt_wave(utterance);
+    if (!streaming.begun && wave && cst_wave_num_samples(wave) > 0) {
+        streaming.begin(utterance, wave);
+        streaming.deliver(wave, 0, cst_wave_num_samples(wave));
     }
     delete_utterance(utterance);
-
-    auto byTime = [](const auto &a, const auto &b) { return a.startMs < b.startMs; };
-    std::stable_sort(speech.words.begin(), speech.words.end(), byTime);
-    std::stable_sort(speech.mouths.begin(), speech.mouths.end(), byTime);
-    return speech;
+    if (stream.hasBegun())
+        stream.finish();
 }
 
 } // namespace sorel

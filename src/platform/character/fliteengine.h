@@ -9,9 +9,9 @@ struct cst_voice_struct;
 
 namespace sorel {
 
-// Speech from one of Flite's built-in US English voices ("cmu_us_slt" ...), synthesised into
-// memory. Flite reports no events while it works; the word and mouth timings are read from the
-// segments of the finished utterance.
+// Speech from one of Flite's built-in US English voices ("cmu_us_slt" ...). Flite reports no
+// events while it works; the word and mouth timings are read from the segments of the utterance,
+// which are all timed before the first sample is made, so the sound can be streamed.
 class FliteEngine : public SpeechEngine {
   public:
     // `rate` and `pitch` scale the voice's own (1 leaves it as it is). An unknown name gives an
@@ -26,6 +26,7 @@ class FliteEngine : public SpeechEngine {
     // Only English: for another language it returns no samples, so that another voice can take
     // over.
     Speech synthesize(const QString &text, const QString &voice) override;
+    void synthesizeInto(SpeechStream &stream, const QString &text, const QString &voice) override;
     QString voiceName() const override;
 
   private:

@@ -1,55 +1,83 @@
 #include "speechoutput.h"
 
 #include "sdlaudio.h"
+#include "speechstream.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <vector>
 
 namespace sorel {
 
 namespace {
 
-// Bytes of the speech channel's sound mixed so far. The mixer's thread counts; the interface
-// thread reads. Mixing runs ahead of the loudspeaker by one buffer (about 50 ms), close enough
-// for a mouth.
-std::atomic<qint64> g_mixedBytes{0};
-
-void countMixed(int, void *, int length, void *)
-{
-    g_mixedBytes.fetch_add(length, std::memory_order_relaxed);
-}
-
-QByteArray convertForMixer(const Speech &speech, int &bytesPerSecond)
-{
-    int rate = 0;
-    int channels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate, &format, &channels))
-        return {};
-    SDL_AudioStream *stream =
-        SDL_NewAudioStream(AUDIO_S16SYS, 1, speech.sampleRate, format, Uint8(channels), rate);
-    if (!stream)
-        return {};
-    QByteArray out;
-    const int inBytes = int(speech.samples.size() * sizeof(std::int16_t));
-    if (SDL_AudioStreamPut(stream, speech.samples.data(), inBytes) == 0 &&
-        SDL_AudioStreamFlush(stream) == 0) {
-        out.resize(SDL_AudioStreamAvailable(stream));
-        const int got = SDL_AudioStreamGet(stream, out.data(), int(out.size()));
-        out.resize(got > 0 ? got : 0);
-    }
-    SDL_FreeAudioStream(stream);
-    bytesPerSecond = rate * channels * int(SDL_AUDIO_BITSIZE(format) / 8);
-    return out;
-}
+// The speech channel plays this silence over and over; an effect on the channel puts the
+// speech's sound in its place as fast as it is made. A chunk cannot grow once it plays, and the
+// whole length of speech still being synthesised is not known to the mixer.
+constexpr int kCarrierBytes = 8192;
+constexpr int kEndPaddingMs = 50;
 
 } // namespace
 
-struct SpeechOutput::Chunk {
+struct SpeechOutput::Playback {
+    std::shared_ptr<const SpeechStream> stream;
+    // Converts the speech to the mixer's rate and format. Used by the mixer's thread only, once
+    // playing has begun.
+    SDL_AudioStream *converter = nullptr;
+    std::vector<Uint8> carrier;
+    std::vector<std::int16_t> scratch;
+    size_t samplesTaken = 0;
+    bool flushed = false;
+    int bytesPerSecond = 0;
     Mix_Chunk chunk{};
+    // Bytes of speech mixed so far, and whether the last of it has been: written by the mixer's
+    // thread, read by the interface thread. The mixer runs ahead of the loudspeaker by one buffer
+    // (about 50 ms), close enough for a mouth.
+    std::atomic<qint64> mixedBytes{0};
+    std::atomic<bool> drained{false};
+
+    ~Playback()
+    {
+        if (converter)
+            SDL_FreeAudioStream(converter);
+    }
+
+    void fill(Uint8 *out, int length);
 };
+
+void SpeechOutput::Playback::fill(Uint8 *out, int length)
+{
+    // Everything the engine has added since the last call goes into the converter.
+    bool finished = false;
+    const size_t made = stream->available(&finished);
+    while (samplesTaken < made) {
+        const size_t got = stream->read(samplesTaken, scratch.data(), scratch.size());
+        if (got == 0 ||
+            SDL_AudioStreamPut(converter, scratch.data(), int(got * sizeof(std::int16_t))) != 0)
+            break;
+        samplesTaken += got;
+    }
+    if (finished && samplesTaken >= made && !flushed) {
+        // SDL 2.26's converter keeps back up to some 30 ms of the end when flushed, depending on
+        // how the sound was cut when put in; a little silence after it carries the end out.
+        std::fill(scratch.begin(), scratch.end(), std::int16_t(0));
+        const size_t padding =
+            std::min(scratch.size(), size_t(stream->sampleRate() / (1000 / kEndPaddingMs)));
+        SDL_AudioStreamPut(converter, scratch.data(), int(padding * sizeof(std::int16_t)));
+        SDL_AudioStreamFlush(converter);
+        flushed = true;
+    }
+    const int got = std::max(0, SDL_AudioStreamGet(converter, out, length));
+    // A gap in the making is heard as a pause, not as a skip: the silence is not counted.
+    std::memset(out + got, 0, size_t(length - got));
+    mixedBytes.fetch_add(got, std::memory_order_relaxed);
+    if (flushed && SDL_AudioStreamAvailable(converter) == 0)
+        drained.store(true);
+}
 
 SpeechOutput::SpeechOutput()
 {
@@ -61,57 +89,78 @@ SpeechOutput::~SpeechOutput()
     halt();
 }
 
-bool SpeechOutput::play(const Speech &speech)
+bool SpeechOutput::play(std::shared_ptr<const SpeechStream> stream)
 {
     halt();
     // The output may have closed during a silence; it opens again here.
-    if (speech.samples.empty() || speech.sampleRate <= 0 || !sdlaudio::open())
+    if (!stream || !stream->hasBegun() || stream->sampleRate() <= 0 || !sdlaudio::open())
         return false;
-    m_buffer = convertForMixer(speech, m_bytesPerSecond);
-    if (m_buffer.isEmpty() || m_bytesPerSecond <= 0)
+    int rate = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels))
         return false;
 
-    // The chunk points into our buffer (the mixer copies nothing); it stays ours to free.
-    m_chunk = std::make_unique<Chunk>();
-    m_chunk->chunk.allocated = 0;
-    m_chunk->chunk.abuf = reinterpret_cast<Uint8 *>(m_buffer.data());
-    m_chunk->chunk.alen = Uint32(m_buffer.size());
-    m_chunk->chunk.volume = MIX_MAX_VOLUME;
+    auto playback = std::make_unique<Playback>();
+    playback->converter =
+        SDL_NewAudioStream(AUDIO_S16SYS, 1, stream->sampleRate(), format, Uint8(channels), rate);
+    if (!playback->converter)
+        return false;
+    playback->stream = std::move(stream);
+    playback->bytesPerSecond = rate * channels * int(SDL_AUDIO_BITSIZE(format) / 8);
+    playback->scratch.resize(4096);
+    playback->carrier.assign(kCarrierBytes, format == AUDIO_U8 ? 0x80 : 0);
+    // The chunk points into the playback (the mixer copies nothing); it stays ours to free.
+    playback->chunk.allocated = 0;
+    playback->chunk.abuf = playback->carrier.data();
+    playback->chunk.alen = Uint32(playback->carrier.size());
+    playback->chunk.volume = MIX_MAX_VOLUME;
 
-    // The channel is idle here, so the counter starts with the first byte mixed. The mixer drops
-    // the effect by itself when the channel stops.
+    // The mixer drops the effect by itself when the channel stops.
     Mix_UnregisterAllEffects(sdlaudio::kSpeechChannel);
-    g_mixedBytes.store(0);
-    Mix_RegisterEffect(sdlaudio::kSpeechChannel, countMixed, nullptr, nullptr);
-    if (Mix_PlayChannel(sdlaudio::kSpeechChannel, &m_chunk->chunk, 0) < 0) {
+    const auto fill = [](int, void *buffer, int length, void *data) {
+        static_cast<Playback *>(data)->fill(static_cast<Uint8 *>(buffer), length);
+    };
+    if (!Mix_RegisterEffect(sdlaudio::kSpeechChannel, fill, nullptr, playback.get()))
+        return false;
+    if (Mix_PlayChannel(sdlaudio::kSpeechChannel, &playback->chunk, -1) < 0) {
         Mix_UnregisterAllEffects(sdlaudio::kSpeechChannel);
-        m_chunk.reset();
-        m_buffer.clear();
         return false;
     }
+    m_playback = std::move(playback);
     return true;
+}
+
+bool SpeechOutput::play(const Speech &speech)
+{
+    auto stream = std::make_shared<SpeechStream>();
+    stream->setWhole(speech);
+    return play(std::shared_ptr<const SpeechStream>(std::move(stream)));
 }
 
 void SpeechOutput::halt()
 {
-    if (m_chunk && sdlaudio::isOpen() && Mix_GetChunk(sdlaudio::kSpeechChannel) == &m_chunk->chunk)
+    if (m_playback && sdlaudio::isOpen() &&
+        Mix_GetChunk(sdlaudio::kSpeechChannel) == &m_playback->chunk)
         Mix_HaltChannel(sdlaudio::kSpeechChannel);
-    // Halting holds the mixer's lock, so the mixer has let go of the buffer by now.
-    m_chunk.reset();
-    m_buffer.clear();
+    // Halting holds the mixer's lock and removes the effect, so the mixer has let go of the
+    // playback by now.
+    m_playback.reset();
 }
 
 bool SpeechOutput::isPlaying() const
 {
-    return m_chunk && sdlaudio::isOpen() && Mix_Playing(sdlaudio::kSpeechChannel) &&
-           Mix_GetChunk(sdlaudio::kSpeechChannel) == &m_chunk->chunk;
+    return m_playback && !m_playback->drained.load() && sdlaudio::isOpen() &&
+           Mix_Playing(sdlaudio::kSpeechChannel) &&
+           Mix_GetChunk(sdlaudio::kSpeechChannel) == &m_playback->chunk;
 }
 
 int SpeechOutput::positionMs() const
 {
-    if (!m_chunk || m_bytesPerSecond <= 0)
+    if (!m_playback || m_playback->bytesPerSecond <= 0)
         return 0;
-    return int(g_mixedBytes.load(std::memory_order_relaxed) * 1000 / m_bytesPerSecond);
+    return int(m_playback->mixedBytes.load(std::memory_order_relaxed) * 1000 /
+               m_playback->bytesPerSecond);
 }
 
 } // namespace sorel

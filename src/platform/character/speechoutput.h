@@ -2,13 +2,15 @@
 
 #include "speechtext.h"
 
-#include <QByteArray>
-
 #include <memory>
 
 namespace sorel {
 
-// Plays synthesised speech on the mixer's speech channel and tells how far it has got.
+class SpeechStream;
+
+// Plays synthesised speech on the mixer's speech channel and tells how far it has got. The sound
+// may still be in the making: the mixer takes what there is, and plays silence without counting
+// it while it waits for more, so the position always matches the speech's own timings.
 class SpeechOutput {
   public:
     SpeechOutput();
@@ -16,20 +18,21 @@ class SpeechOutput {
     SpeechOutput(const SpeechOutput &) = delete;
     SpeechOutput &operator=(const SpeechOutput &) = delete;
 
-    // Starts the speech's sound, ending whatever this output played before. False when there is
-    // no audio output or nothing to play.
+    // Starts the stream's sound, ending whatever this output played before. False when there is
+    // no audio output or the stream has no sound.
+    bool play(std::shared_ptr<const SpeechStream> stream);
+    // The same for speech made in one go.
     bool play(const Speech &speech);
     // Ends the sound at once.
     void halt();
+    // Playing, and not yet through the last sample of a finished stream.
     bool isPlaying() const;
     // How much of the sound the mixer has taken so far, in milliseconds of the speech.
     int positionMs() const;
 
   private:
-    struct Chunk;
-    std::unique_ptr<Chunk> m_chunk;
-    QByteArray m_buffer;
-    int m_bytesPerSecond = 0;
+    struct Playback;
+    std::unique_ptr<Playback> m_playback;
 };
 
 } // namespace sorel

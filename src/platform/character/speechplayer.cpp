@@ -2,6 +2,7 @@
 
 #include "speechengine.h"
 #include "speechoutput.h"
+#include "speechstream.h"
 
 #include <limits>
 
@@ -13,9 +14,6 @@ namespace {
 constexpr int kTickMs = 40;
 // When the mixer stops taking sound (a stuck device), give up this long after the sound's end.
 constexpr int kStallGraceMs = 3000;
-// The longest first piece of a request: about two seconds of speech, which the slower of the
-// voices makes in some 25 ms.
-constexpr int kFirstPieceLength = 20;
 
 } // namespace
 
@@ -44,8 +42,7 @@ void SpeechPlayer::setVoice(const QString &voice)
         return;
     m_voice = voice;
     // Sounds made in the old voice are not wanted; the sentence waited for is asked for again.
-    m_liveEpoch.store(++m_epoch);
-    m_sounds.clear();
+    dropSounds();
     if (m_waitingFor)
         requestSynthesis(*m_waitingFor);
 }
@@ -73,10 +70,11 @@ void SpeechPlayer::stop()
     m_output->halt();
     m_playing = false;
     m_request.reset();
-    m_liveEpoch.store(++m_epoch);
-    m_sounds.clear();
+    dropSounds();
     m_waitingFor.reset();
-    m_speech = Speech{};
+    if (m_sound)
+        m_sound->cancel();
+    m_sound.reset();
     m_sentence.clear();
     m_sentenceIndex.reset();
     setMouth(Mouth::Rest);
@@ -114,15 +112,14 @@ void SpeechPlayer::advance()
         request.sentences = splitIntoChunks(request.text);
         for (size_t s = 0; s < request.sentences.size(); ++s) {
             const TextChunk sentence = request.sentences[s];
-            const auto clauses = splitIntoClauses(request.text.mid(sentence.begin, sentence.length),
-                                                  s == 0 ? kFirstPieceLength : 1 << 20);
+            const auto clauses =
+                splitIntoClauses(request.text.mid(sentence.begin, sentence.length));
             for (const TextChunk &clause : clauses)
                 request.pieces.push_back({s, {sentence.begin + clause.begin, clause.length}});
         }
         m_request = std::move(request);
         m_sentenceIndex.reset();
-        m_liveEpoch.store(++m_epoch);
-        m_sounds.clear();
+        dropSounds();
         m_waitingFor.reset();
         emit requestStarted(m_request->text);
         if (generation != m_generation)
@@ -140,24 +137,30 @@ void SpeechPlayer::startNextPiece()
 {
     const size_t index = m_request->next;
     const auto sound = m_sounds.find(index);
-    if (sound == m_sounds.end() || !sound->second) {
-        // Not ready yet: the interface runs on, and the piece starts when its sound comes.
+    if (sound == m_sounds.end() || !sound->second->hasBegun()) {
+        // Not begun yet: the interface runs on, and the piece starts when its sound does.
         m_waitingFor = index;
         requestSynthesis(index);
         return;
     }
     m_waitingFor.reset();
-    Speech speech = std::move(*sound->second);
+    std::shared_ptr<SpeechStream> stream = std::move(sound->second);
     m_sounds.erase(sound);
     ++m_request->next;
-    playPiece(std::move(speech), m_request->pieces[index]);
+    playPiece(std::move(stream), m_request->pieces[index]);
 }
 
 void SpeechPlayer::requestSynthesis(size_t index)
 {
     if (!m_request || index >= m_request->pieces.size() || m_sounds.count(index))
         return;
-    m_sounds[index] = std::nullopt;
+    const quint64 epoch = m_epoch;
+    // Told on the synthesis thread; heard back here, or dropped if the player is gone by then.
+    auto stream = std::make_shared<SpeechStream>([this, epoch, index] {
+        QMetaObject::invokeMethod(
+            this, [this, epoch, index] { synthesisBegun(epoch, index); }, Qt::QueuedConnection);
+    });
+    m_sounds[index] = stream;
     const TextChunk piece = m_request->pieces[index].text;
     const QString text = m_request->text.mid(piece.begin, piece.length);
     if (!m_synthesisContext) {
@@ -168,44 +171,46 @@ void SpeechPlayer::requestSynthesis(size_t index)
     }
     QMetaObject::invokeMethod(
         m_synthesisContext,
-        [this, engine = m_engine, text, voice = m_voice, epoch = m_epoch, index] {
+        [this, engine = m_engine, stream, text, voice = m_voice, epoch] {
             // A piece asked for before a stop or a new request is not made at all: the next
             // request's first piece should not wait behind it.
-            if (epoch != m_liveEpoch.load())
+            if (epoch != m_liveEpoch.load() || stream->isCancelled())
                 return;
-            Speech speech = engine ? engine->synthesize(text, voice) : Speech{};
-            if (speech.samples.empty() && speech.words.empty())
-                speech = speechAtReadingPace(text);
-            // Back on the interface thread; dropped there if the player is gone by then.
-            QMetaObject::invokeMethod(
-                this,
-                [this, epoch, index, speech = std::move(speech)]() mutable {
-                    synthesised(epoch, index, std::move(speech));
-                },
-                Qt::QueuedConnection);
+            if (engine)
+                engine->synthesizeInto(*stream, text, voice);
+            if (!stream->hasBegun())
+                stream->setWhole(speechAtReadingPace(text));
+            stream->finish();
         },
         Qt::QueuedConnection);
 }
 
-void SpeechPlayer::synthesised(quint64 epoch, size_t index, Speech speech)
+void SpeechPlayer::synthesisBegun(quint64 epoch, size_t index)
 {
     if (epoch != m_epoch || !m_request)
         return;
-    m_sounds[index] = std::move(speech);
     if (m_waitingFor == index && !m_playing)
         startNextPiece();
 }
 
-void SpeechPlayer::playPiece(Speech speech, const Piece &piece)
+void SpeechPlayer::dropSounds()
+{
+    m_liveEpoch.store(++m_epoch);
+    for (const auto &sound : m_sounds)
+        sound.second->cancel();
+    m_sounds.clear();
+}
+
+void SpeechPlayer::playPiece(std::shared_ptr<SpeechStream> sound, const Piece &piece)
 {
     const quint64 generation = m_generation;
     const TextChunk sentence = m_request->sentences[piece.sentence];
-    m_speech = std::move(speech);
+    m_sound = std::move(sound);
     m_pieceOffset = piece.text.begin - sentence.begin;
     m_nextWord = 0;
     m_nextMouth = 0;
     m_playing = true;
-    m_output->play(m_speech);
+    m_output->play(m_sound);
     m_clock.start();
     if (m_sentenceIndex != piece.sentence) {
         m_sentenceIndex = piece.sentence;
@@ -218,8 +223,8 @@ void SpeechPlayer::playPiece(Speech speech, const Piece &piece)
     tick();
     if (generation != m_generation || !m_playing)
         return;
-    // While this piece plays, the next one is synthesised, so that it follows without a gap and
-    // no long paragraph is synthesised in one go.
+    // While this piece plays, the next one is synthesised (once this one is made), so that it
+    // follows without a gap and no long paragraph is synthesised in one go.
     if (m_request)
         requestSynthesis(m_request->next);
 }
@@ -234,29 +239,35 @@ void SpeechPlayer::tick()
     // end are never lost between the two questions.
     bool ended = false;
     int position = 0;
-    if (!m_speech.samples.empty() && m_output->isPlaying()) {
+    // Held here: a handler of the signals below may stop the player, which lets go of it.
+    const std::shared_ptr<const SpeechStream> held = m_sound;
+    const SpeechStream &sound = *held;
+    const bool hasSound = sound.sampleRate() > 0;
+    if (hasSound && m_output->isPlaying()) {
         position = m_output->positionMs();
-        ended = m_clock.elapsed() > m_speech.durationMs + kStallGraceMs;
-    } else if (!m_speech.samples.empty() && m_output->positionMs() > 0) {
+        ended = m_clock.elapsed() > sound.durationMs() + kStallGraceMs;
+    } else if (hasSound && m_output->positionMs() > 0) {
         // Played to its end (or halted by someone else).
         ended = true;
     } else {
         position = int(m_clock.elapsed());
-        ended = position >= m_speech.durationMs;
+        ended = position >= sound.durationMs();
     }
     if (ended)
         position = std::numeric_limits<int>::max();
 
-    while (m_nextWord < m_speech.words.size() && m_speech.words[m_nextWord].startMs <= position) {
-        const SpokenWord &word = m_speech.words[m_nextWord++];
+    const auto &words = sound.words();
+    while (m_nextWord < words.size() && words[m_nextWord].startMs <= position) {
+        const SpokenWord &word = words[m_nextWord++];
         const int begin = m_pieceOffset + word.begin;
         emit wordStarted(m_sentence.mid(begin, word.length), begin, word.length);
         if (generation != m_generation)
             return;
     }
+    const auto &mouths = sound.mouths();
     Mouth mouth = m_mouth;
-    while (m_nextMouth < m_speech.mouths.size() && m_speech.mouths[m_nextMouth].startMs <= position)
-        mouth = m_speech.mouths[m_nextMouth++].mouth;
+    while (m_nextMouth < mouths.size() && mouths[m_nextMouth].startMs <= position)
+        mouth = mouths[m_nextMouth++].mouth;
     setMouth(ended ? Mouth::Rest : mouth);
     if (generation != m_generation)
         return;

@@ -18,14 +18,15 @@ namespace sorel {
 
 class SpeechEngine;
 class SpeechOutput;
+class SpeechStream;
 
 // The character's speech queue. Requests are spoken one after another in the order they came;
 // each is synthesised a clause at a time, just before it is needed, on a thread of its own so
-// that the windows never wait for the voice, and played on the mixer's speech channel. The first
-// piece of a request is kept short, since nothing plays while it is made: the first sound comes
-// soon after the request. Words and mouth shapes are reported as the sound reaches them; the
-// word balloon is given a sentence at a time. Without an audio output the same timings run
-// against the clock, silently.
+// that the windows never wait for the voice, and played on the mixer's speech channel. A clause
+// starts playing as soon as the engine has timed it and made its first sound, while the rest of
+// it is still being made, so the first sound comes soon after the request. Words and mouth
+// shapes are reported as the sound reaches them; the word balloon is given a sentence at a time.
+// Without an audio output the same timings run against the clock, silently.
 class SpeechPlayer : public QObject {
     Q_OBJECT
   public:
@@ -60,8 +61,7 @@ class SpeechPlayer : public QObject {
     void stopped();
 
   private:
-    // A piece of a request synthesised as one: a clause, or the start of the first one. Its place
-    // is in the request's text.
+    // A piece of a request synthesised as one: a clause. Its place is in the request's text.
     struct Piece {
         size_t sentence = 0;
         TextChunk text;
@@ -76,10 +76,13 @@ class SpeechPlayer : public QObject {
     void advance();
     // Plays the request's next piece when its sound is ready, else asks for it and waits.
     void startNextPiece();
-    void playPiece(Speech speech, const Piece &piece);
+    void playPiece(std::shared_ptr<SpeechStream> sound, const Piece &piece);
     // Asks the synthesis thread for the sound of piece `index` of the current request.
     void requestSynthesis(size_t index);
-    void synthesised(quint64 epoch, size_t index, Speech speech);
+    // The piece's timings and first sound are there.
+    void synthesisBegun(quint64 epoch, size_t index);
+    // Forgets every sound asked for (and tells their engines to stop making them).
+    void dropSounds();
     void tick();
     int positionMs() const;
     void endPiece();
@@ -91,8 +94,8 @@ class SpeechPlayer : public QObject {
 
     std::deque<QString> m_queue;
     std::optional<Request> m_request;
-    // Sounds of the current request's pieces, ready or asked for, by piece.
-    std::map<size_t, std::optional<Speech>> m_sounds;
+    // Sounds of the current request's pieces, begun or asked for, by piece.
+    std::map<size_t, std::shared_ptr<SpeechStream>> m_sounds;
     std::optional<size_t> m_waitingFor;
     // Bumped whenever sounds asked for earlier are no longer wanted (stop, a new voice, a new
     // request), so that late answers are dropped.
@@ -104,7 +107,7 @@ class SpeechPlayer : public QObject {
 
     // The piece now spoken, and the sentence it belongs to.
     bool m_playing = false;
-    Speech m_speech;
+    std::shared_ptr<SpeechStream> m_sound;
     QString m_sentence;
     std::optional<size_t> m_sentenceIndex;
     int m_pieceOffset = 0; // where the piece starts in the sentence

@@ -118,22 +118,6 @@ std::vector<TextChunk> splitIntoChunks(const QString &text, int maxLength)
 
 namespace {
 
-// Words a clause can start with: cutting before one of them keeps the phrase whole on both
-// sides.
-bool isJoiningWord(QStringView word)
-{
-    static const QStringView words[] = {u"and",   u"but",   u"or",   u"nor",  u"so",      u"yet",
-                                        u"that",  u"which", u"who",  u"whom", u"whose",   u"when",
-                                        u"while", u"where", u"if",   u"as",   u"because", u"before",
-                                        u"after", u"until", u"for",  u"with", u"to",      u"in",
-                                        u"on",    u"of",    u"from", u"into", u"than"};
-    for (QStringView w : words) {
-        if (word.compare(w, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 // End (exclusive) of the clause starting at `from`: just after a clause mark followed by a
 // blank, or the end of the sentence.
 int clauseEnd(const QString &sentence, int from)
@@ -147,47 +131,14 @@ int clauseEnd(const QString &sentence, int from)
     return n;
 }
 
-// Where to cut a first clause longer than `limit`: before the last joining word after the first
-// third of the window, else at the last blank within it; a single word longer than that stays
-// whole (it is never cut inside).
-int firstCut(const QString &sentence, int from, int end, int limit)
-{
-    const int window = std::min(end, from + limit);
-    int lastBlank = -1;
-    int joining = -1;
-    for (int i = from + 1; i <= window && i < end; ++i) {
-        if (!sentence.at(i).isSpace() || sentence.at(i - 1).isSpace())
-            continue;
-        lastBlank = i;
-        int wordEnd = i + 1;
-        while (wordEnd < end && sentence.at(wordEnd).isLetter())
-            ++wordEnd;
-        if (i > from + limit / 3 &&
-            isJoiningWord(QStringView(sentence).mid(i + 1, wordEnd - i - 1)))
-            joining = i;
-    }
-    if (joining > 0)
-        return joining;
-    if (lastBlank > 0)
-        return lastBlank;
-    // A first word longer than the limit: up to the next blank.
-    int i = from;
-    while (i < end && !sentence.at(i).isSpace())
-        ++i;
-    return i;
-}
-
 } // namespace
 
-std::vector<TextChunk> splitIntoClauses(const QString &sentence, int firstMaxLength)
+std::vector<TextChunk> splitIntoClauses(const QString &sentence)
 {
     std::vector<TextChunk> pieces;
-    firstMaxLength = std::max(firstMaxLength, 1);
     int i = skipBlanks(sentence, 0);
     while (i < sentence.size()) {
-        int end = clauseEnd(sentence, i);
-        if (pieces.empty() && end - i > firstMaxLength)
-            end = firstCut(sentence, i, end, firstMaxLength);
+        const int end = clauseEnd(sentence, i);
         int last = end;
         while (last > i && sentence.at(last - 1).isSpace())
             --last;

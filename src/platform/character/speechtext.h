@@ -54,12 +54,10 @@ struct TextChunk {
 std::vector<TextChunk> splitIntoChunks(const QString &text, int maxLength = 220);
 
 // Cuts one sentence into the pieces it is synthesised in: after each comma, semicolon or colon
-// that a blank follows, so that a piece is ready soon after it is asked for. The first piece is
-// at most `firstMaxLength` long, cut between words (before a joining word such as "and" when one
-// is near the limit), because nothing plays while it is made; later pieces are made while the
-// piece before them plays. The pieces are relative to the sentence and cover every non-blank
-// character of it, in order.
-std::vector<TextChunk> splitIntoClauses(const QString &sentence, int firstMaxLength = 1 << 20);
+// that a blank follows, so that a piece starts soon after it is asked for. Nothing is cut
+// elsewhere, since a voice phrases each piece as a whole. The pieces are relative to the sentence
+// and cover every non-blank character of it, in order.
+std::vector<TextChunk> splitIntoClauses(const QString &sentence);
 
 // Text as the synthesisers should read it: a word written in capitals ("THE", "SELF-DOUBT") keeps
 // its first capital and loses the rest, so no engine takes it for letters to spell out. Single
