@@ -1,3 +1,4 @@
+#include "controlbyname.h"
 #include "content.h"
 #include "controls.h"
 #include "cardwindow.h"
@@ -25,13 +26,13 @@ struct Shown {
 Shown shown(WindowFixture &f)
 {
     if (LargeMainWindow *w = f.large())
-        return {w->Text3->toPlainText(), {}, w->Text4->toPlainText(), w->Text7->toPlainText(),
-                w->Text2->toPlainText(), w->Text5->toPlainText(), w->Picture7};
+        return {control<TextBox>(w, "Text3")->toPlainText(), {}, control<TextBox>(w, "Text4")->toPlainText(), control<TextBox>(w, "Text7")->toPlainText(),
+                control<TextBox>(w, "Text2")->toPlainText(), control<TextBox>(w, "Text5")->toPlainText(), control<PictureBox>(w, "Picture7")};
     CardWindow *c = f.small()->cardWindow();
     if (!c)
         return {};
-    return {c->Text3->toPlainText(), c->Text6->toPlainText(), c->Text4->toPlainText(),
-            c->Text7->toPlainText(), c->Text2->toPlainText(), c->Text5->toPlainText(), c->Picture5};
+    return {control<TextBox>(c, "Text3")->toPlainText(), control<TextBox>(c, "Text6")->toPlainText(), control<TextBox>(c, "Text4")->toPlainText(),
+            control<TextBox>(c, "Text7")->toPlainText(), control<TextBox>(c, "Text2")->toPlainText(), control<TextBox>(c, "Text5")->toPlainText(), control<PictureBox>(c, "Picture5")};
 }
 
 void putOnShow(WindowFixture &f, int card, double orientation)
@@ -93,8 +94,8 @@ void TestCards::headerShowsCompleteDetails()
     const Shown s = shown(f);
     if (large) {
         QCOMPARE(s.label, c->joinedLine());
-        for (TextBox *box : {f.large()->Text2, f.large()->Text3, f.large()->Text4,
-                             f.large()->Text5, f.large()->Text7})
+        for (TextBox *box : {control<TextBox>(f.large(), "Text2"), control<TextBox>(f.large(), "Text3"), control<TextBox>(f.large(), "Text4"),
+                             control<TextBox>(f.large(), "Text5"), control<TextBox>(f.large(), "Text7")})
             QVERIFY(box->isVisible());
         QCOMPARE(f.agents.log.last(), QStringLiteral("stop"));
     } else {
@@ -223,7 +224,7 @@ void TestCards::cardWindowClosesOnClick()
     f.small()->slotClicked(1);
     QPointer<CardWindow> w = f.small()->cardWindow();
     QVERIFY(w);
-    QVERIFY(!f.small()->Command4->isEnabled());
+    QVERIFY(!control<QPushButton>(f.small(), "Command4")->isEnabled());
     f.agents.log.clear();
 
     if (target == QLatin1String("close"))
@@ -235,8 +236,8 @@ void TestCards::cardWindowClosesOnClick()
 
     QTRY_VERIFY(w.isNull());
     QCOMPARE(f.agents.log.first(), QStringLiteral("stop"));
-    for (QPushButton *b : {f.small()->Command1, f.small()->Command2, f.small()->Command3,
-                           f.small()->Command4})
+    for (QPushButton *b : {control<QPushButton>(f.small(), "Command1"), control<QPushButton>(f.small(), "Command2"), control<QPushButton>(f.small(), "Command3"),
+                           control<QPushButton>(f.small(), "Command4")})
         QVERIFY(b->isEnabled());
 
     f.agents.log.clear();
@@ -278,11 +279,11 @@ void TestCards::cardsMenuShowsGeneralText()
     QCOMPARE(s.text, *Content::builtIn().generalText(card));
     QVERIFY(near(shownColours(s.picture).first, Qt::red));
     if (large) {
-        QVERIFY(f.large()->Command19->isHidden());
-        QVERIFY(!f.large()->Command20->isHidden());
+        QVERIFY(control<QPushButton>(f.large(), "Command19")->isHidden());
+        QVERIFY(!control<QPushButton>(f.large(), "Command20")->isHidden());
     } else {
         QVERIFY(f.small()->cardWindow()->isVisible());
-        QVERIFY(!f.small()->Command19->isHidden());
+        QVERIFY(!control<QPushButton>(f.small(), "Command19")->isHidden());
     }
 }
 

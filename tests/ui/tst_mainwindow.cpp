@@ -1,3 +1,4 @@
+#include "controlbyname.h"
 #include "controls.h"
 #include "fakeagent.h"
 #include "largemainwindow.h"
@@ -234,14 +235,14 @@ void TestMainWindow::smallLayoutEnablesCharacterButtons()
     auto owner = f.open(false);
     auto *window = static_cast<SmallMainWindow *>(owner.get());
     window->showCentred();
-    QVERIFY(window->Command1->isEnabled());
-    QVERIFY(window->Command3->isEnabled());
-    QVERIFY(window->Command4->isEnabled());
-    QVERIFY(window->Command1->isVisible());
-    QVERIFY(!window->Command2->isVisible());
-    QVERIFY(!window->Command20->isVisible());
+    QVERIFY(control<QPushButton>(window, "Command1")->isEnabled());
+    QVERIFY(control<QPushButton>(window, "Command3")->isEnabled());
+    QVERIFY(control<QPushButton>(window, "Command4")->isEnabled());
+    QVERIFY(control<QPushButton>(window, "Command1")->isVisible());
+    QVERIFY(!control<QPushButton>(window, "Command2")->isVisible());
+    QVERIFY(!control<QPushButton>(window, "Command20")->isVisible());
     window->disableMirevaButtons();
-    for (QPushButton *b : {window->Command1, window->Command2, window->Command3, window->Command4})
+    for (QPushButton *b : {control<QPushButton>(window, "Command1"), control<QPushButton>(window, "Command2"), control<QPushButton>(window, "Command3"), control<QPushButton>(window, "Command4")})
         QVERIFY(!b->isEnabled());
 }
 
@@ -260,7 +261,7 @@ void TestMainWindow::smallBackgroundClickStopsAndEnables()
     QTest::mouseClick(window->surface(), Qt::LeftButton, {}, QPoint(5, 5));
 
     QCOMPARE(f.agents.log, QStringList{"stop"});
-    for (QPushButton *b : {window->Command1, window->Command2, window->Command3, window->Command4})
+    for (QPushButton *b : {control<QPushButton>(window, "Command1"), control<QPushButton>(window, "Command2"), control<QPushButton>(window, "Command3"), control<QPushButton>(window, "Command4")})
         QVERIFY(b->isEnabled());
     QVERIFY(faq.isVisible());
 }
@@ -308,16 +309,16 @@ void TestMainWindow::overlappingControlsStackAsDesigned()
     auto topAt = [&](QWidget *w) {
         return surface->childAt(w->geometry().center());
     };
-    QCOMPARE(topAt(window->Command20), window->Command19);
-    QCOMPARE(topAt(window->Command1), window->Command2);
+    QCOMPARE(topAt(control<QPushButton>(window, "Command20")), control<QPushButton>(window, "Command19"));
+    QCOMPARE(topAt(control<QPushButton>(window, "Command1")), control<QPushButton>(window, "Command2"));
     // The instruction label lies under the question panel until a reading is laid.
-    QWidget *coverOfLabel15 = topAt(window->Label15);
-    QVERIFY(coverOfLabel15 == window->Picture6 || window->Picture6->isAncestorOf(coverOfLabel15));
-    QCOMPARE(window->Text1->toPlainText(), QStringLiteral("Write your question here (optional)\n"));
-    QCOMPARE(window->Label16->text(), QStringLiteral("Celtic Cross"));
-    for (QWidget *box : {static_cast<QWidget *>(window->Text2), static_cast<QWidget *>(window->Text3),
-                         static_cast<QWidget *>(window->Text4), static_cast<QWidget *>(window->Text5),
-                         static_cast<QWidget *>(window->Text7)})
+    QWidget *coverOfLabel15 = topAt(control<ClickLabel>(window, "Label15"));
+    QVERIFY(coverOfLabel15 == control<PictureBox>(window, "Picture6") || control<PictureBox>(window, "Picture6")->isAncestorOf(coverOfLabel15));
+    QCOMPARE(control<TextBox>(window, "Text1")->toPlainText(), QStringLiteral("Write your question here (optional)\n"));
+    QCOMPARE(control<ClickLabel>(window, "Label16")->text(), QStringLiteral("Celtic Cross"));
+    for (QWidget *box : {static_cast<QWidget *>(control<TextBox>(window, "Text2")), static_cast<QWidget *>(control<TextBox>(window, "Text3")),
+                         static_cast<QWidget *>(control<TextBox>(window, "Text4")), static_cast<QWidget *>(control<TextBox>(window, "Text5")),
+                         static_cast<QWidget *>(control<TextBox>(window, "Text7"))})
         QVERIFY(!box->isVisible());
 }
 
@@ -346,9 +347,9 @@ void TestMainWindow::commandsClearCardPicture()
     auto *window = static_cast<LargeMainWindow *>(owner.get());
     QPixmap picture(20, 30);
     picture.fill(Qt::red);
-    window->Picture7->setPicture(picture);
+    control<PictureBox>(window, "Picture7")->setPicture(picture);
     window->action(item)->trigger();
-    QVERIFY(!window->Picture7->hasPicture());
+    QVERIFY(!control<PictureBox>(window, "Picture7")->hasPicture());
     QCOMPARE(f.ended, ends ? 1 : 0);
     QCOMPARE(f.hooks, hook.isEmpty() ? QStringList{} : QStringList{hook});
     // The small layout opens the same window and has no card picture to clear.

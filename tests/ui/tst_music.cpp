@@ -1,3 +1,4 @@
+#include "controlbyname.h"
 #include "controls.h"
 #include "cardwindow.h"
 #include "uifixture.h"
@@ -94,8 +95,8 @@ void TestMusic::startingMusicRestartsTrack()
     QVERIFY(sent.at(2).startsWith(QStringLiteral("open ")));
     QVERIFY(sent.at(2).contains(QStringLiteral("Alias Movie0")));
     QCOMPARE(sent.count(QStringLiteral("play Movie0 from 0 to 4605")), 2);
-    QWidget *owner = large ? static_cast<QWidget *>(f.large()->Picture6)
-                           : static_cast<QWidget *>(f.small()->Picture1);
+    QWidget *owner = large ? static_cast<QWidget *>(control<PictureBox>(f.large(), "Picture6"))
+                           : static_cast<QWidget *>(control<PictureBox>(f.small(), "Picture1"));
     QCOMPARE(f.media.isTimerSet(owner), !large);
     // Starting the music silences her.
     QCOMPARE(f.agents.log, QStringList{"stop"});
@@ -108,7 +109,7 @@ void TestMusic::smallLayoutMenuRules()
     f.agents.log.clear();
     w->action(QStringLiteral("Music_ON"))->trigger();
     QCOMPARE(f.agents.log, QStringList{"stop"});
-    for (QPushButton *b : {w->Command1, w->Command2, w->Command3, w->Command4})
+    for (QPushButton *b : {control<QPushButton>(w, "Command1"), control<QPushButton>(w, "Command2"), control<QPushButton>(w, "Command3"), control<QPushButton>(w, "Command4")})
         QVERIFY(!b->isEnabled());
 
     w->enableMirevaButtons();
@@ -123,7 +124,7 @@ void TestMusic::smallLayoutMenuRules()
     w->action(QStringLiteral("Music_ON"))->trigger();
     w->enableMirevaButtons();
     f.device.sent.clear();
-    w->Command3->click();
+    control<QPushButton>(w, "Command3")->click();
     QCOMPARE(f.device.commands(), (QStringList{kStop, kClose}));
     QVERIFY(w->action(QStringLiteral("Music_ON"))->isChecked());
 }
@@ -134,7 +135,7 @@ void TestMusic::cardWindowQuietMarksMusicOff()
     CardWindow *card = f.small()->showCardWindow();
     f.device.sent.clear();
     f.agents.log.clear();
-    card->Command1->click();
+    control<QPushButton>(card, "Command1")->click();
     QCOMPARE(f.device.commands(), (QStringList{kStop, kClose}));
     QCOMPARE(f.agents.log, QStringList{"stop"});
     QVERIFY(f.small()->action(QStringLiteral("Music_OFF"))->isChecked());

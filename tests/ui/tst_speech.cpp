@@ -1,3 +1,4 @@
+#include "controlbyname.h"
 #include "content.h"
 #include "controls.h"
 #include "cardwindow.h"
@@ -25,9 +26,9 @@ void turnLaidCard(WindowFixture &f, int card, double orientation)
 {
     f.window->action(QStringLiteral("Celtic_Cross"))->trigger();
     if (f.large())
-        f.large()->Command19->click();
+        control<QPushButton>(f.large(), "Command19")->click();
     else
-        f.small()->Command19->click();
+        control<QPushButton>(f.small(), "Command19")->click();
     auto &record = f.window->state().record;
     record.slotCard[2] = card;
     record.slotOrientation[2] = orientation;
@@ -92,7 +93,7 @@ void TestSpeech::readsCardInOrder()
 
     QStringList expected;
     if (large) {
-        f.large()->Command2->click();
+        control<QPushButton>(f.large(), "Command2")->click();
         if (!fromMenu)
             expected << heading;
         expected << QStringLiteral("Card number") + card->joinedLine()
@@ -107,7 +108,7 @@ void TestSpeech::readsCardInOrder()
             expected << QStringLiteral("These attributes are the opposite of the") + card->positive
                      << QStringLiteral("Generally speaking,") + text;
     } else {
-        f.small()->cardWindow()->Command2->click();
+        control<QPushButton>(f.small()->cardWindow(), "Command2")->click();
         if (!fromMenu)
             expected << QStringLiteral("...") + heading;
         expected << QStringLiteral("Card number") + card->label()
@@ -117,7 +118,7 @@ void TestSpeech::readsCardInOrder()
                  << (fromMenu ? QStringLiteral("Generally speaking,")
                               : QStringLiteral("In this position the card means")) +
                         text;
-        QVERIFY(!f.small()->Command1->isEnabled());
+        QVERIFY(!control<QPushButton>(f.small(), "Command1")->isEnabled());
         QVERIFY(f.small()->action(QStringLiteral("Music_OFF"))->isChecked());
     }
     QCOMPARE(spoken(f), expected);
@@ -145,13 +146,13 @@ void TestSpeech::readsQuestion()
     QFETCH(QString, question);
     QFETCH(QStringList, expected);
     WindowFixture f(large);
-    TextBox *box = large ? f.large()->Text1 : f.small()->Text1;
+    TextBox *box = large ? control<TextBox>(f.large(), "Text1") : control<TextBox>(f.small(), "Text1");
     box->setPlainText(question);
     f.agents.log.clear();
     if (large)
-        f.large()->Command2->click(); // no card on show: it reads the question
+        control<QPushButton>(f.large(), "Command2")->click(); // no card on show: it reads the question
     else
-        f.small()->Command1->click();
+        control<QPushButton>(f.small(), "Command1")->click();
     QCOMPARE(spoken(f), expected);
     if (large) {
         QVERIFY(f.window->action(QStringLiteral("Music_OFF"))->isChecked());
@@ -178,21 +179,21 @@ void TestSpeech::answersSpeakOneEntry()
         turnLaidCard(f, 4, 1);
         // She is reading the card when the answer is asked for.
         if (large) {
-            f.large()->Command2->click();
+            control<QPushButton>(f.large(), "Command2")->click();
         } else {
-            f.small()->cardWindow()->Command2->click();
+            control<QPushButton>(f.small()->cardWindow(), "Command2")->click();
             f.small()->enableMirevaButtons();
         }
         f.agents.log.clear();
         if (large)
-            f.large()->Command4->click();
+            control<QPushButton>(f.large(), "Command4")->click();
         else
-            f.small()->Command4->click();
+            control<QPushButton>(f.small(), "Command4")->click();
         const QStringList said = spoken(f);
         QCOMPARE(said.size(), 1);
         QVERIFY(answers.contains(said.first()));
         QCOMPARE(f.agents.log.first(), QStringLiteral("stop"));
-        const TextBox *box = large ? f.large()->Text20 : f.small()->Text2;
+        const TextBox *box = large ? control<TextBox>(f.large(), "Text20") : control<TextBox>(f.small(), "Text2");
         QCOMPARE(box->toPlainText(), said.first());
         QVERIFY(box->isHidden());
         f.window->endReading();
@@ -205,11 +206,11 @@ void TestSpeech::cardWindowAnswerDisablesMainButtons()
     turnLaidCard(f, 2, 1);
     f.small()->enableMirevaButtons();
     f.agents.log.clear();
-    f.small()->cardWindow()->Command3->click();
+    control<QPushButton>(f.small()->cardWindow(), "Command3")->click();
     QCOMPARE(spoken(f).size(), 1);
     QVERIFY(f.small()->action(QStringLiteral("Music_OFF"))->isChecked());
     QVERIFY(!f.small()->action(QStringLiteral("Music_ON"))->isChecked());
-    QVERIFY(!f.small()->Command4->isEnabled());
+    QVERIFY(!control<QPushButton>(f.small(), "Command4")->isEnabled());
     QVERIFY(f.small()->cardWindow()->isVisible());
 }
 

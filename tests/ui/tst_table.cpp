@@ -1,3 +1,4 @@
+#include "controlbyname.h"
 #include "content.h"
 #include "controls.h"
 #include "cardwindow.h"
@@ -16,41 +17,41 @@ namespace {
 // The laid cards in slot order, and their labels.
 std::vector<PictureBox *> cards(WindowFixture &f)
 {
-    return {f.window->slotCards.begin(), f.window->slotCards.end()};
+    return {f.window->laidCards().begin(), f.window->laidCards().end()};
 }
 
 std::vector<ClickLabel *> labels(WindowFixture &f)
 {
-    return {f.window->slotLabels.begin(), f.window->slotLabels.end()};
+    return {f.window->positionLabels().begin(), f.window->positionLabels().end()};
 }
 
 QPushButton *shuffleButton(WindowFixture &f)
 {
-    return f.window->Command19;
+    return control<QPushButton>(f.window.get(), "Command19");
 }
 
 QPushButton *endButton(WindowFixture &f)
 {
-    return f.window->Command20;
+    return control<QPushButton>(f.window.get(), "Command20");
 }
 
 TextBox *question(WindowFixture &f)
 {
-    return f.window->Text1;
+    return control<TextBox>(f.window.get(), "Text1");
 }
 
 QString shownHeading(WindowFixture &f)
 {
     if (f.large())
-        return f.large()->Text2->toPlainText();
-    return f.small()->cardWindow() ? f.small()->cardWindow()->Text2->toPlainText() : QString();
+        return control<TextBox>(f.large(), "Text2")->toPlainText();
+    return f.small()->cardWindow() ? control<TextBox>(f.small()->cardWindow(), "Text2")->toPlainText() : QString();
 }
 
 QString shownText(WindowFixture &f)
 {
     if (f.large())
-        return f.large()->Text5->toPlainText();
-    return f.small()->cardWindow() ? f.small()->cardWindow()->Text5->toPlainText() : QString();
+        return control<TextBox>(f.large(), "Text5")->toPlainText();
+    return f.small()->cardWindow() ? control<TextBox>(f.small()->cardWindow(), "Text5")->toPlainText() : QString();
 }
 } // namespace
 
@@ -137,7 +138,7 @@ void TestTable::spreadLaysItsSlots()
         }
     }
     if (large)
-        QCOMPARE(f.large()->Label16->text(), s->title);
+        QCOMPARE(control<ClickLabel>(f.large(), "Label16")->text(), s->title);
 }
 
 void TestTable::spreadChoiceRefusedWhileLaid_data()
@@ -157,7 +158,7 @@ void TestTable::spreadChoiceRefusedWhileLaid()
     QVERIFY(f.window->action(QStringLiteral("Celtic_Cross"))->isChecked());
     QCOMPARE(f.window->state().spreadType, 2);
     if (large)
-        QCOMPARE(f.large()->Label16->text(), QStringLiteral("Celtic Cross"));
+        QCOMPARE(control<ClickLabel>(f.large(), "Label16")->text(), QStringLiteral("Celtic Cross"));
     // A looked-up card in the large layout refuses a spread too, until End Reading.
     if (large) {
         endButton(f)->click();
@@ -167,7 +168,7 @@ void TestTable::spreadChoiceRefusedWhileLaid()
         endButton(f)->click();
         f.window->action(QStringLiteral("Star_Spread"))->trigger();
         QCOMPARE(f.window->state().spreadType, 1);
-        QCOMPARE(f.large()->Label16->text(), QStringLiteral("Star Spread"));
+        QCOMPARE(control<ClickLabel>(f.large(), "Label16")->text(), QStringLiteral("Star Spread"));
     }
 }
 
@@ -231,8 +232,8 @@ void TestTable::labelClickEqualsCardClick()
     }
     if (!large) {
         QVERIFY(f.small()->cardWindow()->isVisible());
-        QVERIFY(!f.small()->Command1->isEnabled());
-        QCOMPARE(f.small()->Command20->text(), QStringLiteral("End Reading"));
+        QVERIFY(!control<QPushButton>(f.small(), "Command1")->isEnabled());
+        QCOMPARE(control<QPushButton>(f.small(), "Command20")->text(), QStringLiteral("End Reading"));
     }
 }
 
@@ -240,14 +241,14 @@ void TestTable::endButtonCaptionChangesForGood()
 {
     WindowFixture f(true);
     LargeMainWindow *w = f.large();
-    QCOMPARE(w->Command20->text(), QStringLiteral("End Reading"));
-    w->Command19->click();
-    QCOMPARE(w->Command20->text(), QStringLiteral("End Reading"));
+    QCOMPARE(control<QPushButton>(w, "Command20")->text(), QStringLiteral("End Reading"));
+    control<QPushButton>(w, "Command19")->click();
+    QCOMPARE(control<QPushButton>(w, "Command20")->text(), QStringLiteral("End Reading"));
     w->slotClicked(1);
-    QCOMPARE(w->Command20->text(), QStringLiteral("End Card Spread"));
-    w->Command20->click();
-    w->Command19->click();
-    QCOMPARE(w->Command20->text(), QStringLiteral("End Card Spread"));
+    QCOMPARE(control<QPushButton>(w, "Command20")->text(), QStringLiteral("End Card Spread"));
+    control<QPushButton>(w, "Command20")->click();
+    control<QPushButton>(w, "Command19")->click();
+    QCOMPARE(control<QPushButton>(w, "Command20")->text(), QStringLiteral("End Card Spread"));
 }
 
 void TestTable::endReadingRestoresQuestion_data()
@@ -277,21 +278,21 @@ void TestTable::endReadingRestoresQuestion()
     if (large) {
         LargeMainWindow *w = f.large();
         QCOMPARE(f.agents.log, QStringList{"stop"});
-        QVERIFY(!w->Picture6->isHidden());
-        QVERIFY(!w->Picture4->isHidden());
-        QVERIFY(w->Label15->isHidden());
-        QVERIFY(!w->Picture7->hasPicture());
-        for (ClickLabel *label : w->slotLabels)
+        QVERIFY(!control<PictureBox>(w, "Picture6")->isHidden());
+        QVERIFY(!control<PictureBox>(w, "Picture4")->isHidden());
+        QVERIFY(control<ClickLabel>(w, "Label15")->isHidden());
+        QVERIFY(!control<PictureBox>(w, "Picture7")->hasPicture());
+        for (ClickLabel *label : w->positionLabels())
             QVERIFY(label->isHidden());
-        for (TextBox *box : {w->Text2, w->Text3, w->Text4, w->Text5, w->Text7})
+        for (TextBox *box : {control<TextBox>(w, "Text2"), control<TextBox>(w, "Text3"), control<TextBox>(w, "Text4"), control<TextBox>(w, "Text5"), control<TextBox>(w, "Text7")})
             QVERIFY(box->isHidden());
         // The boxes keep their texts while hidden.
-        QVERIFY(!w->Text3->toPlainText().isEmpty());
+        QVERIFY(!control<TextBox>(w, "Text3")->toPlainText().isEmpty());
     } else {
         // The character goes on and the card window stays with its card.
         QVERIFY(f.agents.log.isEmpty());
         QVERIFY(f.small()->cardWindow() && f.small()->cardWindow()->isVisible());
-        QVERIFY(!f.small()->Picture4->isHidden());
+        QVERIFY(!control<PictureBox>(f.small(), "Picture4")->isHidden());
     }
 }
 
@@ -317,8 +318,8 @@ void TestTable::laidCardsWorkFromKeyboard()
     if (large) {
         // The details follow in the order a sighted reader takes them.
         LargeMainWindow *w = f.large();
-        QWidget *expected[] = {w->Text3, w->Text4, w->Text7, w->Text2, w->Text5};
-        w->Text3->setFocus();
+        QWidget *expected[] = {control<TextBox>(w, "Text3"), control<TextBox>(w, "Text4"), control<TextBox>(w, "Text7"), control<TextBox>(w, "Text2"), control<TextBox>(w, "Text5")};
+        control<TextBox>(w, "Text3")->setFocus();
         for (int i = 1; i < 5; ++i) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Tab);
             QCOMPARE(w->focusWidget(), expected[i]);

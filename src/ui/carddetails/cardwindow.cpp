@@ -50,27 +50,27 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
         connect(b, &TextBox::clicked, this, &QWidget::close);
         return b;
     };
-    Text3 = box(QStringLiteral("Text3"), QStringLiteral("Card name"), 120, 480, 5175, 495,
+    m_cardLabel = box(QStringLiteral("Text3"), QStringLiteral("Card name"), 120, 480, 5175, 495,
                 colours::lightOrange,
                 designFont(QStringLiteral("Times New Roman"), 15.75, true, true), false);
-    Text6 = box(QStringLiteral("Text6"), QStringLiteral("Also known as"), 120, 1080, 5175, 495,
+    m_alias = box(QStringLiteral("Text6"), QStringLiteral("Also known as"), 120, 1080, 5175, 495,
                 colours::lightOrange,
                 designFont(QStringLiteral("Times New Roman"), 14.25, true, true), false);
-    Text4 = box(QStringLiteral("Text4"), QStringLiteral("Positive attributes"), 120, 1800, 5175,
+    m_positiveLine = box(QStringLiteral("Text4"), QStringLiteral("Positive attributes"), 120, 1800, 5175,
                 855, colours::red, sansBold, true);
-    Text7 = box(QStringLiteral("Text7"), QStringLiteral("Reversed attributes"), 120, 2640, 5175,
+    m_reversedLine = box(QStringLiteral("Text7"), QStringLiteral("Reversed attributes"), 120, 2640, 5175,
                 855, colours::red, sansBold, true);
-    Text2 = box(QStringLiteral("Text2"), QStringLiteral("Meaning of the position"), 120, 3600,
+    m_positionHeading = box(QStringLiteral("Text2"), QStringLiteral("Meaning of the position"), 120, 3600,
                 5175, 615, colours::lightOrange, sansBold, true);
-    Text5 = box(QStringLiteral("Text5"), QStringLiteral("Interpretation"), 120, 4320, 5175, 1815,
+    m_interpretation = box(QStringLiteral("Text5"), QStringLiteral("Interpretation"), 120, 4320, 5175, 1815,
                 colours::white, sansBold, true);
 
-    Picture5 = new PictureBox(this);
-    describe(Picture5, QStringLiteral("Picture5"), QStringLiteral("Card picture"),
+    m_picture = new PictureBox(this);
+    describe(m_picture, QStringLiteral("Picture5"), QStringLiteral("Card picture"),
              QStringLiteral("Click to turn the picture over"));
-    Picture5->setGeometry(g.rect(kTwips, 5400, 960, 2655, 4335));
-    Picture5->setPictureScale(2.0);
-    connect(Picture5, &PictureBox::clicked, this, &CardWindow::pictureClicked);
+    m_picture->setGeometry(g.rect(kTwips, 5400, 960, 2655, 4335));
+    m_picture->setPictureScale(2.0);
+    connect(m_picture, &PictureBox::clicked, this, &CardWindow::pictureClicked);
 
     auto button = [&](const QString &name, const QString &caption, double l, double t, double w,
                       const QString &description) {
@@ -80,15 +80,25 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
         b->setGeometry(g.rect(kTwips, l, t, w, 375));
         return b;
     };
-    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Mireva Quiet"), 5400, 5520, 1215,
+    m_quietButton = button(QStringLiteral("Command1"), QStringLiteral("Mireva Quiet"), 5400, 5520, 1215,
                       QStringLiteral("Stop Mireva's speech"));
-    Command2 = button(QStringLiteral("Command2"), QStringLiteral("Mireva Read"), 6720, 5520, 1215,
+    m_readButton = button(QStringLiteral("Command2"), QStringLiteral("Mireva Read"), 6720, 5520, 1215,
                       QStringLiteral("Mireva reads this card aloud"));
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Ask a Yes / No Question"), 5400,
+    m_yesNoButton = button(QStringLiteral("Command3"), QStringLiteral("Ask a Yes / No Question"), 5400,
                       6000, 2535, QStringLiteral("Mireva answers a yes or no question"));
+
+    connect(m_quietButton, &QPushButton::clicked, this, &CardWindow::quietClicked);
+    connect(m_readButton, &QPushButton::clicked, this, &CardWindow::readClicked);
+    connect(m_yesNoButton, &QPushButton::clicked, this, &CardWindow::yesNoClicked);
 
     windowsystem::keepInPlace(this, true);
     placeAndLoadCharacter();
+}
+
+CardDetailBoxes CardWindow::detailBoxes() const
+{
+    return {m_picture,         m_cardLabel,        m_alias,         m_positiveLine,
+            m_reversedLine,    m_positionHeading,  m_interpretation};
 }
 
 void CardWindow::placeAndLoadCharacter()

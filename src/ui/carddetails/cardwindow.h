@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent.h"
+#include "carddisplay.h"
 #include "controls.h"
 
 #include <QWidget>
@@ -13,8 +14,8 @@ class Shell;
 class PictureBox;
 class TextBox;
 
-// The card window of the small layout: the details of the card on show. The main window's
-// procedures write into its controls; the window itself only places itself, loads its own
+// The card window of the small layout: the details of the card on show. The main window
+// writes into its detail boxes and hears of its buttons; the window itself only places itself, loads its own
 // character, turns the picture over on a click and closes on a click.
 class CardWindow : public ClickClosedWindow {
     Q_OBJECT
@@ -24,21 +25,16 @@ public:
 
     const CharacterRef &characterRef() const { return m_characterRef; }
 
-    TextBox *Text3 = nullptr; // label
-    TextBox *Text6 = nullptr; // alias
-    TextBox *Text4 = nullptr; // positive attributes
-    TextBox *Text7 = nullptr; // reversed attributes
-    TextBox *Text2 = nullptr; // position heading
-    TextBox *Text5 = nullptr; // interpretation
-    PictureBox *Picture5 = nullptr;
-    QPushButton *Command1 = nullptr; // Mireva Quiet
-    QPushButton *Command2 = nullptr; // Mireva Read
-    QPushButton *Command3 = nullptr; // Ask a Yes / No Question
+    // The boxes the card on show is written into.
+    CardDetailBoxes detailBoxes() const;
 
     void stopCharacter() { m_characterRef.stop(); }
 
 signals:
     void pictureClicked();
+    void quietClicked();
+    void readClicked();
+    void yesNoClicked();
     // Emitted before the window goes, so the main window can enable its buttons.
     void closing();
 
@@ -48,6 +44,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    TextBox *m_cardLabel = nullptr; // label
+    TextBox *m_alias = nullptr; // alias
+    TextBox *m_positiveLine = nullptr; // positive attributes
+    TextBox *m_reversedLine = nullptr; // reversed attributes
+    TextBox *m_positionHeading = nullptr; // position heading
+    TextBox *m_interpretation = nullptr; // interpretation
+    PictureBox *m_picture = nullptr;
+    QPushButton *m_quietButton = nullptr; // Mireva Quiet
+    QPushButton *m_readButton = nullptr; // Mireva Read
+    QPushButton *m_yesNoButton = nullptr; // Ask a Yes / No Question
+
     void placeAndLoadCharacter();
 
     Shell &m_shell;

@@ -82,80 +82,80 @@ void LargeMainWindow::createControls()
         return box;
     };
 
-    Picture7 = new PictureBox(w);
-    describe(Picture7, QStringLiteral("Picture7"), QStringLiteral("Card picture"),
+    m_cardPicture = new PictureBox(w);
+    describe(m_cardPicture, QStringLiteral("Picture7"), QStringLiteral("Card picture"),
              QStringLiteral("The picture of the card on show; click to turn it over"));
-    Picture7->setGeometry(place(6240, 3960, 2655, 4335));
-    Picture7->setPictureScale(2.0);
+    m_cardPicture->setGeometry(place(6240, 3960, 2655, 4335));
+    m_cardPicture->setPictureScale(2.0);
 
-    Command19 = button(QStringLiteral("Command19"), QStringLiteral("Shuffle and Lay Cards"), 6480,
+    m_shuffleButton = button(QStringLiteral("Command19"), QStringLiteral("Shuffle and Lay Cards"), 6480,
                        3120, QStringLiteral("Shuffle the deck and lay the cards of the spread"));
-    Text7 = detailBox(QStringLiteral("Text7"), 240, 9360, 14895, 375, colours::red, sansBold,
+    m_reversedLine = detailBox(QStringLiteral("Text7"), 240, 9360, 14895, 375, colours::red, sansBold,
                       QStringLiteral("Reversed attributes"));
-    Text5 = detailBox(QStringLiteral("Text5"), 240, 10080, 14895, 735, colours::white, sansBold,
+    m_interpretation = detailBox(QStringLiteral("Text5"), 240, 10080, 14895, 735, colours::white, sansBold,
                       QStringLiteral("Interpretation"));
-    Text5->setMultiLine(true);
-    Text4 = detailBox(QStringLiteral("Text4"), 240, 9120, 14895, 375, colours::red, sansBold,
+    m_interpretation->setMultiLine(true);
+    m_positiveLine = detailBox(QStringLiteral("Text4"), 240, 9120, 14895, 375, colours::red, sansBold,
                       QStringLiteral("Positive attributes"));
-    Text3 = detailBox(QStringLiteral("Text3"), 240, 8520, 15015, 375, colours::lightOrange,
+    m_cardLabel = detailBox(QStringLiteral("Text3"), 240, 8520, 15015, 375, colours::lightOrange,
                       titleFont, QStringLiteral("Card name"));
-    Text2 = detailBox(QStringLiteral("Text2"), 240, 9720, 14895, 375, colours::lightOrange,
+    m_positionHeading = detailBox(QStringLiteral("Text2"), 240, 9720, 14895, 375, colours::lightOrange,
                       sansBold, QStringLiteral("Meaning of the position"));
-    Command5 = button(QStringLiteral("Command5"), QStringLiteral("Play Music"), 6480, 240,
+    m_playMusicButton = button(QStringLiteral("Command5"), QStringLiteral("Play Music"), 6480, 240,
                       QStringLiteral("Play the background music"));
 
-    Text20 = new TextBox(w);
-    describe(Text20, QStringLiteral("Text20"), QStringLiteral("Mireva's opinion"));
-    Text20->setGeometry(place(0, 7440, 255, 285));
-    Text20->hide();
+    m_opinion = new TextBox(w);
+    describe(m_opinion, QStringLiteral("Text20"), QStringLiteral("Mireva's opinion"));
+    m_opinion->setGeometry(place(0, 7440, 255, 285));
+    m_opinion->hide();
 
-    Command4 = button(QStringLiteral("Command4"), QStringLiteral("Mireva's Opinion"), 6480, 1680,
+    m_answerButton = button(QStringLiteral("Command4"), QStringLiteral("Mireva's Opinion"), 6480, 1680,
                       QStringLiteral("Mireva answers the question you are thinking of"));
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Music and Speech Off"), 6480, 960,
+    m_quietButton = button(QStringLiteral("Command3"), QStringLiteral("Music and Speech Off"), 6480, 960,
                       QStringLiteral("Stop the music and Mireva's speech"));
-    Command2 = button(QStringLiteral("Command2"), QStringLiteral("Mireva Reads Card"), 6480, 2400,
+    m_readCardButton = button(QStringLiteral("Command2"), QStringLiteral("Mireva Reads Card"), 6480, 2400,
                       QStringLiteral("Mireva reads the card on show aloud"));
-    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Mireva Reads Text"), 6480, 2400,
+    m_readTextButton = button(QStringLiteral("Command1"), QStringLiteral("Mireva Reads Text"), 6480, 2400,
                       QStringLiteral("Mireva reads your question aloud"));
-    Command20 = button(QStringLiteral("Command20"), QStringLiteral("End Reading"), 6480, 3120,
+    m_endButton = button(QStringLiteral("Command20"), QStringLiteral("End Reading"), 6480, 3120,
                        QStringLiteral("Clear the table for a new reading"));
 
-    Picture1 = new PictureBox(w);
-    describe(Picture1, QStringLiteral("Picture1"), QStringLiteral("Deck choice"));
-    Picture1->setGeometry(place(1200, 1200, 735, 255));
-    Picture2 = new PictureBox(w);
-    describe(Picture2, QStringLiteral("Picture2"), QStringLiteral("Spread choice"));
-    Picture2->setGeometry(place(3960, 4320, 1455, 495));
+    m_deckChoiceBox = new PictureBox(w);
+    describe(m_deckChoiceBox, QStringLiteral("Picture1"), QStringLiteral("Deck choice"));
+    m_deckChoiceBox->setGeometry(place(1200, 1200, 735, 255));
+    m_spreadChoiceBox = new PictureBox(w);
+    describe(m_spreadChoiceBox, QStringLiteral("Picture2"), QStringLiteral("Spread choice"));
+    m_spreadChoiceBox->setGeometry(place(3960, 4320, 1455, 495));
 
-    Picture6 = new PictureBox(w);
-    describe(Picture6, QStringLiteral("Picture6"), QStringLiteral("Your question"),
+    m_questionPanel = new PictureBox(w);
+    describe(m_questionPanel, QStringLiteral("Picture6"), QStringLiteral("Your question"),
              QStringLiteral("Think of your question, type it if you like, then shuffle"));
-    Picture6->setGeometry(place(9360, 1560, 5655, 6735));
+    m_questionPanel->setGeometry(place(9360, 1560, 5655, 6735));
 
-    Picture4 = new PictureBox(Picture6);
-    describe(Picture4, QStringLiteral("Picture4"), QStringLiteral("The deck"),
+    m_deck = new PictureBox(m_questionPanel);
+    describe(m_deck, QStringLiteral("Picture4"), QStringLiteral("The deck"),
              QStringLiteral("The tarot deck, face down"));
-    Picture4->setGeometry(place(1680, 960, 2175, 3255));
-    Picture4->setPictureScale(2.0);
-    Picture4->loadPicture(QStringLiteral("Deck.png"));
+    m_deck->setGeometry(place(1680, 960, 2175, 3255));
+    m_deck->setPictureScale(2.0);
+    m_deck->loadPicture(QStringLiteral("Deck.png"));
 
-    Text1 = new TextBox(Picture6);
-    describe(Text1, QStringLiteral("Text1"), QStringLiteral("Your question"),
+    m_question = new TextBox(m_questionPanel);
+    describe(m_question, QStringLiteral("Text1"), QStringLiteral("Your question"),
              QStringLiteral("Type the question you want to ask the cards (optional)"));
-    Text1->setMultiLine(true, true);
-    Text1->setBordered(true);
-    Text1->setColours(QColor(0, 0, 0), colours::white);
-    Text1->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    m_question->setMultiLine(true, true);
+    m_question->setBordered(true);
+    m_question->setColours(QColor(0, 0, 0), colours::white);
+    m_question->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     {
-        QTextOption option = Text1->document()->defaultTextOption();
+        QTextOption option = m_question->document()->defaultTextOption();
         option.setAlignment(Qt::AlignHCenter);
-        Text1->document()->setDefaultTextOption(option);
+        m_question->document()->setDefaultTextOption(option);
     }
-    Text1->setPlainText(QStringLiteral("Write your question here (optional)\n"));
-    Text1->setGeometry(place(120, 5040, 5535, 375));
+    m_question->setPlainText(QStringLiteral("Write your question here (optional)\n"));
+    m_question->setGeometry(place(120, 5040, 5535, 375));
 
     auto prompt = [&](const QString &name, const QString &text, double t) {
-        auto *label = new ClickLabel(text, Picture6);
+        auto *label = new ClickLabel(text, m_questionPanel);
         describe(label, name, text.trimmed());
         label->setColours(QColor(0, 0, 0), colours::lightGrey);
         label->setBordered(true);
@@ -164,20 +164,20 @@ void LargeMainWindow::createControls()
         label->setGeometry(place(120, t, 5535, 375));
         return label;
     };
-    Label24 = prompt(QStringLiteral("Label24"),
+    m_shufflePrompt = prompt(QStringLiteral("Label24"),
                      QStringLiteral("     2.  Press the Shuffle Command Button when ready."), 5400);
-    Label23 = prompt(QStringLiteral("Label23"),
+    m_thinkPrompt = prompt(QStringLiteral("Label23"),
                      QStringLiteral("     1.  Think about your question or horoscope time frame."),
                      4680);
 
-    Label16 = new ClickLabel(QStringLiteral("Celtic Cross"), w);
-    describe(Label16, QStringLiteral("Label16"), QStringLiteral("Spread"),
+    m_spreadTitle = new ClickLabel(QStringLiteral("Celtic Cross"), w);
+    describe(m_spreadTitle, QStringLiteral("Label16"), QStringLiteral("Spread"),
              QStringLiteral("The name of the chosen spread"));
-    Label16->setFont(titleFont);
-    Label16->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label16->setColours(colours::lightOrange, colours::black);
-    Label16->setTransparent();
-    Label16->setGeometry(place(9240, 120, 5895, 495));
+    m_spreadTitle->setFont(titleFont);
+    m_spreadTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_spreadTitle->setColours(colours::lightOrange, colours::black);
+    m_spreadTitle->setTransparent();
+    m_spreadTitle->setGeometry(place(9240, 120, 5895, 495));
 
     static const char *const kOrdinals[13] = {"1st", "2nd", "3rd",  "4th",  "5th",  "6th", "7th",
                                               "8th", "9th", "10th", "11th", "12th", "13th"};
@@ -189,27 +189,27 @@ void LargeMainWindow::createControls()
         label->setColours(colours::buttonText(), colours::black);
         label->setTransparent();
         label->hide();
-        slotLabels[i] = label;
+        m_positionLabels[i] = label;
     }
 
-    Label15 = new ClickLabel(QStringLiteral("Mouse click the Tarot card you would like to read."), w);
-    describe(Label15, QStringLiteral("Label15"), Label15->text());
-    Label15->setFont(designFont(QStringLiteral("Arial"), 9.75, true));
-    Label15->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label15->setColours(colours::white, colours::black);
-    Label15->setGeometry(place(9480, 7800, 5535, 375));
+    m_turnPrompt = new ClickLabel(QStringLiteral("Mouse click the Tarot card you would like to read."), w);
+    describe(m_turnPrompt, QStringLiteral("Label15"), m_turnPrompt->text());
+    m_turnPrompt->setFont(designFont(QStringLiteral("Arial"), 9.75, true));
+    m_turnPrompt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_turnPrompt->setColours(colours::white, colours::black);
+    m_turnPrompt->setGeometry(place(9480, 7800, 5535, 375));
 
     for (int i = 0; i < 13; ++i) {
         auto *image = new PictureBox(w);
         describe(image, QStringLiteral("Image%1").arg(kImageNumbers[i]),
-                 QStringLiteral("%1 card, face down").arg(slotLabels[i]->text()));
+                 QStringLiteral("%1 card, face down").arg(m_positionLabels[i]->text()));
         image->hide();
-        slotCards[i] = image;
+        m_laidCards[i] = image;
     }
 
     const QPixmap back = QPixmap::fromImage(loadPictureFile(QStringLiteral("CardBack.png")));
     for (int i = 0; i < 13; ++i) {
-        PictureBox *image = slotCards[i];
+        PictureBox *image = m_laidCards[i];
         image->setStretch(true);
         image->setBackground(colours::darkRed);
         if (!back.isNull())
@@ -217,22 +217,22 @@ void LargeMainWindow::createControls()
     }
     connectTable();
     // The card's details are read, also by a screen reader, in the order they stand on screen.
-    setTabOrder(slotCards[12], Text3);
-    setTabOrder(Text3, Text4);
-    setTabOrder(Text4, Text7);
-    setTabOrder(Text7, Text2);
-    setTabOrder(Text2, Text5);
-    connect(Picture7, &PictureBox::clicked, this, [this] { m_cardDisplay.turnPictureOver(); });
+    setTabOrder(m_laidCards[12], m_cardLabel);
+    setTabOrder(m_cardLabel, m_positiveLine);
+    setTabOrder(m_positiveLine, m_reversedLine);
+    setTabOrder(m_reversedLine, m_positionHeading);
+    setTabOrder(m_positionHeading, m_interpretation);
+    connect(m_cardPicture, &PictureBox::clicked, this, [this] { m_cardDisplay.turnPictureOver(); });
     connectAudio();
     connectSpeech();
 
-    std::vector<QWidget *> order = {Picture7, Command19, Text7,   Text5,    Text4,    Text3,
-                                    Text2,    Command5,  Text20,  Command4, Command3, Command2,
-                                    Command1, Command20, Picture1, Picture2, Picture6, Label16};
-    for (ClickLabel *label : slotLabels)
+    std::vector<QWidget *> order = {m_cardPicture, m_shuffleButton, m_reversedLine,   m_interpretation,    m_positiveLine,    m_cardLabel,
+                                    m_positionHeading,    m_playMusicButton,  m_opinion,  m_answerButton, m_quietButton, m_readCardButton,
+                                    m_readTextButton, m_endButton, m_deckChoiceBox, m_spreadChoiceBox, m_questionPanel, m_spreadTitle};
+    for (ClickLabel *label : m_positionLabels)
         order.push_back(label);
-    order.push_back(Label15);
-    for (PictureBox *image : slotCards)
+    order.push_back(m_turnPrompt);
+    for (PictureBox *image : m_laidCards)
         order.push_back(image);
     stackFrontToBack(order);
 }
@@ -269,7 +269,7 @@ void LargeMainWindow::onBackgroundDoubleClick()
 
 void LargeMainWindow::clearCardPicture()
 {
-    Picture7->clearPicture();
+    m_cardPicture->clearPicture();
 }
 
 } // namespace sorel
@@ -278,46 +278,46 @@ namespace sorel {
 
 CardDetailBoxes LargeMainWindow::detailBoxes()
 {
-    return {Picture7, Text3, nullptr, Text4, Text7, Text2, Text5};
+    return {m_cardPicture, m_cardLabel, nullptr, m_positiveLine, m_reversedLine, m_positionHeading, m_interpretation};
 }
 
 void LargeMainWindow::prepareHeader()
 {
     m_characterRef.stop();
-    for (TextBox *box : {Text2, Text3, Text4, Text5, Text7})
+    for (TextBox *box : {m_positionHeading, m_cardLabel, m_positiveLine, m_interpretation, m_reversedLine})
         box->show();
 }
 
 void LargeMainWindow::showSpreadTitle(const QString &title)
 {
-    Label16->setText(title);
+    m_spreadTitle->setText(title);
 }
 
 void LargeMainWindow::showLookedUpCard()
 {
     m_state.currentOrientation = 1;
     m_state.table = TableShows::LookedUpCard;
-    Command19->hide();
-    Command20->show();
+    m_shuffleButton->hide();
+    m_endButton->show();
     m_cardDisplay.showLookedUpCard();
 }
 
 void LargeMainWindow::shuffleAndLay()
 {
-    Label15->show();
-    Picture4->hide();
-    Picture6->hide();
+    m_turnPrompt->show();
+    m_deck->hide();
+    m_questionPanel->hide();
     drawReading();
     layTable();
-    Text1->clear();
+    m_question->clear();
 }
 
 void LargeMainWindow::laySlot(int slot, const SpreadPlace &at)
 {
-    slotCards[slot - 1]->setGeometry(place(at.large.x(), at.large.y(), 735, 1215));
-    slotCards[slot - 1]->show();
+    m_laidCards[slot - 1]->setGeometry(place(at.large.x(), at.large.y(), 735, 1215));
+    m_laidCards[slot - 1]->show();
     putLabelOnCard(slot, at.large);
-    slotLabels[slot - 1]->show();
+    m_positionLabels[slot - 1]->show();
 }
 
 void LargeMainWindow::putLabelOnCard(int slot, const QPointF &card)
@@ -325,7 +325,7 @@ void LargeMainWindow::putLabelOnCard(int slot, const QPointF &card)
     // Each label lies on its card, a little below the card's middle.
     const double width = slot == 1 ? 255 : (slot <= 9 ? 375 : 495);
     const double offset = slot <= 9 ? 241.51 : 120.75;
-    slotLabels[slot - 1]->setGeometry(place(card.x() + offset, card.y() + 556, width, 375));
+    m_positionLabels[slot - 1]->setGeometry(place(card.x() + offset, card.y() + 556, width, 375));
 }
 
 void LargeMainWindow::slotClicked(int slot)
@@ -333,15 +333,15 @@ void LargeMainWindow::slotClicked(int slot)
     reading::selectSlot(m_state, slot);
     m_cardDisplay.showTurnedCard(slot);
     // Never set back: from the first turned card on the button keeps this caption.
-    Command20->setText(QStringLiteral("End Card Spread"));
+    m_endButton->setText(QStringLiteral("End Card Spread"));
 }
 
 void LargeMainWindow::clearTable()
 {
     MainWindow::clearTable();
-    for (ClickLabel *label : slotLabels)
+    for (ClickLabel *label : m_positionLabels)
         label->hide();
-    for (TextBox *box : {Text2, Text3, Text4, Text5, Text7})
+    for (TextBox *box : {m_positionHeading, m_cardLabel, m_positiveLine, m_interpretation, m_reversedLine})
         box->hide();
 }
 
@@ -349,10 +349,10 @@ void LargeMainWindow::endReading()
 {
     m_characterRef.stop();
     clearTable();
-    Label15->hide();
+    m_turnPrompt->hide();
     showQuestionPanel();
-    Picture6->show();
-    Picture7->clearPicture();
+    m_questionPanel->show();
+    m_cardPicture->clearPicture();
 }
 
 // Music and the Audio Control marks.
@@ -377,7 +377,7 @@ void LargeMainWindow::playMusic()
     stopMusic();
     setAudioState(true, false);
     if (MusicPlayer *music = m_shell.music())
-        music->startTrack(Picture6, false);
+        music->startTrack(m_questionPanel, false);
 }
 
 void LargeMainWindow::musicOff()
@@ -402,8 +402,8 @@ void LargeMainWindow::connectAudio()
         m_state.mirevaOn = false;
         showMarks();
     });
-    connect(Command5, &QPushButton::clicked, this, &LargeMainWindow::playMusic);
-    connect(Command3, &QPushButton::clicked, this, [this] {
+    connect(m_playMusicButton, &QPushButton::clicked, this, &LargeMainWindow::playMusic);
+    connect(m_quietButton, &QPushButton::clicked, this, [this] {
         stopMusic();
         setAudioState(false, false);
     });
@@ -416,54 +416,54 @@ void LargeMainWindow::readCard()
 {
     stopMusic();
     setAudioState(false, true);
-    if (!Text3->isHidden()) {
-        const auto [own, other] = ownAndOtherLine(m_state.currentOrientation, Text4->toPlainText(),
-                                                  Text7->toPlainText());
+    if (!m_cardLabel->isHidden()) {
+        const auto [own, other] = ownAndOtherLine(m_state.currentOrientation, m_positiveLine->toPlainText(),
+                                                  m_reversedLine->toPlainText());
         CharacterRef &mireva = m_characterRef;
-        if (Text2->toPlainText() != kGeneral) {
-            mireva.speak(Text2->toPlainText());
-            mireva.speak(QStringLiteral("Card number") + Text3->toPlainText());
+        if (m_positionHeading->toPlainText() != kGeneral) {
+            mireva.speak(m_positionHeading->toPlainText());
+            mireva.speak(QStringLiteral("Card number") + m_cardLabel->toPlainText());
             mireva.speak(QStringLiteral("This card has the") + own);
             mireva.speak(QStringLiteral("These attributes are the opposite of the") + other);
-            mireva.speak(QStringLiteral("In this position the card means") + Text5->toPlainText());
+            mireva.speak(QStringLiteral("In this position the card means") + m_interpretation->toPlainText());
         } else {
-            mireva.speak(QStringLiteral("Card number") + Text3->toPlainText());
+            mireva.speak(QStringLiteral("Card number") + m_cardLabel->toPlainText());
             mireva.speak(QStringLiteral("This card has the") + own);
             if (m_state.currentOrientation == 1)
-                mireva.speak(QStringLiteral("They are the opposite of the") + Text7->toPlainText());
+                mireva.speak(QStringLiteral("They are the opposite of the") + m_reversedLine->toPlainText());
             else
                 mireva.speak(QStringLiteral("These attributes are the opposite of the") +
-                             Text4->toPlainText());
-            mireva.speak(QStringLiteral("Generally speaking,") + Text5->toPlainText());
+                             m_positiveLine->toPlainText());
+            mireva.speak(QStringLiteral("Generally speaking,") + m_interpretation->toPlainText());
         }
         return;
     }
-    if (!Text1->toPlainText().isEmpty())
-        m_characterRef.speak(Text1->toPlainText());
+    if (!m_question->toPlainText().isEmpty())
+        m_characterRef.speak(m_question->toPlainText());
 }
 
 void LargeMainWindow::readQuestion()
 {
-    if (Text1->toPlainText().isEmpty())
+    if (m_question->toPlainText().isEmpty())
         return;
     stopMusic();
     setAudioState(false, true);
-    m_characterRef.speak(Text1->toPlainText());
+    m_characterRef.speak(m_question->toPlainText());
 }
 
 void LargeMainWindow::giveOpinion()
 {
     stopMusic();
     setAudioState(false, true);
-    Text20->setPlainText(pickAnswer());
-    m_characterRef.speak(Text20->toPlainText());
+    m_opinion->setPlainText(pickAnswer());
+    m_characterRef.speak(m_opinion->toPlainText());
 }
 
 void LargeMainWindow::connectSpeech()
 {
-    connect(Command2, &QPushButton::clicked, this, &LargeMainWindow::readCard);
-    connect(Command1, &QPushButton::clicked, this, &LargeMainWindow::readQuestion);
-    connect(Command4, &QPushButton::clicked, this, &LargeMainWindow::giveOpinion);
+    connect(m_readCardButton, &QPushButton::clicked, this, &LargeMainWindow::readCard);
+    connect(m_readTextButton, &QPushButton::clicked, this, &LargeMainWindow::readQuestion);
+    connect(m_answerButton, &QPushButton::clicked, this, &LargeMainWindow::giveOpinion);
 }
 
 } // namespace sorel

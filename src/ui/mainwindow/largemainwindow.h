@@ -33,16 +33,6 @@ public:
     void readCard();
     void giveOpinion();
 
-    PictureBox *Picture7 = nullptr;
-    TextBox *Text7 = nullptr;
-    TextBox *Text5 = nullptr;
-    TextBox *Text4 = nullptr;
-    TextBox *Text3 = nullptr;
-    TextBox *Text2 = nullptr;
-    QPushButton *Command5 = nullptr;
-    TextBox *Text20 = nullptr;
-    ClickLabel *Label16 = nullptr;
-    ClickLabel *Label15 = nullptr;
 
 protected:
     void onBackgroundClick() override;
@@ -54,6 +44,17 @@ protected:
     void showSpreadTitle(const QString &title) override;
 
 private:
+    PictureBox *m_cardPicture = nullptr;
+    TextBox *m_reversedLine = nullptr;
+    TextBox *m_interpretation = nullptr;
+    TextBox *m_positiveLine = nullptr;
+    TextBox *m_cardLabel = nullptr;
+    TextBox *m_positionHeading = nullptr;
+    QPushButton *m_playMusicButton = nullptr;
+    TextBox *m_opinion = nullptr;
+    ClickLabel *m_spreadTitle = nullptr;
+    ClickLabel *m_turnPrompt = nullptr;
+
     void createControls();
     void connectAudio();
     void connectSpeech();

@@ -119,47 +119,47 @@ void MainWindow::connectTable()
     for (int i = 0; i < 13; ++i) {
         const int slot = i + 1;
         // Laid cards can be turned from the keyboard too, in slot order.
-        slotCards[i]->setFocusPolicy(Qt::StrongFocus);
+        m_laidCards[i]->setFocusPolicy(Qt::StrongFocus);
         if (i > 0)
-            setTabOrder(slotCards[i - 1], slotCards[i]);
-        connect(slotCards[i], &PictureBox::clicked, this, [this, slot] { slotClicked(slot); });
-        connect(slotLabels[i], &ClickLabel::clicked, this, [this, slot] { slotClicked(slot); });
+            setTabOrder(m_laidCards[i - 1], m_laidCards[i]);
+        connect(m_laidCards[i], &PictureBox::clicked, this, [this, slot] { slotClicked(slot); });
+        connect(m_positionLabels[i], &ClickLabel::clicked, this, [this, slot] { slotClicked(slot); });
     }
-    connect(Command19, &QPushButton::clicked, this, &MainWindow::shuffleAndLay);
-    connect(Command20, &QPushButton::clicked, this, &MainWindow::endReading);
+    connect(m_shuffleButton, &QPushButton::clicked, this, &MainWindow::shuffleAndLay);
+    connect(m_endButton, &QPushButton::clicked, this, &MainWindow::endReading);
 }
 
 void MainWindow::layTable()
 {
-    for (PictureBox *card : slotCards)
+    for (PictureBox *card : m_laidCards)
         card->hide();
-    Label23->hide();
-    Label24->hide();
-    Text1->hide();
+    m_thinkPrompt->hide();
+    m_shufflePrompt->hide();
+    m_question->hide();
     for (const auto &[slot, at] : placesOfChosenSpread())
         laySlot(slot, at);
     m_state.table = TableShows::Reading;
-    Command19->hide();
-    Command20->show();
+    m_shuffleButton->hide();
+    m_endButton->show();
 }
 
 void MainWindow::clearTable()
 {
-    for (PictureBox *card : slotCards)
+    for (PictureBox *card : m_laidCards)
         card->hide();
-    Command20->hide();
-    Command19->show();
+    m_endButton->hide();
+    m_shuffleButton->show();
     m_state.table = TableShows::Question;
 }
 
 void MainWindow::showQuestionPanel()
 {
-    Picture4->show();
-    Label23->show();
-    Text1->clear();
-    Text1->show();
-    Label24->show();
-    Command19->show();
+    m_deck->show();
+    m_thinkPrompt->show();
+    m_question->clear();
+    m_question->show();
+    m_shufflePrompt->show();
+    m_shuffleButton->show();
 }
 
 void MainWindow::chooseDeck(DeckMode mode)

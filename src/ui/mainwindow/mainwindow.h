@@ -80,23 +80,9 @@ public:
     Surface *surface() const { return m_surface; }
     Shell &shell() const { return m_shell; }
 
-    // Controls both layouts have, under the same names.
-    PictureBox *Picture1 = nullptr; // the deck choice's box
-    PictureBox *Picture2 = nullptr; // the spread choice's box
-    PictureBox *Picture4 = nullptr; // the deck
-    PictureBox *Picture6 = nullptr; // the question panel
-    TextBox *Text1 = nullptr;       // the question
-    ClickLabel *Label23 = nullptr;
-    ClickLabel *Label24 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QPushButton *Command4 = nullptr;
-    QPushButton *Command19 = nullptr; // "Shuffle and Lay Cards"
-    QPushButton *Command20 = nullptr; // "End Reading"
-    // Laid cards and their position labels, by position 1..13 (index 0 is position 1).
-    std::array<PictureBox *, 13> slotCards{};
-    std::array<ClickLabel *, 13> slotLabels{};
+    // The laid cards and their position labels, by position 1..13 (index 0 is position 1).
+    const std::array<PictureBox *, 13> &laidCards() const { return m_laidCards; }
+    const std::array<ClickLabel *, 13> &positionLabels() const { return m_positionLabels; }
 
 protected:
     MainWindow(Shell &shell, bool large);
@@ -151,6 +137,25 @@ protected:
     Surface *m_surface = nullptr;
 
     ProgramMenus *m_menus = nullptr;
+
+    // Controls both layouts have; their names for tests and tools are set where each layout
+    // builds them.
+    PictureBox *m_deckChoiceBox = nullptr;
+    PictureBox *m_spreadChoiceBox = nullptr;
+    PictureBox *m_deck = nullptr;
+    PictureBox *m_questionPanel = nullptr;
+    TextBox *m_question = nullptr;
+    ClickLabel *m_thinkPrompt = nullptr;
+    ClickLabel *m_shufflePrompt = nullptr;
+    QPushButton *m_readTextButton = nullptr;
+    QPushButton *m_readCardButton = nullptr;
+    QPushButton *m_quietButton = nullptr;
+    QPushButton *m_answerButton = nullptr;
+    QPushButton *m_shuffleButton = nullptr; // "Shuffle and Lay Cards"
+    QPushButton *m_endButton = nullptr; // "End Reading"
+    // Laid cards and their position labels, by position 1..13 (index 0 is position 1).
+    std::array<PictureBox *, 13> m_laidCards{};
+    std::array<ClickLabel *, 13> m_positionLabels{};
 };
 
 } // namespace sorel

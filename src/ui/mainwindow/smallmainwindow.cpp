@@ -60,8 +60,8 @@ void SmallMainWindow::createControls()
         label->setFont(sans);
         label->setColours(colours::windowText(), colours::darkRed);
         label->setGeometry(m_shell.geometry().rect(m_scale, 120, 360, 375, 255));
-        slotCards[i] = card;
-        slotLabels[i] = label;
+        m_laidCards[i] = card;
+        m_positionLabels[i] = label;
     }
 
     auto button = [&](const QString &name, const QString &caption, double l, double t,
@@ -73,70 +73,70 @@ void SmallMainWindow::createControls()
         return b;
     };
 
-    Picture5 = new PictureBox(w);
-    describe(Picture5, QStringLiteral("Picture5"), QStringLiteral("Fortune teller's wagon"),
+    m_wagon = new PictureBox(w);
+    describe(m_wagon, QStringLiteral("Picture5"), QStringLiteral("Fortune teller's wagon"),
              QStringLiteral("Decoration"));
-    Picture5->setGeometry(place(8520, 240, 3375, 3615));
-    Picture5->setPictureScale(2.0);
+    m_wagon->setGeometry(place(8520, 240, 3375, 3615));
+    m_wagon->setPictureScale(2.0);
     // The wagon is a little taller than its box; it is shown whole rather than cut at the wheels.
-    Picture5->setFitWhole(true);
-    Picture5->loadPicture(QStringLiteral("Wagon.png"));
+    m_wagon->setFitWhole(true);
+    m_wagon->loadPicture(QStringLiteral("Wagon.png"));
 
-    Text2 = new TextBox(w);
-    describe(Text2, QStringLiteral("Text2"), QStringLiteral("Mireva's answer"));
-    Text2->setGeometry(place(0, 7920, 255, 285));
-    Text2->hide();
+    m_answer = new TextBox(w);
+    describe(m_answer, QStringLiteral("Text2"), QStringLiteral("Mireva's answer"));
+    m_answer->setGeometry(place(0, 7920, 255, 285));
+    m_answer->hide();
 
-    Picture9 = new PictureBox(w);
-    describe(Picture9, QStringLiteral("Picture9"), QStringLiteral("Mireva Control"));
-    Picture9->setGeometry(place(360, 5280, 2535, 615));
-    Label1 = new ClickLabel(QStringLiteral("Mireva Control"), Picture9);
-    describe(Label1, QStringLiteral("Label1"), QStringLiteral("Mireva Control"));
-    Label1->setFont(sansBold);
-    Label1->setColours(colours::white, colours::black);
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(m_shell.geometry().rect(m_scale, 240, 240, 2175, 255));
+    m_mirevaPanel = new PictureBox(w);
+    describe(m_mirevaPanel, QStringLiteral("Picture9"), QStringLiteral("Mireva Control"));
+    m_mirevaPanel->setGeometry(place(360, 5280, 2535, 615));
+    m_mirevaPanelLabel = new ClickLabel(QStringLiteral("Mireva Control"), m_mirevaPanel);
+    describe(m_mirevaPanelLabel, QStringLiteral("Label1"), QStringLiteral("Mireva Control"));
+    m_mirevaPanelLabel->setFont(sansBold);
+    m_mirevaPanelLabel->setColours(colours::white, colours::black);
+    m_mirevaPanelLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_mirevaPanelLabel->setGeometry(m_shell.geometry().rect(m_scale, 240, 240, 2175, 255));
 
-    Command4 = button(QStringLiteral("Command4"), QStringLiteral("Ask a Yes / No Question"), 360,
+    m_answerButton = button(QStringLiteral("Command4"), QStringLiteral("Ask a Yes / No Question"), 360,
                       6360, 2535, QStringLiteral("Mireva answers a yes or no question"), w);
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Audio Quiet"), 360, 5880, 1215,
+    m_quietButton = button(QStringLiteral("Command3"), QStringLiteral("Audio Quiet"), 360, 5880, 1215,
                       QStringLiteral("Stop the music and Mireva's speech"), w);
-    Command2 = button(QStringLiteral("Command2"), QStringLiteral("Mireva Read"), 1680, 5880, 1215,
+    m_readCardButton = button(QStringLiteral("Command2"), QStringLiteral("Mireva Read"), 1680, 5880, 1215,
                       QStringLiteral("Mireva reads the card on show aloud"), w);
-    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Mireva Read"), 1680, 5880, 1215,
+    m_readTextButton = button(QStringLiteral("Command1"), QStringLiteral("Mireva Read"), 1680, 5880, 1215,
                       QStringLiteral("Mireva reads your question aloud"), w);
-    Command20 = button(QStringLiteral("Command20"), QStringLiteral("End Reading"), 5640, 6840, 1935,
+    m_endButton = button(QStringLiteral("Command20"), QStringLiteral("End Reading"), 5640, 6840, 1935,
                        QStringLiteral("Clear the table for a new reading"), w);
-    Command20->hide();
+    m_endButton->hide();
 
-    Picture6 = new PictureBox(w);
-    describe(Picture6, QStringLiteral("Picture6"), QStringLiteral("Your question"),
+    m_questionPanel = new PictureBox(w);
+    describe(m_questionPanel, QStringLiteral("Picture6"), QStringLiteral("Your question"),
              QStringLiteral("Think of your question, type it if you like, then shuffle"));
-    Picture6->setGeometry(place(3960, 1200, 5655, 6015));
+    m_questionPanel->setGeometry(place(3960, 1200, 5655, 6015));
 
-    Picture4 = new PictureBox(Picture6);
-    describe(Picture4, QStringLiteral("Picture4"), QStringLiteral("The deck"),
+    m_deck = new PictureBox(m_questionPanel);
+    describe(m_deck, QStringLiteral("Picture4"), QStringLiteral("The deck"),
              QStringLiteral("The tarot deck, face down"));
-    Picture4->setGeometry(place(1560, 0, 2175, 3255));
-    Picture4->setPictureScale(2.0);
-    Picture4->loadPicture(QStringLiteral("Deck.png"));
+    m_deck->setGeometry(place(1560, 0, 2175, 3255));
+    m_deck->setPictureScale(2.0);
+    m_deck->loadPicture(QStringLiteral("Deck.png"));
 
-    Command19 = button(QStringLiteral("Command19"), QStringLiteral("Shuffle and Lay Cards"), 1680,
+    m_shuffleButton = button(QStringLiteral("Command19"), QStringLiteral("Shuffle and Lay Cards"), 1680,
                        5640, 1935, QStringLiteral("Shuffle the deck and lay the cards of the spread"),
-                       Picture6);
+                       m_questionPanel);
 
-    Text1 = new TextBox(Picture6);
-    describe(Text1, QStringLiteral("Text1"), QStringLiteral("Your question"),
+    m_question = new TextBox(m_questionPanel);
+    describe(m_question, QStringLiteral("Text1"), QStringLiteral("Your question"),
              QStringLiteral("Type the question you want to ask the cards (optional)"));
-    Text1->setMultiLine(true, true);
-    Text1->setBordered(true);
-    Text1->setColours(QColor(0, 0, 0), colours::white);
-    Text1->setFont(sans);
-    Text1->setGeometry(place(0, 4200, 5415, 855));
+    m_question->setMultiLine(true, true);
+    m_question->setBordered(true);
+    m_question->setColours(QColor(0, 0, 0), colours::white);
+    m_question->setFont(sans);
+    m_question->setGeometry(place(0, 4200, 5415, 855));
 
     auto prompt = [&](const QString &name, const QString &text, const QString &accessible,
                       double t, double h) {
-        auto *label = new ClickLabel(text, Picture6);
+        auto *label = new ClickLabel(text, m_questionPanel);
         describe(label, name, accessible);
         label->setColours(QColor(0, 0, 0), colours::lightGrey);
         label->setBordered(true);
@@ -147,11 +147,11 @@ void SmallMainWindow::createControls()
         return label;
     };
     // The leading blanks wrap inside the label and push the visible words to the next line.
-    Label24 = prompt(QStringLiteral("Label24"),
+    m_shufflePrompt = prompt(QStringLiteral("Label24"),
                      QString(123, QLatin1Char(' ')) +
                          QStringLiteral("3.  Press the Shuffle Command Button when ready."),
                      QStringLiteral("3. Press the Shuffle Command Button when ready."), 5040, 975);
-    Label23 = prompt(QStringLiteral("Label23"),
+    m_thinkPrompt = prompt(QStringLiteral("Label23"),
                      QString(123, QLatin1Char(' ')) +
                          QStringLiteral("1.  Think about your question or horoscope time frame.") +
                          QString(34, QLatin1Char(' ')) +
@@ -160,25 +160,25 @@ void SmallMainWindow::createControls()
                                     "2. Write your question below (optional)."),
                      3360, 855);
 
-    Picture2 = new PictureBox(w);
-    describe(Picture2, QStringLiteral("Picture2"), QStringLiteral("Spread choice"));
-    Picture2->setGeometry(place(9960, 7680, 1455, 495));
-    Picture1 = new PictureBox(w);
-    describe(Picture1, QStringLiteral("Picture1"), QStringLiteral("Deck choice"));
-    Picture1->setGeometry(place(9960, 7440, 735, 255));
+    m_spreadChoiceBox = new PictureBox(w);
+    describe(m_spreadChoiceBox, QStringLiteral("Picture2"), QStringLiteral("Spread choice"));
+    m_spreadChoiceBox->setGeometry(place(9960, 7680, 1455, 495));
+    m_deckChoiceBox = new PictureBox(w);
+    describe(m_deckChoiceBox, QStringLiteral("Picture1"), QStringLiteral("Deck choice"));
+    m_deckChoiceBox->setGeometry(place(9960, 7440, 735, 255));
 
     connectTable();
     connectAudio();
     connectSpeech();
 
-    std::vector<QWidget *> order(slotCards.begin(), slotCards.end());
-    for (QWidget *c : std::initializer_list<QWidget *>{Picture5, Text2, Picture9, Command4,
-                                                       Command3, Command2, Command1, Command20,
-                                                       Picture6, Picture2, Picture1})
+    std::vector<QWidget *> order(m_laidCards.begin(), m_laidCards.end());
+    for (QWidget *c : std::initializer_list<QWidget *>{m_wagon, m_answer, m_mirevaPanel, m_answerButton,
+                                                       m_quietButton, m_readCardButton, m_readTextButton, m_endButton,
+                                                       m_questionPanel, m_spreadChoiceBox, m_deckChoiceBox})
         order.push_back(c);
     stackFrontToBack(order);
     // Inside the question panel, in the same front-to-back sense.
-    stackFrontToBack({Picture4, Command19, Text1, Label24, Label23});
+    stackFrontToBack({m_deck, m_shuffleButton, m_question, m_shufflePrompt, m_thinkPrompt});
 }
 
 void SmallMainWindow::setDefaults()
@@ -188,22 +188,22 @@ void SmallMainWindow::setDefaults()
     m_state.spreadChosen = true;
     m_state.musicOn = true;
     showMarks();
-    Command1->setEnabled(false);
-    Command2->setEnabled(false);
-    Command3->setEnabled(false);
-    Command4->setEnabled(false);
-    Command2->hide();
+    m_readTextButton->setEnabled(false);
+    m_readCardButton->setEnabled(false);
+    m_quietButton->setEnabled(false);
+    m_answerButton->setEnabled(false);
+    m_readCardButton->hide();
 }
 
 void SmallMainWindow::enableMirevaButtons()
 {
-    for (QPushButton *b : {Command1, Command2, Command3, Command4})
+    for (QPushButton *b : {m_readTextButton, m_readCardButton, m_quietButton, m_answerButton})
         b->setEnabled(true);
 }
 
 void SmallMainWindow::disableMirevaButtons()
 {
-    for (QPushButton *b : {Command1, Command2, Command3, Command4})
+    for (QPushButton *b : {m_readTextButton, m_readCardButton, m_quietButton, m_answerButton})
         b->setEnabled(false);
 }
 
@@ -267,7 +267,7 @@ CardDetailBoxes SmallMainWindow::detailBoxes()
 {
     // The card procedures write into the card window, loading it when needed.
     CardWindow *w = loadCardWindow();
-    return {w->Picture5, w->Text3, w->Text6, w->Text4, w->Text7, w->Text2, w->Text5};
+    return w->detailBoxes();
 }
 
 void SmallMainWindow::showLookedUpCard()
@@ -279,16 +279,16 @@ void SmallMainWindow::showLookedUpCard()
 
 void SmallMainWindow::shuffleAndLay()
 {
-    Picture4->hide();
+    m_deck->hide();
     drawReading();
     layTable();
-    Text1->clear();
+    m_question->clear();
 }
 
 void SmallMainWindow::laySlot(int slot, const SpreadPlace &at)
 {
-    slotCards[slot - 1]->setGeometry(place(at.small.x(), at.small.y(), 615, 855));
-    slotCards[slot - 1]->show();
+    m_laidCards[slot - 1]->setGeometry(place(at.small.x(), at.small.y(), 615, 855));
+    m_laidCards[slot - 1]->show();
 }
 
 void SmallMainWindow::slotClicked(int slot)
@@ -317,7 +317,7 @@ void SmallMainWindow::stopMusic()
 void SmallMainWindow::playMusic()
 {
     if (MusicPlayer *music = m_shell.music())
-        music->playMusic(Picture1, true);
+        music->playMusic(m_deckChoiceBox, true);
 }
 
 void SmallMainWindow::connectAudio()
@@ -341,7 +341,7 @@ void SmallMainWindow::connectAudio()
             playMusic();
         }
     });
-    connect(Command3, &QPushButton::clicked, this, [this] {
+    connect(m_quietButton, &QPushButton::clicked, this, [this] {
         m_characterRef.stop();
         stopMusic();
     });
@@ -362,60 +362,63 @@ void SmallMainWindow::silenceFromCardWindow()
 
 void SmallMainWindow::readQuestion()
 {
-    if (Text1->toPlainText().isEmpty())
+    if (m_question->toPlainText().isEmpty())
         return;
     stopMusic();
     m_characterRef.stop();
-    m_characterRef.speak(QStringLiteral("...") + Text1->toPlainText());
+    m_characterRef.speak(QStringLiteral("...") + m_question->toPlainText());
 }
 
 void SmallMainWindow::readCard()
 {
     stopMusic();
     CardWindow *w = m_cardWindow;
-    if (!w || !w->Text6->isVisible())
+    if (!w)
+        return;
+    const CardDetailBoxes shown = w->detailBoxes();
+    if (!shown.alias->isVisible())
         return;
     m_characterRef.stop();
-    const auto [own, other] = ownAndOtherLine(m_state.currentOrientation, w->Text4->toPlainText(),
-                                              w->Text7->toPlainText());
+    const auto [own, other] = ownAndOtherLine(m_state.currentOrientation, shown.positive->toPlainText(),
+                                              shown.reversed->toPlainText());
     CharacterRef &mireva = m_characterRef;
-    const bool general = w->Text2->toPlainText() == kGeneral;
+    const bool general = shown.heading->toPlainText() == kGeneral;
     if (!general)
-        mireva.speak(QStringLiteral("...") + w->Text2->toPlainText());
-    mireva.speak(QStringLiteral("Card number") + w->Text3->toPlainText());
-    mireva.speak(QStringLiteral("also known as") + w->Text6->toPlainText());
+        mireva.speak(QStringLiteral("...") + shown.heading->toPlainText());
+    mireva.speak(QStringLiteral("Card number") + shown.label->toPlainText());
+    mireva.speak(QStringLiteral("also known as") + shown.alias->toPlainText());
     mireva.speak(QStringLiteral("This card has the") + own);
     mireva.speak(QStringLiteral("These attributes are the opposite of the") + other);
     if (general)
-        mireva.speak(QStringLiteral("Generally speaking,") + w->Text5->toPlainText());
+        mireva.speak(QStringLiteral("Generally speaking,") + shown.interpretation->toPlainText());
     else
-        mireva.speak(QStringLiteral("In this position the card means") + w->Text5->toPlainText());
+        mireva.speak(QStringLiteral("In this position the card means") + shown.interpretation->toPlainText());
 }
 
 void SmallMainWindow::answerYesNo()
 {
     m_characterRef.stop();
     stopMusic();
-    Text2->setPlainText(pickAnswer());
-    m_characterRef.speak(Text2->toPlainText());
+    m_answer->setPlainText(pickAnswer());
+    m_characterRef.speak(m_answer->toPlainText());
 }
 
 void SmallMainWindow::connectSpeech()
 {
-    connect(Command1, &QPushButton::clicked, this, &SmallMainWindow::readQuestion);
-    connect(Command2, &QPushButton::clicked, this, &SmallMainWindow::readCard);
-    connect(Command4, &QPushButton::clicked, this, &SmallMainWindow::answerYesNo);
+    connect(m_readTextButton, &QPushButton::clicked, this, &SmallMainWindow::readQuestion);
+    connect(m_readCardButton, &QPushButton::clicked, this, &SmallMainWindow::readCard);
+    connect(m_answerButton, &QPushButton::clicked, this, &SmallMainWindow::answerYesNo);
 }
 
 void SmallMainWindow::connectCardWindowButtons(CardWindow *w)
 {
-    connect(w->Command1, &QPushButton::clicked, this, &SmallMainWindow::silenceFromCardWindow);
-    connect(w->Command2, &QPushButton::clicked, this, [this] {
+    connect(w, &CardWindow::quietClicked, this, &SmallMainWindow::silenceFromCardWindow);
+    connect(w, &CardWindow::readClicked, this, [this] {
         silenceFromCardWindow();
         disableMirevaButtons();
         readCard();
     });
-    connect(w->Command3, &QPushButton::clicked, this, [this] {
+    connect(w, &CardWindow::yesNoClicked, this, [this] {
         silenceFromCardWindow();
         disableMirevaButtons();
         answerYesNo();

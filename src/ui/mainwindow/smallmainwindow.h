@@ -41,10 +41,6 @@ public:
     CardWindow *cardWindow() const;
     CardWindow *showCardWindow();
 
-    PictureBox *Picture5 = nullptr;
-    TextBox *Text2 = nullptr;
-    PictureBox *Picture9 = nullptr;
-    ClickLabel *Label1 = nullptr;
 
 protected:
     void onBackgroundClick() override;
@@ -52,6 +48,11 @@ protected:
     void laySlot(int slot, const SpreadPlace &place) override;
 
 private:
+    PictureBox *m_wagon = nullptr;
+    TextBox *m_answer = nullptr;
+    PictureBox *m_mirevaPanel = nullptr;
+    ClickLabel *m_mirevaPanelLabel = nullptr;
+
     void createControls();
     void connectAudio();
     void connectSpeech();
