@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFile>
 #include <QMouseEvent>
@@ -166,21 +165,16 @@ void TestCursorTheme::animatesAtTheFileRate()
     QVERIFY(pointer);
 
     CursorTheme &theme = CursorTheme::program();
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(pointers::useLacePointer());
+    // Each step is timed by its own rate, and the steps come in order, back to the first.
     QCOMPARE(theme.currentStep(), 0);
+    QCOMPARE(theme.stepInterval(), 500);
     QTRY_COMPARE_WITH_TIMEOUT(theme.currentStep(), 1, 3000);
-    const qint64 first = clock.restart();
+    QCOMPARE(theme.stepInterval(), 100);
     QTRY_COMPARE_WITH_TIMEOUT(theme.currentStep(), 2, 3000);
-    const qint64 second = clock.restart();
+    QCOMPARE(theme.stepInterval(), 200);
     QTRY_COMPARE_WITH_TIMEOUT(theme.currentStep(), 0, 3000);
-    const qint64 third = clock.elapsed();
-
-    // Timers never fire early; late firing is bounded loosely for busy machines.
-    QVERIFY2(first >= 490 && first < 1500, qPrintable(QString::number(first)));
-    QVERIFY2(second >= 95 && second < first, qPrintable(QString::number(second)));
-    QVERIFY2(third >= 195 && third < first, qPrintable(QString::number(third)));
+    QCOMPARE(theme.stepInterval(), 500);
     QCOMPARE(look(m_window->cursor()),
              pointer->frames[0].image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }

@@ -43,6 +43,8 @@ class CursorTheme : public QObject {
     int currentStep() const { return m_step; }
     // Whether an animation is running (it rests while the pointer is outside our windows).
     bool isAnimating() const { return m_timer.isActive(); }
+    // How long the current step stays, in milliseconds, as the file's rates give it.
+    int stepInterval() const { return m_timer.interval(); }
     // What the windows show now; the plain arrow before anything was put on.
     QCursor currentCursor() const;
 
