@@ -2,15 +2,11 @@
 
 #include "content.h"
 #include "controls.h"
+#include "mirevawords.h"
 #include "reading.h"
 #include "readingstate.h"
 
 namespace sorel {
-
-namespace {
-// The heading of a card looked up rather than laid.
-const QString kGeneralHeading = QStringLiteral("GENERAL INTERPRETATION:");
-} // namespace
 
 CardDisplay::CardDisplay(ReadingState &state, const Content &content,
                          std::function<CardDetailBoxes()> boxes,
@@ -32,7 +28,7 @@ void CardDisplay::showLookedUpCard() const
 {
     showPicture();
     showHeader();
-    m_boxes().heading->setPlainText(kGeneralHeading);
+    m_boxes().heading->setPlainText(mireva::kGeneralHeading);
     showGeneralInterpretation();
 }
 

@@ -1,6 +1,7 @@
 #include "largemainwindow.h"
 
 #include "content.h"
+#include "mirevawords.h"
 #include "programmenus.h"
 #include "controls.h"
 #include "picturefile.h"
@@ -17,8 +18,6 @@
 namespace sorel {
 
 namespace {
-// The heading of a card looked up rather than laid.
-const QString kGeneral = QStringLiteral("GENERAL INTERPRETATION:");
 const QString kCaption = QStringLiteral("Sorel Tarot - Orvanel - Mireva Edition v.9.0");
 // Control numbers of the laid cards, by position (the numbers skip 17).
 constexpr int kImageNumbers[13] = {13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26};
@@ -417,25 +416,14 @@ void LargeMainWindow::readCard()
     stopMusic();
     setAudioState(false, true);
     if (!m_cardLabel->isHidden()) {
-        const auto [own, other] = ownAndOtherLine(m_state.currentOrientation, m_positiveLine->toPlainText(),
-                                                  m_reversedLine->toPlainText());
-        CharacterRef &mireva = m_characterRef;
-        if (m_positionHeading->toPlainText() != kGeneral) {
-            mireva.speak(m_positionHeading->toPlainText());
-            mireva.speak(QStringLiteral("Card number") + m_cardLabel->toPlainText());
-            mireva.speak(QStringLiteral("This card has the") + own);
-            mireva.speak(QStringLiteral("These attributes are the opposite of the") + other);
-            mireva.speak(QStringLiteral("In this position the card means") + m_interpretation->toPlainText());
-        } else {
-            mireva.speak(QStringLiteral("Card number") + m_cardLabel->toPlainText());
-            mireva.speak(QStringLiteral("This card has the") + own);
-            if (m_state.currentOrientation == 1)
-                mireva.speak(QStringLiteral("They are the opposite of the") + m_reversedLine->toPlainText());
-            else
-                mireva.speak(QStringLiteral("These attributes are the opposite of the") +
-                             m_positiveLine->toPlainText());
-            mireva.speak(QStringLiteral("Generally speaking,") + m_interpretation->toPlainText());
-        }
+        const mireva::ShownCard shown{m_positionHeading->toPlainText(), m_cardLabel->toPlainText(),
+                                      QString(),
+                                      m_positiveLine->toPlainText(),
+                                      m_reversedLine->toPlainText(),
+                                      m_interpretation->toPlainText(),
+                                      m_state.currentOrientation};
+        for (const QString &sentence : mireva::largeLayoutReading(shown))
+            m_characterRef.speak(sentence);
         return;
     }
     if (!m_question->toPlainText().isEmpty())
@@ -455,7 +443,7 @@ void LargeMainWindow::giveOpinion()
 {
     stopMusic();
     setAudioState(false, true);
-    m_opinion->setPlainText(pickAnswer());
+    m_opinion->setPlainText(mireva::pickAnswer(content(), m_shell.random(), m_shell.clock()));
     m_characterRef.speak(m_opinion->toPlainText());
 }
 

@@ -99,21 +99,6 @@ void MainWindow::showMarks()
     m_menus->showMarks(m_state);
 }
 
-std::pair<QString, QString> MainWindow::ownAndOtherLine(double orientation, const QString &positive,
-                                                        const QString &reversed)
-{
-    if (orientation == 1)
-        return {positive, reversed};
-    return {reversed, positive};
-}
-
-QString MainWindow::pickAnswer()
-{
-    const QStringList &answers = content().answers();
-    const int k = randomChoice(static_cast<int>(answers.size()), m_shell.random(), m_shell.clock());
-    return k >= 1 && k <= answers.size() ? answers.at(k - 1) : QString();
-}
-
 void MainWindow::connectTable()
 {
     for (int i = 0; i < 13; ++i) {

@@ -108,11 +108,6 @@ protected:
     void showQuestionPanel();
     // Large layout: the spread's title over the table.
     virtual void showSpreadTitle(const QString &) {}
-    // The answer of a fresh pick from the answer list.
-    QString pickAnswer();
-    // The card's own attribute line by its orientation, and the other one.
-    static std::pair<QString, QString> ownAndOtherLine(double orientation, const QString &positive,
-                                                       const QString &reversed);
     void drawReading();
     // The slots of the chosen spread, with their places; none while no spread is chosen.
     std::vector<std::pair<int, SpreadPlace>> placesOfChosenSpread() const;

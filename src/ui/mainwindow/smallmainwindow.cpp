@@ -1,6 +1,7 @@
 #include "smallmainwindow.h"
 
 #include "content.h"
+#include "mirevawords.h"
 #include "programmenus.h"
 #include "controls.h"
 #include "cardwindow.h"
@@ -17,8 +18,6 @@
 namespace sorel {
 
 namespace {
-// The heading of a card looked up rather than laid.
-const QString kGeneral = QStringLiteral("GENERAL INTERPRETATION:");
 const QString kCaption = QStringLiteral("Sorel Tarot - Orvanel - Mireva Edition - v.9.0");
 constexpr int kPictureNumbers[13] = {13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26};
 // Outer size of the window in twips, and what its border, title and menu bar take of it.
@@ -379,27 +378,19 @@ void SmallMainWindow::readCard()
     if (!shown.alias->isVisible())
         return;
     m_characterRef.stop();
-    const auto [own, other] = ownAndOtherLine(m_state.currentOrientation, shown.positive->toPlainText(),
-                                              shown.reversed->toPlainText());
-    CharacterRef &mireva = m_characterRef;
-    const bool general = shown.heading->toPlainText() == kGeneral;
-    if (!general)
-        mireva.speak(QStringLiteral("...") + shown.heading->toPlainText());
-    mireva.speak(QStringLiteral("Card number") + shown.label->toPlainText());
-    mireva.speak(QStringLiteral("also known as") + shown.alias->toPlainText());
-    mireva.speak(QStringLiteral("This card has the") + own);
-    mireva.speak(QStringLiteral("These attributes are the opposite of the") + other);
-    if (general)
-        mireva.speak(QStringLiteral("Generally speaking,") + shown.interpretation->toPlainText());
-    else
-        mireva.speak(QStringLiteral("In this position the card means") + shown.interpretation->toPlainText());
+    const mireva::ShownCard card{shown.heading->toPlainText(),  shown.label->toPlainText(),
+                                 shown.alias->toPlainText(),    shown.positive->toPlainText(),
+                                 shown.reversed->toPlainText(), shown.interpretation->toPlainText(),
+                                 m_state.currentOrientation};
+    for (const QString &sentence : mireva::smallLayoutReading(card))
+        m_characterRef.speak(sentence);
 }
 
 void SmallMainWindow::answerYesNo()
 {
     m_characterRef.stop();
     stopMusic();
-    m_answer->setPlainText(pickAnswer());
+    m_answer->setPlainText(mireva::pickAnswer(content(), m_shell.random(), m_shell.clock()));
     m_characterRef.speak(m_answer->toPlainText());
 }
 
