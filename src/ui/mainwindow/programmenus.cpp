@@ -18,36 +18,36 @@ struct CardItem {
     int card;
 };
 constexpr CardItem kMajorItems[] = {
-    {"Fool", "Fool", 22},
-    {"Magician", "The Magician", 1},
-    {"Priestess", "High Priestess", 2},
-    {"Empress", "The Empress", 3},
-    {"Emperor", "The Emperor", 4},
-    {"Hierophant", "The Hierophant", 5},
-    {"Lovers", "The Lovers", 6},
-    {"Chariot", "The Chariot", 7},
-    {"Strength", "Strength", 8},
-    {"Hermit", "The Hermit", 9},
-    {"Wheel", "Wheel of Fortune", 10},
-    {"Justice", "Justice", 11},
-    {"Hanged", "The Hanged Man", 12},
-    {"Death", "Death", 13},
-    {"Temperance", "Temperance", 14},
-    {"Devil", "The Devil", 15},
-    {"Tower", "The Tower", 16},
-    {"Star", "The Star", 17},
-    {"Moon", "The Moon", 18},
-    {"Sun", "The Sun", 19},
-    {"Judgement", "Judgement", 20},
-    {"World", "The World", 21},
+    {"Fool", QT_TR_NOOP("Fool"), 22},
+    {"Magician", QT_TR_NOOP("The Magician"), 1},
+    {"Priestess", QT_TR_NOOP("High Priestess"), 2},
+    {"Empress", QT_TR_NOOP("The Empress"), 3},
+    {"Emperor", QT_TR_NOOP("The Emperor"), 4},
+    {"Hierophant", QT_TR_NOOP("The Hierophant"), 5},
+    {"Lovers", QT_TR_NOOP("The Lovers"), 6},
+    {"Chariot", QT_TR_NOOP("The Chariot"), 7},
+    {"Strength", QT_TR_NOOP("Strength"), 8},
+    {"Hermit", QT_TR_NOOP("The Hermit"), 9},
+    {"Wheel", QT_TR_NOOP("Wheel of Fortune"), 10},
+    {"Justice", QT_TR_NOOP("Justice"), 11},
+    {"Hanged", QT_TR_NOOP("The Hanged Man"), 12},
+    {"Death", QT_TR_NOOP("Death"), 13},
+    {"Temperance", QT_TR_NOOP("Temperance"), 14},
+    {"Devil", QT_TR_NOOP("The Devil"), 15},
+    {"Tower", QT_TR_NOOP("The Tower"), 16},
+    {"Star", QT_TR_NOOP("The Star"), 17},
+    {"Moon", QT_TR_NOOP("The Moon"), 18},
+    {"Sun", QT_TR_NOOP("The Sun"), 19},
+    {"Judgement", QT_TR_NOOP("Judgement"), 20},
+    {"World", QT_TR_NOOP("The World"), 21},
 };
 // Each suit's items: its King has the suit's first number, the others follow as offsets.
 constexpr std::pair<const char *, int> kSuitRanks[] = {
-    {"King", 0},   {"Queen", 1}, {"Knight", 2}, {"Page", 3},  {"Ten", 13},  {"Nine", 12},
-    {"Eight", 11}, {"Seven", 10}, {"Six", 9},   {"Five", 8},  {"Four", 7},  {"Three", 6},
-    {"Two", 5},    {"Ace", 4}};
+    {QT_TR_NOOP("King"), 0},   {QT_TR_NOOP("Queen"), 1}, {QT_TR_NOOP("Knight"), 2}, {QT_TR_NOOP("Page"), 3},  {QT_TR_NOOP("Ten"), 13},  {QT_TR_NOOP("Nine"), 12},
+    {QT_TR_NOOP("Eight"), 11}, {QT_TR_NOOP("Seven"), 10}, {QT_TR_NOOP("Six"), 9},   {QT_TR_NOOP("Five"), 8},  {QT_TR_NOOP("Four"), 7},  {QT_TR_NOOP("Three"), 6},
+    {QT_TR_NOOP("Two"), 5},    {QT_TR_NOOP("Ace"), 4}};
 constexpr CardItem kSuits[] = {
-    {"B", "Batons", 23}, {"C", "Cups", 37}, {"S", "Swords", 51}, {"P", "Pentacles", 65}};
+    {"B", QT_TR_NOOP("Batons"), 23}, {"C", QT_TR_NOOP("Cups"), 37}, {"S", QT_TR_NOOP("Swords"), 51}, {"P", QT_TR_NOOP("Pentacles"), 65}};
 
 // The Card Spreads menu's order; captions and codes come with the spreads' content.
 constexpr const char *kSpreadMenuOrder[] = {
@@ -72,60 +72,60 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     // the small layout.
     bar->setFont(menuFont());
 
-    QMenu *file = addMenu(nullptr, QStringLiteral("File"), QStringLiteral("     File        "));
-    connect(addItem(file, QStringLiteral("Credits"), QStringLiteral("Credits"),
-                    QStringLiteral("Who made this program")),
+    QMenu *file = addMenu(nullptr, QStringLiteral("File"), tr("     File        "));
+    connect(addItem(file, QStringLiteral("Credits"), tr("Credits"),
+                    tr("Who made this program")),
             &QAction::triggered, this, [this] { emit informationChosen(QStringLiteral("GD2")); });
-    QMenu *cursor = addMenu(file, QStringLiteral("Cursor"), QStringLiteral("Cursor"));
+    QMenu *cursor = addMenu(file, QStringLiteral("Cursor"), tr("Cursor"));
     const std::tuple<const char *, const char *, const char *, PointerChoice> pointers[] = {
-        {"Lace_Cursor", "Lace Cursor", "Use the animated lace pointer", PointerChoice::Lace},
-        {"Blue_Cursor", "Blue Cursor", "Use the animated blue pointer", PointerChoice::Blue},
-        {"Normal_Cursor", "Normal Cursor", "Use the plain arrow pointer", PointerChoice::Normal}};
+        {"Lace_Cursor", QT_TR_NOOP("Lace Cursor"), QT_TR_NOOP("Use the animated lace pointer"), PointerChoice::Lace},
+        {"Blue_Cursor", QT_TR_NOOP("Blue Cursor"), QT_TR_NOOP("Use the animated blue pointer"), PointerChoice::Blue},
+        {"Normal_Cursor", QT_TR_NOOP("Normal Cursor"), QT_TR_NOOP("Use the plain arrow pointer"), PointerChoice::Normal}};
     for (const auto &[name, caption, description, pointer] : pointers)
-        connect(addItem(cursor, QString::fromLatin1(name), QString::fromLatin1(caption),
-                        QString::fromLatin1(description)),
+        connect(addItem(cursor, QString::fromLatin1(name), tr(caption),
+                        tr(description)),
                 &QAction::triggered, this, [this, p = pointer] { emit pointerChosen(p); });
-    connect(addItem(file, QStringLiteral("Exit"), QStringLiteral("Exit"),
-                    QStringLiteral("End the program")),
+    connect(addItem(file, QStringLiteral("Exit"), tr("Exit"),
+                    tr("End the program")),
             &QAction::triggered, this, &ProgramMenus::quitChosen);
 
     QMenu *decks = addMenu(nullptr, QStringLiteral("Card_Decks"),
-                           QStringLiteral("     Card Decks       "));
+                           tr("     Card Decks       "));
     QActionGroup *deckGroup = addGroup(QActionGroup::ExclusionPolicy::Exclusive);
     m_majorDeck = addMark(decks, deckGroup, QStringLiteral("Major_Arcane"),
-                          QStringLiteral("22 Card Major Arcane"),
-                          QStringLiteral("Read with the 22 cards of the Major Arcana"));
+                          tr("22 Card Major Arcane"),
+                          tr("Read with the 22 cards of the Major Arcana"));
     connect(m_majorDeck, &QAction::triggered, this,
             [this] { emit deckChosen(DeckMode::MajorArcana22); });
     m_fullDeck = addMark(decks, deckGroup, QStringLiteral("Major_Minor_Arcane"),
-                         QStringLiteral("78 Card Major / Minor Arcane"),
-                         QStringLiteral("Read with the whole deck of 78 cards"));
+                         tr("78 Card Major / Minor Arcane"),
+                         tr("Read with the whole deck of 78 cards"));
     connect(m_fullDeck, &QAction::triggered, this,
             [this] { emit deckChosen(DeckMode::FullDeck78); });
 
-    QMenu *cards = addMenu(nullptr, QStringLiteral("Manual"), QStringLiteral("     Cards        "));
-    QMenu *major = addMenu(cards, QStringLiteral("Maj_Arcane"), QStringLiteral("Major Arcane"));
+    QMenu *cards = addMenu(nullptr, QStringLiteral("Manual"), tr("     Cards        "));
+    QMenu *major = addMenu(cards, QStringLiteral("Maj_Arcane"), tr("Major Arcane"));
     for (const CardItem &item : kMajorItems) {
-        const QString caption = QString::fromLatin1(item.caption);
+        const QString caption = tr(item.caption);
         connect(addItem(major, QString::fromLatin1(item.name), caption,
-                        QStringLiteral("Show the card %1").arg(caption)),
+                        tr("Show the card %1").arg(caption)),
                 &QAction::triggered, this, [this, card = item.card] { emit cardChosen(card); });
     }
-    QMenu *minor = addMenu(cards, QStringLiteral("Min_Arcane"), QStringLiteral("Minor Arcane"));
+    QMenu *minor = addMenu(cards, QStringLiteral("Min_Arcane"), tr("Minor Arcane"));
     for (const CardItem &suit : kSuits) {
-        const QString suitName = QString::fromLatin1(suit.caption);
+        const QString suitName = tr(suit.caption);
         QMenu *suitMenu = addMenu(minor, suitName, suitName);
         for (const auto &[rank, offset] : kSuitRanks) {
-            const QString caption = QString::fromLatin1(rank);
-            connect(addItem(suitMenu, QString::fromLatin1(suit.name) + caption, caption,
-                            QStringLiteral("Show the %1 of %2").arg(caption, suitName)),
+            const QString caption = tr(rank);
+            connect(addItem(suitMenu, QString::fromLatin1(suit.name) + QString::fromLatin1(rank), caption,
+                            tr("Show the %1 of %2").arg(caption, suitName)),
                     &QAction::triggered, this,
                     [this, card = suit.card + offset] { emit cardChosen(card); });
         }
     }
 
     QMenu *spreads = addMenu(nullptr, QStringLiteral("Card_Spreads"),
-                             QStringLiteral("      Card Spreads      "));
+                             tr("      Card Spreads      "));
     // The choice of spread can be cleared, so the group may have no mark at all.
     m_spreadGroup = addGroup(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const char *name : kSpreadMenuOrder) {
@@ -133,63 +133,63 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
         if (!spread)
             continue;
         QAction *item = addMark(spreads, m_spreadGroup, spread->item, spread->caption,
-                                QStringLiteral("Lay the cards in the %1").arg(spread->title));
+                                tr("Lay the cards in the %1").arg(spread->title));
         connect(item, &QAction::triggered, this, [this, code = spread->code] { emit spreadChosen(code); });
         m_spreads[spread->code] = item;
     }
 
     QMenu *audio = addMenu(nullptr, QStringLiteral("Audio_Control"),
-                           QStringLiteral("     Audio Control      "));
+                           tr("     Audio Control      "));
     QMenu *selections =
-        addMenu(audio, QStringLiteral("Music_Selections"), QStringLiteral("Music Selections"));
+        addMenu(audio, QStringLiteral("Music_Selections"), tr("Music Selections"));
     m_track = addMark(selections, nullptr, QStringLiteral("Mireva2"),
-                      QStringLiteral("Siesta in Granada"), QStringLiteral("The background music"));
+                      tr("Siesta in Granada"), tr("The background music"));
     connect(m_track, &QAction::triggered, this, &ProgramMenus::trackChosen);
     QActionGroup *musicGroup = addGroup(QActionGroup::ExclusionPolicy::Exclusive);
-    m_musicOn = addMark(audio, musicGroup, QStringLiteral("Music_ON"), QStringLiteral("Music ON"),
-                        QStringLiteral("Play the background music"));
+    m_musicOn = addMark(audio, musicGroup, QStringLiteral("Music_ON"), tr("Music ON"),
+                        tr("Play the background music"));
     connect(m_musicOn, &QAction::triggered, this, &ProgramMenus::musicOnChosen);
     m_musicOff = addMark(audio, musicGroup, QStringLiteral("Music_OFF"),
-                         QStringLiteral("Music OFF"), QStringLiteral("Stop the background music"));
+                         tr("Music OFF"), tr("Stop the background music"));
     connect(m_musicOff, &QAction::triggered, this, &ProgramMenus::musicOffChosen);
     if (withMirevaItems) {
         QActionGroup *mirevaGroup = addGroup(QActionGroup::ExclusionPolicy::Exclusive);
         m_mirevaOn = addMark(audio, mirevaGroup, QStringLiteral("Mireva_ON"),
-                             QStringLiteral("Mireva ON"), QStringLiteral("Mireva may speak"));
+                             tr("Mireva ON"), tr("Mireva may speak"));
         connect(m_mirevaOn, &QAction::triggered, this, &ProgramMenus::mirevaOnChosen);
         m_mirevaOff = addMark(audio, mirevaGroup, QStringLiteral("Mireva_OFF"),
-                              QStringLiteral("Mireva OFF"), QStringLiteral("Silence Mireva"));
+                              tr("Mireva OFF"), tr("Silence Mireva"));
         connect(m_mirevaOff, &QAction::triggered, this, &ProgramMenus::mirevaOffChosen);
     }
 
     QMenu *print = addMenu(nullptr, QStringLiteral("Print_Control"),
-                           QStringLiteral("     Print Control       "));
-    connect(addItem(print, QStringLiteral("Print_Reading"), QStringLiteral("Print Reading"),
-                    QStringLiteral("Print the last reading on the default printer")),
+                           tr("     Print Control       "));
+    connect(addItem(print, QStringLiteral("Print_Reading"), tr("Print Reading"),
+                    tr("Print the last reading on the default printer")),
             &QAction::triggered, this, &ProgramMenus::printChosen);
 
     QMenu *info = addMenu(nullptr, QStringLiteral("Information"),
-                          QStringLiteral("     Information      "));
+                          tr("     Information      "));
     // Each item with the name of the window it opens.
     const std::tuple<const char *, const char *, const char *, const char *> windows[] = {
-        {"Freq", "FAQ", "Frequently asked questions", "FAQ"},
-        {"Program_History", "Program History", "The story of the program", "GD4"},
-        {"Problem_Analysis", "Problem Analysis", "What to do when something does not work",
+        {"Freq", QT_TR_NOOP("FAQ"), QT_TR_NOOP("Frequently asked questions"), "FAQ"},
+        {"Program_History", QT_TR_NOOP("Program History"), QT_TR_NOOP("The story of the program"), "GD4"},
+        {"Problem_Analysis", QT_TR_NOOP("Problem Analysis"), QT_TR_NOOP("What to do when something does not work"),
          "Form21"},
-        {"Program_List", "Program Contents", "What the program contains", "Form2"},
-        {"Program_Installation", "Program Installation", "How the program is installed",
+        {"Program_List", QT_TR_NOOP("Program Contents"), QT_TR_NOOP("What the program contains"), "Form2"},
+        {"Program_Installation", QT_TR_NOOP("Program Installation"), QT_TR_NOOP("How the program is installed"),
          "Form19"},
-        {"Program_Help_Text", "Program Help Text", "How to use the program", "RHelp"}};
+        {"Program_Help_Text", QT_TR_NOOP("Program Help Text"), QT_TR_NOOP("How to use the program"), "RHelp"}};
     for (const auto &[name, caption, description, window] : windows)
-        connect(addItem(info, QString::fromLatin1(name), QString::fromLatin1(caption),
-                        QString::fromLatin1(description)),
+        connect(addItem(info, QString::fromLatin1(name), tr(caption),
+                        tr(description)),
                 &QAction::triggered, this,
                 [this, w = QString::fromLatin1(window)] { emit informationChosen(w); });
 
     // Quit is a top-level item without a menu of its own.
-    auto *quit = new QAction(QStringLiteral("     Quit        "), m_window);
+    auto *quit = new QAction(tr("     Quit        "), m_window);
     quit->setObjectName(QStringLiteral("Quit"));
-    quit->setStatusTip(QStringLiteral("End the program"));
+    quit->setStatusTip(tr("End the program"));
     bar->addAction(quit);
     connect(quit, &QAction::triggered, this, &ProgramMenus::quitChosen);
 }
