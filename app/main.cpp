@@ -74,6 +74,11 @@ int main(int argc, char *argv[])
 
         sorel::Shell::Config config;
         config.music = &music;
+        // Benchmarks shorten the splash to measure what follows it; nobody else sets this.
+        bool splashSet = false;
+        const int splashMs = qEnvironmentVariableIntValue("SOREL_SPLASH_MS", &splashSet);
+        if (splashSet && splashMs >= 0)
+            config.splashIntervalMs = splashMs;
         sorel::Shell shell(agents, steps, config);
         // A logout, a shutdown or Ctrl+C in a terminal ends the program like Quit.
         sorel::QuitSignals quitSignals;
