@@ -385,13 +385,15 @@ void TestModuleMultimedia::playAsksForRepeatWhileWatched()
     QWidget owner;
     QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
     if (afterWatch == QLatin1String("off"))
-        QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), false));
+        QVERIFY(
+            media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), false));
     else if (afterWatch == QLatin1String("close"))
         QCOMPARE(media.Media_Close(kAlias), QStringLiteral("Success"));
 
     media.Media_Play(alias, QStringLiteral("0"), QStringLiteral("60"));
-    QCOMPARE(device.commands().back(), QStringLiteral("play %1 from 0 to 60%2")
-                                           .arg(alias, repeat ? QStringLiteral(" repeat") : QString()));
+    QCOMPARE(device.commands().back(),
+             QStringLiteral("play %1 from 0 to 60%2")
+                 .arg(alias, repeat ? QStringLiteral(" repeat") : QString()));
 }
 
 void TestModuleMultimedia::watchPollsOnItsOwnTimer()
@@ -412,8 +414,7 @@ void TestModuleMultimedia::watchPollsOnItsOwnTimer()
 
     device.answer(kPositionCommand, 0, QStringLiteral("60"));
     QTRY_VERIFY_WITH_TIMEOUT(
-        device.commands().contains(QStringLiteral("play Movie0 from 0 to 60 repeat")),
-                             1000);
+        device.commands().contains(QStringLiteral("play Movie0 from 0 to 60 repeat")), 1000);
 }
 
 void TestModuleMultimedia::oneTimerPerWindow()
