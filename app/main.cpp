@@ -87,7 +87,8 @@ int main(int argc, char *argv[])
         shell.start();
         result = app.exec();
     }
-    // The music device goes before the audio output it plays on.
-    sorel::sdlaudio::close();
+    // The music device goes before the audio output it plays on. Closing the output would
+    // make the exit wait for the device to play out its buffers; the process's end frees it.
+    sorel::sdlaudio::leaveAtExit();
     return result;
 }
