@@ -135,6 +135,8 @@ int latency(int rounds)
                     percentile(firstSound, 0.5), percentile(firstSound, 0.9),
                     percentile(firstSound, 1.0), 100.0 * within / firstSound.size(),
                     percentile(wholeSentence, 0.5), percentile(wholeSentence, 1.0));
+        // For scripts (bench/run-all.sh).
+        std::printf("= speech_first_sound_ms_%s %.2f\n", voice.label, percentile(firstSound, 0.5));
     }
     return 0;
 }
