@@ -40,8 +40,7 @@ cst_voice *loadVoice(const BuiltInVoice &builtIn)
     if (!library)
         return nullptr;
     using Register = cst_voice *(*)(const char *);
-    const auto registerVoice =
-        reinterpret_cast<Register>(dlsym(library, builtIn.registerFunction));
+    const auto registerVoice = reinterpret_cast<Register>(dlsym(library, builtIn.registerFunction));
     return registerVoice ? registerVoice(nullptr) : nullptr;
 }
 
