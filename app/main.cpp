@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <memory>
 
@@ -55,7 +56,11 @@ int main(int argc, char *argv[])
         sorel::ShellSlots steps;
         steps.hideTaskbar = [&desktop] { sorel::setTaskbarShown(0, desktop); };
         steps.showTaskbar = [&desktop] { sorel::setTaskbarShown(-1, desktop); };
-        steps.introMusic = [&music](QWidget *owner) { music.intro(owner); };
+        // Opening the sound device and reading the track would hold up the splash: the intro
+        // starts once the splash has been shown.
+        steps.introMusic = [&music](QWidget *owner) {
+            QTimer::singleShot(0, owner, [&music, owner] { music.intro(owner); });
+        };
         steps.musicOnQuit = [&music] { music.quit(); };
 
         steps.cursorOnLoad = [] { sorel::CTest::Set_Cursor_Lace(); };
