@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <memory>
 
@@ -55,7 +56,11 @@ int main(int argc, char *argv[])
         sorel::ShellSlots steps;
         steps.hideTaskbar = [&desktop] { sorel::setTaskbarShown(0, desktop); };
         steps.showTaskbar = [&desktop] { sorel::setTaskbarShown(-1, desktop); };
-        steps.introMusic = [&music](QWidget *owner) { music.intro(owner); };
+        // Opening the sound device and reading the track would hold up the splash: the intro
+        // starts once the splash has been shown.
+        steps.introMusic = [&music](QWidget *owner) {
+            QTimer::singleShot(0, owner, [&music, owner] { music.intro(owner); });
+        };
         steps.musicOnQuit = [&music] { music.quit(); };
 
         steps.cursorOnLoad = [] { sorel::pointers::useLacePointer(); };
@@ -67,6 +72,11 @@ int main(int argc, char *argv[])
 
         sorel::Shell::Config config;
         config.music = &music;
+        // Benchmarks shorten the splash to measure what follows it; nobody else sets this.
+        bool splashSet = false;
+        const int splashMs = qEnvironmentVariableIntValue("SOREL_SPLASH_MS", &splashSet);
+        if (splashSet && splashMs >= 0)
+            config.splashIntervalMs = splashMs;
         sorel::Shell shell(agents, steps, config);
         // A logout, a shutdown or Ctrl+C in a terminal ends the program like Quit.
         sorel::QuitSignals quitSignals;
@@ -75,7 +85,8 @@ int main(int argc, char *argv[])
         shell.start();
         result = app.exec();
     }
-    // The music device goes before the audio output it plays on.
-    sorel::sdlaudio::close();
+    // The music device goes before the audio output it plays on. Closing the output would
+    // make the exit wait for the device to play out its buffers; the process's end frees it.
+    sorel::sdlaudio::leaveAtExit();
     return result;
 }

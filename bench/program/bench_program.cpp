@@ -4,7 +4,8 @@
 //
 // Two program folders can be given; their runs then alternate (A B B A A B ...), so that a change
 // of load on the machine, and whatever one run leaves behind for the next, fall on both; the
-// report gives the median of each.
+// report gives the median of each. Either may instead name another program's executable (the
+// bare-window anchor in bench/anchor): its first window then counts as its main window.
 //
 // Times come from the window manager's client list (a window counts from the moment it is
 // managed), processor time from the kernel's per-thread scheduler statistics, wake-ups from the
@@ -134,6 +135,8 @@ class Desktop {
         m_pid = atom("_NET_WM_PID");
         m_type = atom("_NET_WM_WINDOW_TYPE");
         m_desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        m_state = atom("_NET_WM_STATE");
+        m_skipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
         xcb_flush(m_connection);
         return true;
     }
@@ -193,6 +196,19 @@ class Desktop {
         return value;
     }
 
+    // The splash keeps out of the taskbar; the main window is in it.
+    bool skipsTaskbar(xcb_window_t window)
+    {
+        bool skips = false;
+        if (auto *reply = property(window, m_state, XCB_ATOM_ATOM, 16)) {
+            const auto *states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+            skips = std::find(states, states + count, m_skipTaskbar) != states + count;
+            std::free(reply);
+        }
+        return skips;
+    }
+
     bool isDesktopType(xcb_window_t window)
     {
         bool desktop = false;
@@ -225,6 +241,7 @@ class Desktop {
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = 0;
     xcb_atom_t m_clientList = 0, m_name = 0, m_utf8 = 0, m_pid = 0, m_type = 0, m_desktopType = 0;
+    xcb_atom_t m_state = 0, m_skipTaskbar = 0;
 };
 
 // ---- one run -------------------------------------------------------------------------------
@@ -235,6 +252,7 @@ struct Options {
     int measureMs = 20000;
     int timeoutMs = 30000;
     QStringList without; // files of the program folder left out of every run
+    int splashMs = -1;   // the program's splash interval for these runs; -1 leaves it as it is
     std::vector<QString> folders;
 };
 
@@ -259,7 +277,7 @@ struct Run {
 std::optional<QString> prepareFolder(const QString &source, const QStringList &without,
                                      QTemporaryDir &scratch)
 {
-    if (without.isEmpty())
+    if (without.isEmpty() || QFileInfo(source).isFile())
         return source;
     const QString target = scratch.path();
     const QStringList entries = QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -296,18 +314,25 @@ Run runOnce(const QString &folder, const Options &options)
         return run;
     }
 
-    const QByteArray dir = QFile::encodeName(folder);
+    // An executable in place of a folder is a program of one window, started in its own folder.
+    const QFileInfo info(folder);
+    const bool bare = info.isFile();
+    const QByteArray dir = QFile::encodeName(bare ? info.absolutePath() : folder);
+    const QByteArray executable =
+        bare ? QFile::encodeName(info.absoluteFilePath()) : QByteArray("./sorel-tarot");
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.constData()) != 0)
             _exit(127);
+        if (options.splashMs >= 0)
+            setenv("SOREL_SPLASH_MS", std::to_string(options.splashMs).c_str(), 1);
         const int devnull = ::open("/dev/null", O_WRONLY);
         if (devnull >= 0) {
             dup2(devnull, STDOUT_FILENO);
             dup2(devnull, STDERR_FILENO);
         }
-        execl("./sorel-tarot", "sorel-tarot", static_cast<char *>(nullptr));
+        execl(executable.constData(), executable.constData(), static_cast<char *>(nullptr));
         _exit(127);
     }
     if (pid < 0) {
@@ -316,9 +341,9 @@ Run runOnce(const QString &folder, const Options &options)
     }
 
     // The splash and the main window carry the program's title and are ordinary windows (the
-    // backdrop, with the same title, is a desktop window); the splash comes first.
+    // backdrop, with the same title, is a desktop window); the splash comes first and keeps out
+    // of the taskbar. A splash shortened for measuring may be gone before it is managed.
     std::set<xcb_window_t> seen;
-    int titled = 0;
     std::map<int, ThreadSample> atMain;
     bool gone = false;
     int status = 0;
@@ -338,12 +363,17 @@ Run runOnce(const QString &folder, const Options &options)
             seen.insert(window);
             if (!run.firstWindowMs)
                 run.firstWindowMs = now;
+            if (bare) {
+                run.mainWindowMs = now;
+                atMain = sampleThreads(pid);
+                break;
+            }
             if (desktop.isDesktopType(window) ||
                 desktop.title(window).rfind("Sorel Tarot - Orvanel - Mireva Edition", 0) != 0)
                 continue;
-            if (++titled == 1) {
+            if (!run.splashMs && desktop.skipsTaskbar(window)) {
                 run.splashMs = now;
-            } else {
+            } else if (!desktop.skipsTaskbar(window)) {
                 run.mainWindowMs = now;
                 atMain = sampleThreads(pid);
             }
@@ -443,13 +473,27 @@ void report(const char *label, const QString &folder, const std::vector<Run> &ru
                 medianOf(runs, [](auto &r) { return r.rssKb / 1024.0; }),
                 medianOf(runs, [](auto &r) { return r.peakRssKb / 1024.0; }));
     std::printf("  quit on SIGTERM   %8.0f ms\n", medianOf(runs, [](auto &r) { return r.quitMs; }));
+    // The same medians for scripts (bench/run-all.sh).
+    const std::pair<const char *, double (*)(const Run &)> figures[] = {
+        {"first_window_ms", [](const Run &r) { return r.firstWindowMs; }},
+        {"main_window_ms", [](const Run &r) { return r.mainWindowMs; }},
+        {"splash_ms", [](const Run &r) { return r.splashMs ? r.mainWindowMs - r.splashMs : 0.0; }},
+        {"idle_cpu_percent", [](const Run &r) { return r.idleCpuPercent; }},
+        {"idle_wakeups_per_s", [](const Run &r) { return r.idleWakeupsPerSecond; }},
+        {"steady_rss_mib", [](const Run &r) { return r.rssKb / 1024.0; }},
+        {"peak_rss_mib", [](const Run &r) { return r.peakRssKb / 1024.0; }},
+        {"quit_ms", [](const Run &r) { return r.quitMs; }},
+    };
+    for (const auto &[key, get] : figures)
+        std::printf("= %s %s %.3f\n", label, key, medianOf(runs, get));
 }
 
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: bench_program [--runs N] [--settle S] [--measure S] [--without FILE]...\n"
-                 "                     PROGRAM_FOLDER [OTHER_PROGRAM_FOLDER]\n"
+                 "usage: bench_program [--runs N] [--settle S] [--measure S] [--splash-ms MS]\n"
+                 "                     [--without FILE]... PROGRAM_FOLDER|EXECUTABLE\n"
+                 "                     [OTHER_PROGRAM_FOLDER|EXECUTABLE]\n"
                  "Needs DISPLAY with a window manager; see bench/program/run.sh.\n");
     return 2;
 }
@@ -468,6 +512,8 @@ int main(int argc, char *argv[])
             options.settleMs = int(std::atof(argv[++i]) * 1000);
         else if (arg == "--measure" && hasValue)
             options.measureMs = std::max(1000, int(std::atof(argv[++i]) * 1000));
+        else if (arg == "--splash-ms" && hasValue)
+            options.splashMs = std::max(0, std::atoi(argv[++i]));
         else if (arg == "--without" && hasValue)
             options.without << QString::fromLocal8Bit(argv[++i]);
         else if (!arg.empty() && arg[0] != '-')

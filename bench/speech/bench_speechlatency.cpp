@@ -146,6 +146,8 @@ int latency(int rounds)
                     percentile(firstSound, 1.0), 100.0 * within / firstSound.size(),
                     percentile(firstPart, 0.5), percentile(firstPart, 0.9),
                     percentile(wholeSentence, 0.5), percentile(wholeSentence, 0.9));
+        // For scripts (bench/run-all.sh).
+        std::printf("= speech_first_sound_ms_%s %.2f\n", voice.label, percentile(firstSound, 0.5));
     }
     return 0;
 }

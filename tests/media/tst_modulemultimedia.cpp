@@ -49,6 +49,9 @@ class TestModuleMultimedia : public QObject {
     void closeEndsWatchOfItsAliasOnly();
     // Playing the watched alias moves the watched range; another alias leaves it.
     void playOfWatchedAliasMovesRange();
+    // Only a play of the watched alias, while its watch runs, asks the device to repeat it.
+    void playAsksForRepeatWhileWatched_data();
+    void playAsksForRepeatWhileWatched();
     // The timer polls every 100 ms and restarts the track at its end.
     void watchPollsOnItsOwnTimer();
     // A window holds one watch timer: starting again replaces it; another window gets its own.
@@ -249,13 +252,13 @@ void TestModuleMultimedia::tickRestartsAtEndPosition_data()
         << QString() << QStringLiteral("4605") << 0 << QStringLiteral("4604") << QString();
     QTest::newRow("at the end") << QString() << QStringLiteral("4605") << 0
                                 << QStringLiteral("4605")
-                                << QStringLiteral("play Movie0 from 0 to 4605");
+                                << QStringLiteral("play Movie0 from 0 to 4605 repeat");
     QTest::newRow("past the end") << QString() << QStringLiteral("4605") << 0
                                   << QStringLiteral("4612")
-                                  << QStringLiteral("play Movie0 from 0 to 4605");
+                                  << QStringLiteral("play Movie0 from 0 to 4605 repeat");
     QTest::newRow("inner range at its end")
         << QStringLiteral("30") << QStringLiteral("90") << 0 << QStringLiteral("90")
-        << QStringLiteral("play Movie0 from 30 to 90");
+        << QStringLiteral("play Movie0 from 30 to 90 repeat");
     QTest::newRow("inner range, one frame before")
         << QStringLiteral("30") << QStringLiteral("90") << 0 << QStringLiteral("89") << QString();
     QTest::newRow("no position") << QString() << QStringLiteral("4605") << kNoSuchDevice
@@ -301,13 +304,13 @@ void TestModuleMultimedia::failedRestartEndsTimer()
 
     FakeMediaDevice device;
     device.answer(kPositionCommand, 0, QStringLiteral("60"));
-    device.answer(QStringLiteral("play Movie0 from 0 to 60"), playCode);
+    device.answer(QStringLiteral("play Movie0 from 0 to 60 repeat"), playCode);
     ModuleMultimedia media(device);
     QWidget owner;
     QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
 
     media.Media_RepeatTick();
-    QCOMPARE(device.commands().back(), QStringLiteral("play Movie0 from 0 to 60"));
+    QCOMPARE(device.commands().back(), QStringLiteral("play Movie0 from 0 to 60 repeat"));
     QCOMPARE(media.isTimerSet(&owner), timerStays);
     QCOMPARE(media.repeatAlias(), kAlias);
 }
@@ -359,6 +362,40 @@ void TestModuleMultimedia::playOfWatchedAliasMovesRange()
     QCOMPARE(media.repeatTo(), 20);
 }
 
+void TestModuleMultimedia::playAsksForRepeatWhileWatched_data()
+{
+    QTest::addColumn<QString>("alias");
+    QTest::addColumn<QString>("afterWatch"); // "", "off" or "close"
+    QTest::addColumn<bool>("repeat");
+
+    QTest::newRow("watched alias") << kAlias << QString() << true;
+    QTest::newRow("other alias") << QStringLiteral("Movie1") << QString() << false;
+    QTest::newRow("watch ended") << kAlias << QStringLiteral("off") << false;
+    QTest::newRow("watched alias closed") << kAlias << QStringLiteral("close") << false;
+}
+
+void TestModuleMultimedia::playAsksForRepeatWhileWatched()
+{
+    QFETCH(QString, alias);
+    QFETCH(QString, afterWatch);
+    QFETCH(bool, repeat);
+
+    FakeMediaDevice device;
+    ModuleMultimedia media(device);
+    QWidget owner;
+    QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    if (afterWatch == QLatin1String("off"))
+        QVERIFY(
+            media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), false));
+    else if (afterWatch == QLatin1String("close"))
+        QCOMPARE(media.Media_Close(kAlias), QStringLiteral("Success"));
+
+    media.Media_Play(alias, QStringLiteral("0"), QStringLiteral("60"));
+    QCOMPARE(device.commands().back(),
+             QStringLiteral("play %1 from 0 to 60%2")
+                 .arg(alias, repeat ? QStringLiteral(" repeat") : QString()));
+}
+
 void TestModuleMultimedia::watchPollsOnItsOwnTimer()
 {
     FakeMediaDevice device;
@@ -373,11 +410,11 @@ void TestModuleMultimedia::watchPollsOnItsOwnTimer()
     // Five polls 100 ms apart take half a second; the timeout leaves room for a busy machine.
     QTRY_COMPARE_WITH_TIMEOUT(device.commands().count(kPositionCommand), 5, 1500);
     QVERIFY2(clock.elapsed() >= 490, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(!device.commands().contains(QStringLiteral("play Movie0 from 0 to 60")));
+    QVERIFY(!device.commands().contains(QStringLiteral("play Movie0 from 0 to 60 repeat")));
 
     device.answer(kPositionCommand, 0, QStringLiteral("60"));
-    QTRY_VERIFY_WITH_TIMEOUT(device.commands().contains(QStringLiteral("play Movie0 from 0 to 60")),
-                             1000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        device.commands().contains(QStringLiteral("play Movie0 from 0 to 60 repeat")), 1000);
 }
 
 void TestModuleMultimedia::oneTimerPerWindow()

@@ -64,14 +64,17 @@ void TestMusicPlayer::sendsCommandsInOrder_data()
     QTest::addColumn<QStringList>("expected"); // "open" stands for the open command
     QTest::addColumn<bool>("watching");
 
-    // Open, play the whole track, set the watch over the whole track, play it again.
+    // Open, play the whole track, set the watch over the whole track, play it again; with the
+    // watch on, the second play asks the device to repeat the track.
     const QStringList playWhole{kFramesCommand, kLengthCommand, kPlayWhole};
     const QStringList start = QStringList{QStringLiteral("open")} + playWhole +
                               QStringList{kFramesCommand, kLengthCommand} + playWhole;
+    QStringList repeated = start;
+    repeated.back() += QStringLiteral(" repeat");
     QTest::newRow("intro") << Step::Intro << true << start << false;
     QTest::newRow("intro, no music file") << Step::Intro << false << start << false;
     QTest::newRow("playMusic, small layout")
-        << Step::SmallSong2 << true << QStringList{kStop, kClose} + start << true;
+        << Step::SmallSong2 << true << QStringList{kStop, kClose} + repeated << true;
     QTest::newRow("playMusic, large layout")
         << Step::LargeSong2 << true << QStringList{kStop, kClose} + start << false;
     QTest::newRow("stopMusic") << Step::StopAudio << true << QStringList{kStop, kClose} << false;

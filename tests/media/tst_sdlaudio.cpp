@@ -39,6 +39,10 @@ class Sound {
         m_chunk.alen = Uint32(m_samples.size() * sizeof(qint16));
         m_chunk.volume = MIX_MAX_VOLUME;
     }
+    // The output's thread would go on reading the samples after they are gone.
+    ~Sound() { stop(); }
+    Sound(const Sound &) = delete;
+    Sound &operator=(const Sound &) = delete;
     bool start() { return Mix_PlayChannel(-1, &m_chunk, -1) >= 0; }
     void stop()
     {

@@ -81,6 +81,10 @@ class TestSdlMediaDevice : public QObject {
     void trackRestsOnItsLastFrame();
     // A range that ends before the track's end stops there, even when nobody asks.
     void rangeStopsAtItsEndFrame();
+    // A repeated range starts over at its end by itself, with no watch asking, stays within
+    // its range and never stops.
+    void repeatStartsRangeOver_data();
+    void repeatStartsRangeOver();
     // Stop keeps the position; close forgets the alias.
     void stopKeepsPositionAndCloseForgetsAlias();
     // The small layout's watch plays the track again right after its end; the large
@@ -274,6 +278,53 @@ void TestSdlMediaDevice::rangeStopsAtItsEndFrame()
     QTRY_COMPARE_WITH_TIMEOUT(Mix_PlayingMusic(), 0, 2000);
     QCOMPARE(number(device, QStringLiteral("status Movie0 position")), kFps / 2);
     QCOMPARE(reply(device, QStringLiteral("status Movie0 mode")), QStringLiteral("stopped"));
+}
+
+void TestSdlMediaDevice::repeatStartsRangeOver_data()
+{
+    QTest::addColumn<qint32>("from");
+    QTest::addColumn<qint32>("to"); // -1: the track's length
+
+    QTest::newRow("whole track") << 0 << -1;
+    QTest::newRow("inner range") << kFps / 2 << kFps;
+    QTest::newRow("from inside to the end") << kFps << -1;
+}
+
+void TestSdlMediaDevice::repeatStartsRangeOver()
+{
+    QFETCH(qint32, from);
+    QFETCH(qint32, to);
+    if (kTone.isEmpty())
+        QSKIP("no tone fixture: sox and lame were not found when the build was configured");
+
+    SdlMediaDevice device;
+    QCOMPARE(send(device, openCommand(kTone)), 0);
+    const qint32 length = number(device, QStringLiteral("status Movie0 length"));
+    if (to < 0)
+        to = length;
+    QCOMPARE(send(device, QStringLiteral("play Movie0 from %1 to %2 repeat").arg(from).arg(to)), 0);
+
+    // Long enough for two rounds of the range; only the device itself can start it over.
+    const qint64 waitMs = 2 * qint64(to - from) * 1000 / kFps + 800;
+    QElapsedTimer clock;
+    clock.start();
+    int fallsBack = 0;
+    qint32 previous = from;
+    while (clock.elapsed() < waitMs) {
+        QTest::qWait(20);
+        const qint32 position = number(device, QStringLiteral("status Movie0 position"));
+        QVERIFY2(position >= from && position < to,
+                 qPrintable(QStringLiteral("at %1 in %2..%3").arg(position).arg(from).arg(to)));
+        if (position < previous)
+            ++fallsBack;
+        previous = position;
+    }
+    QVERIFY2(fallsBack >= 1, "the range was not started over");
+    QCOMPARE(reply(device, QStringLiteral("status Movie0 mode")), QStringLiteral("playing"));
+    QVERIFY(Mix_PlayingMusic());
+    QCOMPARE(send(device, QStringLiteral("Stop Movie0")), 0);
+    QCOMPARE(reply(device, QStringLiteral("status Movie0 mode")), QStringLiteral("stopped"));
+    QCOMPARE(Mix_PlayingMusic(), 0);
 }
 
 void TestSdlMediaDevice::stopKeepsPositionAndCloseForgetsAlias()

@@ -94,7 +94,9 @@ void TestMusic::startingMusicRestartsTrack()
     QCOMPARE(sent.mid(0, 2), (QStringList{kStop, kClose}));
     QVERIFY(sent.at(2).startsWith(QStringLiteral("open ")));
     QVERIFY(sent.at(2).contains(QStringLiteral("Alias Movie0")));
-    QCOMPARE(sent.count(QStringLiteral("play Movie0 from 0 to 4605")), 2);
+    // The small layout's second play asks the device to repeat the track.
+    QCOMPARE(sent.count(QStringLiteral("play Movie0 from 0 to 4605")), large ? 2 : 1);
+    QCOMPARE(sent.count(QStringLiteral("play Movie0 from 0 to 4605 repeat")), large ? 0 : 1);
     QWidget *owner = large ? static_cast<QWidget *>(control<PictureBox>(f.large(), "Picture6"))
                            : static_cast<QWidget *>(control<PictureBox>(f.small(), "Picture1"));
     QCOMPARE(f.media.isTimerSet(owner), !large);

@@ -13,7 +13,7 @@
 namespace sorel::sdlaudio {
 
 namespace {
-enum class State { Closed, Open, Failed };
+enum class State { Closed, Open, Failed, Left };
 State g_state = State::Closed;
 int g_rate = 0;
 int g_channels = 0;
@@ -39,7 +39,7 @@ void startIdleChecks()
     g_idleTimer->start();
 }
 
-void closeOutput()
+void silence()
 {
     if (g_idleTimer)
         g_idleTimer->stop();
@@ -49,6 +49,11 @@ void closeOutput()
         release();
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+}
+
+void closeOutput()
+{
+    silence();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -60,7 +65,7 @@ bool open()
 {
     if (g_state == State::Open)
         return true;
-    if (g_state == State::Failed)
+    if (g_state == State::Failed || g_state == State::Left)
         return false;
     g_state = State::Failed;
     // The program handles SIGINT and SIGTERM itself, through its own shut-down; SDL's handlers
@@ -134,11 +139,20 @@ bool checkIdle()
 
 void close()
 {
+    if (g_state == State::Left)
+        return;
     if (g_state != State::Open) {
         g_state = State::Closed;
         return;
     }
     closeOutput();
+}
+
+void leaveAtExit()
+{
+    if (g_state == State::Open)
+        silence();
+    g_state = State::Left;
 }
 
 } // namespace sorel::sdlaudio

@@ -46,8 +46,15 @@ void removeReleaser(int id);
 // something playing starts the count again. Returns whether this check closed the output.
 bool checkIdle();
 
-// Closes the mixer and SDL's audio (at program end; safe to call when not open). The releasers
-// run first.
+// Closes the mixer and SDL's audio (safe to call when not open). The releasers run first.
+// Takes a tenth of a second or more: SDL lets the device play out two buffers before it
+// lets it go.
 void close();
+
+// For the program's very end, in place of close(): silences everything and runs the releasers
+// at once, so that the device's thread reads nothing of the program's any more, and leaves the
+// device itself for the end of the process to free, which costs nothing. The output cannot be
+// opened again afterwards.
+void leaveAtExit();
 
 } // namespace sorel::sdlaudio

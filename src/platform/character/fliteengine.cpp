@@ -13,13 +13,7 @@
 #endif
 #include <cmath>
 
-extern "C" {
-cst_voice *register_cmu_us_slt(const char *voxdir);
-cst_voice *register_cmu_us_awb(const char *voxdir);
-cst_voice *register_cmu_us_rms(const char *voxdir);
-cst_voice *register_cmu_us_kal16(const char *voxdir);
-cst_voice *register_cmu_us_kal(const char *voxdir);
-}
+#include <dlfcn.h>
 
 namespace sorel {
 
@@ -27,16 +21,33 @@ namespace {
 
 struct BuiltInVoice {
     const char *name;
-    cst_voice *(*registerVoice)(const char *);
+    const char *library;
+    const char *registerFunction;
 };
 
 // Only the voices compiled into Debian's libflite1 can be named: a name is never looked up as a
-// file or an address.
+// file or an address. Each voice is a library of several megabytes whose tables the loader must
+// fix up before use; linked, all five cost every start-up that work and their memory, so only
+// the one a character names is loaded, when she is given it.
 constexpr BuiltInVoice kVoices[] = {
-    {"cmu_us_slt", register_cmu_us_slt}, {"cmu_us_awb", register_cmu_us_awb},
-    {"cmu_us_rms", register_cmu_us_rms}, {"cmu_us_kal16", register_cmu_us_kal16},
-    {"cmu_us_kal", register_cmu_us_kal},
+    {"cmu_us_slt", "libflite_cmu_us_slt.so.1", "register_cmu_us_slt"},
+    {"cmu_us_awb", "libflite_cmu_us_awb.so.1", "register_cmu_us_awb"},
+    {"cmu_us_rms", "libflite_cmu_us_rms.so.1", "register_cmu_us_rms"},
+    {"cmu_us_kal16", "libflite_cmu_us_kal16.so.1", "register_cmu_us_kal16"},
+    {"cmu_us_kal", "libflite_cmu_us_kal.so.1", "register_cmu_us_kal"},
 };
+
+// The voice of `builtIn`, registered with Flite; null when its library is missing. The library
+// stays loaded: Flite keeps the voice's tables.
+cst_voice *loadVoice(const BuiltInVoice &builtIn)
+{
+    void *library = dlopen(builtIn.library, RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return nullptr;
+    using Register = cst_voice *(*)(const char *);
+    const auto registerVoice = reinterpret_cast<Register>(dlsym(library, builtIn.registerFunction));
+    return registerVoice ? registerVoice(nullptr) : nullptr;
+}
 
 // Flite's voices are shared objects with one set of features each, and registering one touches
 // global lists: loading and every synthesis take turns through this lock.
@@ -92,7 +103,7 @@ FliteEngine::FliteEngine(const QString &voiceName, double rate, double pitch)
                 return flite_init() == 0;
             }();
             if (initialised)
-                m_voice = builtIn.registerVoice(nullptr);
+                m_voice = loadVoice(builtIn);
             break;
         }
     }

@@ -22,10 +22,11 @@ QString openCommand(const QString &shortName, const QString &deviceType, const Q
     return fixedField(command, kOpenFieldLength);
 }
 
-QString playCommand(const QString &alias, const QString &start, const QString &end)
+QString playCommand(const QString &alias, const QString &start, const QString &end, bool repeat)
 {
     return fixedField(QStringLiteral("play ") + alias + QStringLiteral(" from ") + start +
-                          QStringLiteral(" to ") + end,
+                          QStringLiteral(" to ") + end +
+                          (repeat ? QStringLiteral(" repeat") : QString()),
                       kPlayFieldLength);
 }
 

@@ -30,8 +30,10 @@ QString fixedField(const QString &text, int length);
 // the open field.
 QString openCommand(const QString &shortName, const QString &deviceType, const QString &alias,
                     quintptr parentWindow);
-// "play <alias> from <start> to <end>", laid into the play field.
-QString playCommand(const QString &alias, const QString &start, const QString &end);
+// "play <alias> from <start> to <end>", with " repeat" after it when `repeat`, laid into the
+// play field.
+QString playCommand(const QString &alias, const QString &start, const QString &end,
+                    bool repeat = false);
 QString stopCommand(const QString &alias);
 QString closeCommand(const QString &alias);
 QString positionCommand(const QString &alias);

@@ -56,11 +56,14 @@ std::pair<QString, QString> ModuleMultimedia::rangeOf(const QString &alias, cons
 QString ModuleMultimedia::Media_Play(const QString &alias, const QString &start, const QString &end)
 {
     const auto [from, to] = rangeOf(alias, start, end);
-    if (alias == m_repeatAlias) {
+    const bool watched = alias == m_repeatAlias;
+    if (watched) {
         m_repeatFrom = wholeNumber(from);
         m_repeatTo = wholeNumber(to);
     }
-    return send(playCommand(alias, from, to));
+    // A watched track is repeated by the device itself where it can: the poll would leave a
+    // gap of up to one tick at every round.
+    return send(playCommand(alias, from, to, watched && isTimerSet(m_repeatWindow)));
 }
 
 bool ModuleMultimedia::Media_Repeat(QWidget *window, const QString &alias, const QString &start,

@@ -21,7 +21,9 @@ class MediaDevice;
 //
 // The watch polls every 100 ms on a timer that belongs to an owner window; a window holds at
 // most one such timer, so starting the watch again on the same window replaces it, and the
-// timer ends with its window.
+// timer ends with its window. While the watch runs, plays of the watched track ask the device
+// to repeat it ("... repeat"); a device that does so never lets the poll find the end, and the
+// poll remains for one that does not.
 class ModuleMultimedia {
   public:
     static constexpr int kRepeatIntervalMs = 100;

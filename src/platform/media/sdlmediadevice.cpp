@@ -24,6 +24,7 @@ struct SdlMediaDevice::Track {
     qint32 from = 0;
     qint32 to = 0;
     qint32 stoppedAt = 0;
+    bool repeat = false;
     QElapsedTimer clock; // since the play started, for decoders that cannot tell their position
 };
 
@@ -253,7 +254,13 @@ int SdlMediaDevice::play(Track &track, const QStringList &arguments)
 {
     std::optional<qint32> from;
     std::optional<qint32> to;
+    bool repeat = false;
     for (qsizetype i = 0; i < arguments.size(); i += 2) {
+        if (isKeyword(arguments.at(i), "repeat")) {
+            repeat = true;
+            --i; // a flag without a value
+            continue;
+        }
         const bool isFrom = isKeyword(arguments.at(i), "from");
         if (!isFrom && !isKeyword(arguments.at(i), "to"))
             return UnrecognizedCommand;
@@ -276,14 +283,19 @@ int SdlMediaDevice::play(Track &track, const QStringList &arguments)
         return NoAudioOutput;
     if (!track.music)
         track.music = loadMusic(track.file);
-    if (!track.music || Mix_PlayMusic(track.music, 0) != 0) {
+    track.from = start;
+    track.to = end;
+    track.repeat = repeat && end > start;
+    // A restart by anyone but the mixer leaves a gap of at least one output buffer, heard at
+    // every round; the mixer joins the end to the start within one buffer. Ranges shorter than
+    // the track are started over by the end watch, or when the loop has run past their end.
+    const int loops = track.repeat ? -1 : 0;
+    if (!track.music || Mix_PlayMusic(track.music, loops) != 0) {
         m_playing = nullptr;
         return CannotPlay;
     }
     if (start > 0)
         Mix_SetMusicPosition(static_cast<double>(start) / kFramesPerSecond);
-    track.from = start;
-    track.to = end;
     track.clock.start();
     m_playing = &track;
     watchEnd();
@@ -344,19 +356,40 @@ SdlMediaDevice::Track *SdlMediaDevice::find(const QString &alias) const
     return it == m_tracks.end() ? nullptr : it->second.get();
 }
 
+bool SdlMediaDevice::mixerLoops(const Track &track) const
+{
+    return track.repeat && track.from == 0 && track.length && track.to >= *track.length &&
+           track.to > 0;
+}
+
 qint32 SdlMediaDevice::position(Track &track)
 {
     if (!isPlaying(track))
         return track.stoppedAt;
+    const qint32 rangeLength = track.to - track.from;
     qint64 frame = track.to;
     if (Mix_PlayingMusic()) {
         const double seconds = Mix_GetMusicPosition(track.music);
-        frame = seconds >= 0 ? framesFromSeconds(seconds)
-                             : track.from + track.clock.elapsed() * kFramesPerSecond / 1000;
+        if (seconds >= 0) {
+            frame = framesFromSeconds(seconds);
+        } else {
+            const qint64 played = track.clock.elapsed() * kFramesPerSecond / 1000;
+            frame = track.from + (track.repeat ? played % rangeLength : played);
+        }
+        if (mixerLoops(track))
+            return static_cast<qint32>(std::min<qint64>(frame, track.to - 1));
+        // The mixer's loop has run past the end of the track and back to its start.
+        if (track.repeat && frame < track.from)
+            frame = track.to;
         frame = std::max<qint64>(frame, track.from);
+        if (frame < track.to)
+            return static_cast<qint32>(frame);
+        if (track.repeat) {
+            Mix_SetMusicPosition(static_cast<double>(track.from) / kFramesPerSecond);
+            track.clock.start();
+            return track.from;
+        }
     }
-    if (frame < track.to)
-        return static_cast<qint32>(frame);
     // Played to its end (or past the end of its range): it rests on the end frame.
     halt(track, track.to);
     return track.to;
@@ -368,9 +401,11 @@ void SdlMediaDevice::watchEnd()
         return;
     Track &track = *m_playing;
     const qint32 at = position(track); // an empty range ends here at once
-    // A range that runs to the end of the track is ended by the decoder itself.
-    if (!isPlaying(track) || (track.length && track.to >= *track.length) ||
-        track.to == std::numeric_limits<qint32>::max())
+    // A range that runs to the end of the track is ended by the decoder itself, and repeated
+    // by the mixer's loop.
+    if (!isPlaying(track) || mixerLoops(track) || track.to == std::numeric_limits<qint32>::max())
+        return;
+    if (!track.repeat && track.length && track.to >= *track.length)
         return;
     const qint64 remainingMs = (static_cast<qint64>(track.to) - at) * 1000 / kFramesPerSecond;
     m_endTimer.start(static_cast<int>(std::clamp<qint64>(remainingMs, 10, 60000)));

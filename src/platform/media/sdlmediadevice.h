@@ -14,7 +14,9 @@ namespace sorel {
 //
 // Commands, keywords in any letter case, trailing blanks ignored:
 //   open <file> [type mpegvideo] [alias <a>] [parent <n>] [style <n>]
-//   play <a> [from <frame>] [to <frame>]     (defaults: where it stands, and the end)
+//   play <a> [from <frame>] [to <frame>] [repeat]
+//                       (defaults: where it stands, and the end; repeat starts the range over
+//                        at its end, for as long as it is not stopped)
 //   stop <a>     close <a>
 //   status <a> position | length | mode      (mode answers "playing" or "stopped")
 //   set <a> time format frames
@@ -22,6 +24,8 @@ namespace sorel {
 // the length is the track's duration rounded up to whole frames, a playing position is
 // rounded down, and a track that has played to its end stands exactly at its end frame. The
 // parent and style of the open command are accepted and ignored, as sound shows no window.
+// A repeated play of the whole track is looped by the mixer itself, without a gap; its position
+// falls back to the start with each round and it never rests on its end frame.
 class SdlMediaDevice : public MediaDevice {
   public:
     static constexpr int kFramesPerSecond = 30;
@@ -66,8 +70,11 @@ class SdlMediaDevice : public MediaDevice {
     Track *find(const QString &alias) const;
     // Frees every track's decoder before the audio output closes; the tracks stay open.
     void releaseMusic();
-    // Where `track` stands now; notices when it has played to its end and stops it there.
+    // Where `track` stands now; notices when it has played to its end and stops it there, or
+    // starts a repeated range over.
     qint32 position(Track &track);
+    // Whether the mixer loops the playing `track` by itself: a repeat of the whole track.
+    bool mixerLoops(const Track &track) const;
     void watchEnd();
 
     std::map<QString, std::unique_ptr<Track>> m_tracks; // by alias in lower case

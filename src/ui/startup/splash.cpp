@@ -64,14 +64,14 @@ Splash::Splash(Shell &shell)
                12, colours::white)
         ->setGeometry(g.rect(kTwips, 480, 5400, 4455, 495));
 
-    // The timer runs from the moment the splash exists; being a window timer it can only fire
-    // once the load has run to its end.
+    // Started when the splash is shown, so that it stays on screen for the whole interval: a
+    // coarse timer would be free to end it a quarter of a second early or late.
     m_timer1 = new QTimer(m_picHolder);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setSingleShot(true);
+    m_timer1->setTimerType(Qt::PreciseTimer);
     m_timer1->setInterval(m_shell.splashIntervalMs());
     connect(m_timer1, &QTimer::timeout, this, [this] { m_shell.openMainWindow(); });
-    m_timer1->start();
 }
 
 void Splash::load()
@@ -106,6 +106,7 @@ void Splash::load()
     windowsystem::skipTaskbar(this);
     windowsystem::keepInPlace(this, false);
     showMaximized();
+    m_timer1->start();
 }
 
 void Splash::placeTitlePanel()
