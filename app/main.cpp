@@ -3,7 +3,7 @@
 #include "controls.h"
 #include "pointerchoice.h"
 #include "informationwindow.h"
-#include "modulemultimedia.h"
+#include "mediacontrol.h"
 #include "quitsignals.h"
 #include "musicplayer.h"
 #include "picturefile.h"
@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         auto device = std::make_unique<sorel::SdlMediaDevice>();
-        sorel::ModuleMultimedia media(*device);
+        sorel::MediaControl media(*device);
         sorel::MusicPlayer music(media);
 
         sorel::CharacterServer agents;

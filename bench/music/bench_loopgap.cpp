@@ -7,7 +7,7 @@
 // length as decoded by mpg123 (the mixer's decoder, so any silence the file holds at its ends
 // is counted in), is what the repeat added (silence) or cut off (the end of the track).
 
-#include "modulemultimedia.h"
+#include "mediacontrol.h"
 #include "musicplayer.h"
 #include "sdlaudio.h"
 #include "sdlmediadevice.h"
@@ -175,7 +175,7 @@ int main(int argc, char *argv[])
     Uint16 format = 0;
     {
         sorel::SdlMediaDevice device;
-        sorel::ModuleMultimedia media(device);
+        sorel::MediaControl media(device);
         sorel::MusicPlayer player(media);
         QWidget owner;
         player.playMusic(&owner, true);

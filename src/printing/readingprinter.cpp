@@ -55,7 +55,7 @@ bool ReadingPrinter::printLastReading()
         for (int position = 1; position <= spread->cards; ++position) {
             m_state.currentCard = m_state.record.slotCard[position - 1];
             m_state.currentOrientation = m_state.record.slotOrientation[position - 1];
-            if (!PRhead1() || !PCardSetup(position) || !line() || !printInterpretation())
+            if (!printCardHeader() || !printPositionMeaning(position) || !line() || !printInterpretation())
                 return false;
             if (position % kPositionsPerPage == 0 && position < spread->cards)
                 if (!m_sink.newPage() || !emptyLines(kLinesAtPageTop))
@@ -65,7 +65,7 @@ bool ReadingPrinter::printLastReading()
     return m_sink.endDoc();
 }
 
-bool ReadingPrinter::PRhead1()
+bool ReadingPrinter::printCardHeader()
 {
     if (!emptyLines(2))
         return false;
@@ -76,7 +76,7 @@ bool ReadingPrinter::PRhead1()
            lines(m_state.currentOrientation == 1 ? heading->uprightLines : heading->reversedLines);
 }
 
-bool ReadingPrinter::PCardSetup(int position)
+bool ReadingPrinter::printPositionMeaning(int position)
 {
     if (!line())
         return false;

@@ -23,12 +23,12 @@ class ReadingPrinter {
 
     // The whole reading, from the font size to the end of the document.
     bool printLastReading();
-    // The heading block of the current card with the attributes of its orientation. It serves
-    // PRhead2 too: cards from 40 up print the very same block.
-    bool PRhead1();
-    // PCard1setup .. PCard13setup: the meaning of position `position` of the current spread;
-    // sets the current house as the screen's position procedures do.
-    bool PCardSetup(int position);
+    // The heading block of the current card with the attributes of its orientation; every card
+    // prints the same block.
+    bool printCardHeader();
+    // The meaning of position `position` of the current spread; sets the current house as the
+    // screen does when it shows a position.
+    bool printPositionMeaning(int position);
     // The interpretation of the current card, line by line.
     bool printInterpretation();
 

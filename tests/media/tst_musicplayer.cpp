@@ -1,6 +1,6 @@
 #include "fakemediadevice.h"
 #include "mediatesthelpers.h"
-#include "modulemultimedia.h"
+#include "mediacontrol.h"
 #include "musicplayer.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@ const QString kPlayWhole = QStringLiteral("play Movie0 from 0 to 4605");
 const QString kStop = QStringLiteral("Stop Movie0");
 const QString kClose = QStringLiteral("Close Movie0");
 
-enum class Step { Intro, SmallSong2, LargeSong2, StopAudio, Quit };
+enum class Step { Intro, SmallPlayMusic, LargePlayMusic, StopAudio, Quit };
 
 void run(MusicPlayer &music, Step step, QWidget *owner)
 {
@@ -24,10 +24,10 @@ void run(MusicPlayer &music, Step step, QWidget *owner)
     case Step::Intro:
         music.intro(owner);
         break;
-    case Step::SmallSong2:
+    case Step::SmallPlayMusic:
         music.playMusic(owner, true);
         break;
-    case Step::LargeSong2:
+    case Step::LargePlayMusic:
         music.playMusic(owner, false);
         break;
     case Step::StopAudio:
@@ -50,11 +50,9 @@ class TestMusicPlayer : public QObject {
     void sendsCommandsInOrder_data();
     void sendsCommandsInOrder();
     // Stopping the music ends the small layout's watch; starting again restarts it.
-    void stopEndsWatchAndSong2RestartsIt();
+    void stopEndsWatchAndPlayMusicRestartsIt();
     // With a driver file the music start writes the missing driver entries; without one the
     // check sends and writes nothing.
-    void startChecksDriverEntries_data();
-    void startChecksDriverEntries();
 };
 
 void TestMusicPlayer::sendsCommandsInOrder_data()
@@ -74,9 +72,9 @@ void TestMusicPlayer::sendsCommandsInOrder_data()
     QTest::newRow("intro") << Step::Intro << true << start << false;
     QTest::newRow("intro, no music file") << Step::Intro << false << start << false;
     QTest::newRow("playMusic, small layout")
-        << Step::SmallSong2 << true << QStringList{kStop, kClose} + repeated << true;
+        << Step::SmallPlayMusic << true << QStringList{kStop, kClose} + repeated << true;
     QTest::newRow("playMusic, large layout")
-        << Step::LargeSong2 << true << QStringList{kStop, kClose} + start << false;
+        << Step::LargePlayMusic << true << QStringList{kStop, kClose} + start << false;
     QTest::newRow("stopMusic") << Step::StopAudio << true << QStringList{kStop, kClose} << false;
     QTest::newRow("quit") << Step::Quit << true << QStringList{kStop, kClose} << false;
 }
@@ -98,7 +96,7 @@ void TestMusicPlayer::sendsCommandsInOrder()
 
     FakeMediaDevice device;
     device.answer(kLengthCommand, 0, QStringLiteral("4605"));
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     MusicPlayer music(media);
     run(music, step, &owner);
 
@@ -112,11 +110,11 @@ void TestMusicPlayer::sendsCommandsInOrder()
     QCOMPARE(media.repeatAlias(), watching ? QStringLiteral("Movie0") : QString());
 }
 
-void TestMusicPlayer::stopEndsWatchAndSong2RestartsIt()
+void TestMusicPlayer::stopEndsWatchAndPlayMusicRestartsIt()
 {
     FakeMediaDevice device;
     device.answer(kLengthCommand, 0, QStringLiteral("4605"));
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     MusicPlayer music(media);
     QWidget owner;
 
@@ -130,44 +128,6 @@ void TestMusicPlayer::stopEndsWatchAndSong2RestartsIt()
     // The large layout's start ends a watch left by an earlier start on the same window.
     music.startTrack(&owner, false);
     QVERIFY(!media.isTimerSet(&owner));
-}
-
-void TestMusicPlayer::startChecksDriverEntries_data()
-{
-    QTest::addColumn<bool>("withDriverFile");
-    QTest::addColumn<Step>("step");
-
-    QTest::newRow("intro, driver file") << true << Step::Intro;
-    QTest::newRow("playMusic, driver file") << true << Step::SmallSong2;
-    QTest::newRow("intro, no driver file") << false << Step::Intro;
-    QTest::newRow("playMusic, no driver file") << false << Step::LargeSong2;
-}
-
-void TestMusicPlayer::startChecksDriverEntries()
-{
-    QFETCH(bool, withDriverFile);
-    QFETCH(Step, step);
-
-    WorkingFolder folder;
-    QVERIFY(folder.isValid());
-    const QString ini = folder.filePath(QStringLiteral("system.ini"));
-    QVERIFY(writeFile(ini, "[MCI]\r\nsequencer=mciseq.drv\r\n"));
-    FakeMediaDevice device;
-    ModuleMultimedia media(device);
-    if (withDriverFile)
-        media.setDriverFile(ini);
-    MusicPlayer music(media);
-    QWidget owner;
-    run(music, step, &owner);
-
-    const QByteArray expected =
-        withDriverFile ? QByteArray("[MCI]\r\nsequencer=mciseq.drv\r\nMPEGVideo=mciqtz.drv\r\n"
-                                    "avivideo=mciavi.drv\r\n")
-                       : QByteArray("[MCI]\r\nsequencer=mciseq.drv\r\n");
-    QCOMPARE(readFile(ini), expected);
-    // The entries are file work only: no command goes to the device for them.
-    for (const QString &command : device.commands())
-        QVERIFY2(!command.contains(QStringLiteral(".drv")), qPrintable(command));
 }
 
 QTEST_MAIN(TestMusicPlayer)

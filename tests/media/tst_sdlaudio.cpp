@@ -1,5 +1,5 @@
 #include "mediatesthelpers.h"
-#include "modulemultimedia.h"
+#include "mediacontrol.h"
 #include "musicplayer.h"
 #include "sdlaudio.h"
 #include "sdlmediadevice.h"
@@ -197,14 +197,14 @@ void TestSdlAudio::musicStartsAgainAfterIntroEnded()
     QVERIFY(folder.isValid());
     QVERIFY(QFile::copy(kSiesta, folder.filePath(kMusicFile)));
     SdlMediaDevice device;
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     MusicPlayer music(media);
 
     music.intro(nullptr);
     QVERIFY(Mix_PlayingMusic());
     // Skip to the end of the track, as if it had played through.
-    const qint32 length = media.Media_LengthFrames(kMusicAlias);
-    QCOMPARE(media.Media_Play(kMusicAlias, QString::number(length - 3), QString::number(length)),
+    const qint32 length = media.lengthInFrames(kMusicAlias);
+    QCOMPARE(media.play(kMusicAlias, QString::number(length - 3), QString::number(length)),
              QStringLiteral("Success"));
     QTRY_VERIFY_WITH_TIMEOUT(!Mix_PlayingMusic(), 3000);
     QVERIFY(closeForSilence());
@@ -212,7 +212,7 @@ void TestSdlAudio::musicStartsAgainAfterIntroEnded()
     music.playMusic(nullptr, false);
     QVERIFY(sdlaudio::isOpen());
     QVERIFY(Mix_PlayingMusic());
-    QVERIFY(media.Media_Position(kMusicAlias) < 30);
+    QVERIFY(media.position(kMusicAlias) < 30);
     music.quit();
     QVERIFY(!Mix_PlayingMusic());
 }

@@ -1,5 +1,5 @@
 #include "mediatesthelpers.h"
-#include "modulemultimedia.h"
+#include "mediacontrol.h"
 #include "musicplayer.h"
 #include "sdlaudio.h"
 #include "sdlmediadevice.h"
@@ -368,18 +368,18 @@ void TestSdlMediaDevice::watchRestartsTrackAtItsEnd()
     QVERIFY(folder.isValid());
     QVERIFY(QFile::copy(kTone, folder.filePath(kMusicFile)));
     SdlMediaDevice device;
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     MusicPlayer music(media);
     QWidget owner;
 
     QElapsedTimer clock;
     clock.start();
     music.playMusic(&owner, repeat);
-    const qint32 length = media.Media_LengthFrames(kMusicAlias);
+    const qint32 length = media.lengthInFrames(kMusicAlias);
     QVERIFY(length > kFps);
     std::vector<Sample> samples;
     while (clock.elapsed() < qint64(kToneSeconds * 1000) + 1200) {
-        samples.push_back({clock.elapsed(), media.Media_Position(kMusicAlias)});
+        samples.push_back({clock.elapsed(), media.position(kMusicAlias)});
         QVERIFY(samples.back().position >= 0);
         QVERIFY(samples.back().position <= length);
         QTest::qWait(20);
@@ -436,14 +436,14 @@ void TestSdlMediaDevice::brokenMusicStaysSilent()
     if (!contents.isNull())
         QVERIFY(writeFile(folder.filePath(kMusicFile), contents));
     SdlMediaDevice device;
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     MusicPlayer music(media);
     QWidget owner;
 
     music.playMusic(&owner, true);
-    QCOMPARE(media.Media_Position(kMusicAlias), -1);
+    QCOMPARE(media.position(kMusicAlias), -1);
     QCOMPARE(Mix_PlayingMusic(), 0);
-    QCOMPARE(media.Media_Open(&owner, kMusicAlias, kMusicFile, kMusicDeviceType),
+    QCOMPARE(media.open(&owner, kMusicAlias, kMusicFile, kMusicDeviceType),
              device.errorString(error));
 
     // The watch ticks on and finds nothing; the program keeps handling its events.

@@ -13,7 +13,7 @@
 #include "fakespeechengine.h"
 #include "largemainwindow.h"
 #include "smallmainwindow.h"
-#include "modulemultimedia.h"
+#include "mediacontrol.h"
 #include "musicplayer.h"
 #include "printsink.h"
 #include "shell.h"
@@ -145,7 +145,7 @@ struct Program {
     QTemporaryDir folder;
     CharacterServer agents{QStringLiteral(SOREL_CHARS_DIR), std::make_shared<FakeSpeechEngine>(5)};
     sorel::testing::FakeMediaDevice device;
-    ModuleMultimedia media{device};
+    MediaControl media{device};
     MusicPlayer music{media};
     MixingRandom random;
     int ended = 0;

@@ -385,7 +385,7 @@ void TestReadingPrinter::headingBlock()
         state.currentOrientation = orientation;
         RecordingSink sink;
         ReadingPrinter printer(state, large, sink, content(), tables());
-        QVERIFY(printer.PRhead1());
+        QVERIFY(printer.printCardHeader());
         QStringList expected{QString(), QString()};
         if (printed) {
             const PrintHeading *h = tables().heading(card, large);
@@ -402,10 +402,10 @@ void TestReadingPrinter::missingPositionPrintsBlankLine()
     state.currentHouse = 7;
     RecordingSink sink;
     ReadingPrinter printer(state, false, sink, content(), tables());
-    QVERIFY(printer.PCardSetup(2));
+    QVERIFY(printer.printPositionMeaning(2));
     QCOMPARE(sink.calls, QStringList{QString()});
     QCOMPARE(state.currentHouse, 7.0);
-    QVERIFY(printer.PCardSetup(1));
+    QVERIFY(printer.printPositionMeaning(1));
     QCOMPARE(sink.calls, (QStringList{QString(), QString(), "YOUR HOROSCOPE FOR THE DAY:"}));
     QCOMPARE(state.currentHouse, state.record.slotHouse[0]);
 }

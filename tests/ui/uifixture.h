@@ -4,7 +4,7 @@
 #include "fakemediadevice.h"
 #include "fakerandom.h"
 #include "largemainwindow.h"
-#include "modulemultimedia.h"
+#include "mediacontrol.h"
 #include "musicplayer.h"
 #include "smallmainwindow.h"
 #include "shell.h"
@@ -61,7 +61,7 @@ struct WindowFixture {
     QTemporaryDir folder;
     RecordingAgentServer agents;
     FakeMediaDevice device;
-    ModuleMultimedia media{device};
+    MediaControl media{device};
     MusicPlayer music{media};
     MixingRandom random{11};
     int ended = 0;

@@ -1,10 +1,10 @@
 #include "musicplayer.h"
 
-#include "modulemultimedia.h"
+#include "mediacontrol.h"
 
 namespace sorel {
 
-MusicPlayer::MusicPlayer(ModuleMultimedia &media) : m_media(media) {}
+MusicPlayer::MusicPlayer(MediaControl &media) : m_media(media) {}
 
 void MusicPlayer::intro(QWidget *owner)
 {
@@ -20,17 +20,16 @@ void MusicPlayer::playMusic(QWidget *owner, bool repeat)
 
 void MusicPlayer::startTrack(QWidget *owner, bool repeat)
 {
-    m_media.checkDrivers();
-    m_media.Media_Open(owner, kMusicAlias, kMusicFile, kMusicDeviceType);
-    m_media.Media_Play(kMusicAlias);
-    m_media.Media_Repeat(owner, kMusicAlias, {}, {}, repeat);
-    m_media.Media_Play(kMusicAlias);
+    m_media.open(owner, kMusicAlias, kMusicFile, kMusicDeviceType);
+    m_media.play(kMusicAlias);
+    m_media.setRepeat(owner, kMusicAlias, {}, {}, repeat);
+    m_media.play(kMusicAlias);
 }
 
 void MusicPlayer::stopMusic()
 {
-    m_media.Media_Stop(kMusicAlias);
-    m_media.Media_Close(kMusicAlias);
+    m_media.stop(kMusicAlias);
+    m_media.close(kMusicAlias);
 }
 
 void MusicPlayer::quit()

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace sorel {
 
-class ModuleMultimedia;
+class MediaControl;
 
 inline const QString kMusicAlias = QStringLiteral("Movie0");
 inline const QString kMusicFile = QStringLiteral("Siesta.mp3");
@@ -18,7 +18,7 @@ inline const QString kMusicDeviceType = QStringLiteral("mpegvideo");
 // returned, so a missing file or device leaves the program silent and running.
 class MusicPlayer {
   public:
-    explicit MusicPlayer(ModuleMultimedia &media);
+    explicit MusicPlayer(MediaControl &media);
 
     // The splash's intro: driver check, open with `owner` (the title panel), play the whole
     // track, make sure no watch runs, and play it again from the start. It plays once.
@@ -42,7 +42,7 @@ class MusicPlayer {
     void quit();
 
   private:
-    ModuleMultimedia &m_media;
+    MediaControl &m_media;
 };
 
 } // namespace sorel

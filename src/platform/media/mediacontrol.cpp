@@ -1,6 +1,5 @@
-#include "modulemultimedia.h"
+#include "mediacontrol.h"
 
-#include "driverentries.h"
 #include "mediacommands.h"
 #include "mediadevice.h"
 
@@ -10,9 +9,9 @@ namespace sorel {
 
 using namespace media;
 
-ModuleMultimedia::ModuleMultimedia(MediaDevice &device) : m_device(device) {}
+MediaControl::MediaControl(MediaDevice &device) : m_device(device) {}
 
-ModuleMultimedia::~ModuleMultimedia()
+MediaControl::~MediaControl()
 {
     // The timers live in their windows, which may outlive the module; their ticks must not
     // reach a module that is gone.
@@ -20,7 +19,7 @@ ModuleMultimedia::~ModuleMultimedia()
         delete timer.data();
 }
 
-QString ModuleMultimedia::send(const QString &command, QString *reply)
+QString MediaControl::send(const QString &command, QString *reply)
 {
     QString answer;
     const int code = m_device.sendString(command, answer);
@@ -31,7 +30,7 @@ QString ModuleMultimedia::send(const QString &command, QString *reply)
     return m_device.errorString(code).left(kErrorTextLength);
 }
 
-qint32 ModuleMultimedia::query(const QString &command)
+qint32 MediaControl::query(const QString &command)
 {
     QString reply;
     if (send(command, &reply) != kSuccess)
@@ -39,21 +38,21 @@ qint32 ModuleMultimedia::query(const QString &command)
     return wholeNumber(reply);
 }
 
-QString ModuleMultimedia::Media_Open(QWidget *window, const QString &alias, const QString &fileName,
+QString MediaControl::open(QWidget *window, const QString &alias, const QString &fileName,
                                      const QString &deviceType)
 {
     const quintptr handle = window ? window->effectiveWinId() : 0;
     return send(openCommand(shortPathName(fileName), deviceType, alias, handle));
 }
 
-std::pair<QString, QString> ModuleMultimedia::rangeOf(const QString &alias, const QString &start,
+std::pair<QString, QString> MediaControl::rangeOf(const QString &alias, const QString &start,
                                                       const QString &end)
 {
     return {start.isEmpty() ? QStringLiteral("0") : start,
-            end.isEmpty() ? QString::number(Media_LengthFrames(alias)) : end};
+            end.isEmpty() ? QString::number(lengthInFrames(alias)) : end};
 }
 
-QString ModuleMultimedia::Media_Play(const QString &alias, const QString &start, const QString &end)
+QString MediaControl::play(const QString &alias, const QString &start, const QString &end)
 {
     const auto [from, to] = rangeOf(alias, start, end);
     const bool watched = alias == m_repeatAlias;
@@ -66,7 +65,7 @@ QString ModuleMultimedia::Media_Play(const QString &alias, const QString &start,
     return send(playCommand(alias, from, to, watched && isTimerSet(m_repeatWindow)));
 }
 
-bool ModuleMultimedia::Media_Repeat(QWidget *window, const QString &alias, const QString &start,
+bool MediaControl::setRepeat(QWidget *window, const QString &alias, const QString &start,
                                     const QString &end, bool on)
 {
     const auto [from, to] = rangeOf(alias, start, end);
@@ -81,12 +80,12 @@ bool ModuleMultimedia::Media_Repeat(QWidget *window, const QString &alias, const
     return killTimer(window);
 }
 
-QString ModuleMultimedia::Media_Stop(const QString &alias)
+QString MediaControl::stop(const QString &alias)
 {
     return send(stopCommand(alias));
 }
 
-QString ModuleMultimedia::Media_Close(const QString &alias)
+QString MediaControl::close(const QString &alias)
 {
     const QString result = send(closeCommand(alias));
     if (result == kSuccess && alias == m_repeatAlias)
@@ -94,42 +93,37 @@ QString ModuleMultimedia::Media_Close(const QString &alias)
     return result;
 }
 
-qint32 ModuleMultimedia::Media_Position(const QString &alias)
+qint32 MediaControl::position(const QString &alias)
 {
     return query(positionCommand(alias));
 }
 
-qint32 ModuleMultimedia::Media_LengthFrames(const QString &alias)
+qint32 MediaControl::lengthInFrames(const QString &alias)
 {
     send(framesFormatCommand(alias));
     return query(lengthCommand(alias));
 }
 
-void ModuleMultimedia::Media_RepeatTick()
+void MediaControl::checkRepeat()
 {
-    const qint32 position = Media_Position(m_repeatAlias);
-    if (position == -1)
+    const qint32 at = position(m_repeatAlias);
+    if (at == -1)
         return;
-    if (!reachedEnd(position, m_repeatTo))
+    if (!reachedEnd(at, m_repeatTo))
         return;
     const QString result =
-        Media_Play(m_repeatAlias, QString::number(m_repeatFrom), QString::number(m_repeatTo));
+        play(m_repeatAlias, QString::number(m_repeatFrom), QString::number(m_repeatTo));
     if (result != kSuccess)
         killTimer(m_repeatWindow);
 }
 
-void ModuleMultimedia::checkDrivers() const
-{
-    media::checkDrivers(m_driverFile);
-}
-
-bool ModuleMultimedia::isTimerSet(const QWidget *window) const
+bool MediaControl::isTimerSet(const QWidget *window) const
 {
     const QTimer *timer = timerOf(window);
     return timer && timer->isActive();
 }
 
-QTimer *ModuleMultimedia::timerOf(const QWidget *window) const
+QTimer *MediaControl::timerOf(const QWidget *window) const
 {
     if (!window)
         return nullptr;
@@ -140,7 +134,7 @@ QTimer *ModuleMultimedia::timerOf(const QWidget *window) const
     return nullptr;
 }
 
-bool ModuleMultimedia::setTimer(QWidget *window)
+bool MediaControl::setTimer(QWidget *window)
 {
     if (!window)
         return false;
@@ -150,14 +144,14 @@ bool ModuleMultimedia::setTimer(QWidget *window)
         timer = new QTimer(window);
         timer->setObjectName(QStringLiteral("RepeatTimer"));
         timer->setInterval(kRepeatIntervalMs);
-        QObject::connect(timer, &QTimer::timeout, timer, [this] { Media_RepeatTick(); });
+        QObject::connect(timer, &QTimer::timeout, timer, [this] { checkRepeat(); });
         m_timers.emplace_back(timer);
     }
     timer->start();
     return true;
 }
 
-bool ModuleMultimedia::killTimer(QWidget *window)
+bool MediaControl::killTimer(QWidget *window)
 {
     QTimer *timer = timerOf(window);
     if (!timer)

@@ -1,6 +1,6 @@
 #include "fakemediadevice.h"
 #include "mediatesthelpers.h"
-#include "modulemultimedia.h"
+#include "mediacontrol.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,7 +19,7 @@ const QString kAlias = QStringLiteral("Movie0");
 constexpr int kNoSuchDevice = 263;
 } // namespace
 
-class TestModuleMultimedia : public QObject {
+class TestMediaControl : public QObject {
     Q_OBJECT
   private slots:
     // The open command carries the file's name (empty when missing), type, alias, the owner's
@@ -60,7 +60,7 @@ class TestModuleMultimedia : public QObject {
     void watchEndsWithOwner();
 };
 
-void TestModuleMultimedia::openSendsFileAliasAndOwner_data()
+void TestMediaControl::openSendsFileAliasAndOwner_data()
 {
     QTest::addColumn<QString>("fileName"); // relative to a fresh folder
     QTest::addColumn<bool>("exists");
@@ -71,7 +71,7 @@ void TestModuleMultimedia::openSendsFileAliasAndOwner_data()
         << QString(200, QLatin1Char('n')) + QStringLiteral(".mp3") << true;
 }
 
-void TestModuleMultimedia::openSendsFileAliasAndOwner()
+void TestMediaControl::openSendsFileAliasAndOwner()
 {
     QFETCH(QString, fileName);
     QFETCH(bool, exists);
@@ -87,8 +87,8 @@ void TestModuleMultimedia::openSendsFileAliasAndOwner()
     const QString handle = QString::number(owner.effectiveWinId());
 
     FakeMediaDevice device;
-    ModuleMultimedia media(device);
-    QCOMPARE(media.Media_Open(&owner, kAlias, path, QStringLiteral("mpegvideo")),
+    MediaControl media(device);
+    QCOMPARE(media.open(&owner, kAlias, path, QStringLiteral("mpegvideo")),
              QStringLiteral("Success"));
 
     const QString full = QStringLiteral("open ") + (exists ? path : QString()) +
@@ -104,7 +104,7 @@ void TestModuleMultimedia::openSendsFileAliasAndOwner()
     }
 }
 
-void TestModuleMultimedia::playFillsEmptyRange_data()
+void TestMediaControl::playFillsEmptyRange_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
@@ -128,7 +128,7 @@ void TestModuleMultimedia::playFillsEmptyRange_data()
         << QStringList{kFramesCommand, kLengthCommand, QStringLiteral("play Movie0 from 0 to -1")};
 }
 
-void TestModuleMultimedia::playFillsEmptyRange()
+void TestMediaControl::playFillsEmptyRange()
 {
     QFETCH(QString, start);
     QFETCH(QString, end);
@@ -140,13 +140,13 @@ void TestModuleMultimedia::playFillsEmptyRange()
         device.answer(kLengthCommand, kNoSuchDevice);
     else
         device.answer(kLengthCommand, 0, QStringLiteral("4605"));
-    ModuleMultimedia media(device);
-    media.Media_Play(kAlias, start, end);
+    MediaControl media(device);
+    media.play(kAlias, start, end);
     QCOMPARE(device.commands(), expected);
     QCOMPARE(device.sent.back().size(), 128);
 }
 
-void TestModuleMultimedia::resultIsSuccessOrErrorText_data()
+void TestMediaControl::resultIsSuccessOrErrorText_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("errorText");
@@ -159,7 +159,7 @@ void TestModuleMultimedia::resultIsSuccessOrErrorText_data()
                                 << QString(128, QLatin1Char('e'));
 }
 
-void TestModuleMultimedia::resultIsSuccessOrErrorText()
+void TestMediaControl::resultIsSuccessOrErrorText()
 {
     QFETCH(int, code);
     QFETCH(QString, errorText);
@@ -172,16 +172,16 @@ void TestModuleMultimedia::resultIsSuccessOrErrorText()
           QStringLiteral("play Movie0 from 1 to 2"),
           QStringLiteral("open  type mpegvideo Alias Movie0 parent 0 Style 1073741824")})
         device.answer(command, code);
-    ModuleMultimedia media(device);
-    QCOMPARE(media.Media_Stop(kAlias), expected);
-    QCOMPARE(media.Media_Close(kAlias), expected);
-    QCOMPARE(media.Media_Play(kAlias, QStringLiteral("1"), QStringLiteral("2")), expected);
-    QCOMPARE(media.Media_Open(nullptr, kAlias, QStringLiteral("/no/such/file.mp3"),
+    MediaControl media(device);
+    QCOMPARE(media.stop(kAlias), expected);
+    QCOMPARE(media.close(kAlias), expected);
+    QCOMPARE(media.play(kAlias, QStringLiteral("1"), QStringLiteral("2")), expected);
+    QCOMPARE(media.open(nullptr, kAlias, QStringLiteral("/no/such/file.mp3"),
                               QStringLiteral("mpegvideo")),
              expected);
 }
 
-void TestModuleMultimedia::queryAnswersNumberOrMinusOne_data()
+void TestMediaControl::queryAnswersNumberOrMinusOne_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("reply");
@@ -192,7 +192,7 @@ void TestModuleMultimedia::queryAnswersNumberOrMinusOne_data()
     QTest::newRow("failed") << kNoSuchDevice << QStringLiteral("1234") << -1;
 }
 
-void TestModuleMultimedia::queryAnswersNumberOrMinusOne()
+void TestMediaControl::queryAnswersNumberOrMinusOne()
 {
     QFETCH(int, code);
     QFETCH(QString, reply);
@@ -201,14 +201,14 @@ void TestModuleMultimedia::queryAnswersNumberOrMinusOne()
     FakeMediaDevice device;
     device.answer(kPositionCommand, code, reply);
     device.answer(kLengthCommand, code, reply);
-    ModuleMultimedia media(device);
-    QCOMPARE(media.Media_Position(kAlias), expected);
-    QCOMPARE(media.Media_LengthFrames(kAlias), expected);
+    MediaControl media(device);
+    QCOMPARE(media.position(kAlias), expected);
+    QCOMPARE(media.lengthInFrames(kAlias), expected);
     // The length is always read in frames, whatever the position query found.
     QCOMPARE(device.commands(), (QStringList{kPositionCommand, kFramesCommand, kLengthCommand}));
 }
 
-void TestModuleMultimedia::repeatOffStillAsksForLength_data()
+void TestMediaControl::repeatOffStillAsksForLength_data()
 {
     QTest::addColumn<bool>("watching");
 
@@ -216,22 +216,22 @@ void TestModuleMultimedia::repeatOffStillAsksForLength_data()
     QTest::newRow("no watch") << false;
 }
 
-void TestModuleMultimedia::repeatOffStillAsksForLength()
+void TestMediaControl::repeatOffStillAsksForLength()
 {
     QFETCH(bool, watching);
 
     FakeMediaDevice device;
     device.answer(kLengthCommand, 0, QStringLiteral("4605"));
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     QWidget owner;
     if (watching)
         QVERIFY(
-            media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("90"), true));
+            media.setRepeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("90"), true));
     QCOMPARE(media.isTimerSet(&owner), watching);
     device.sent.clear();
 
     // Ending a timer that is not there is what fails.
-    QCOMPARE(media.Media_Repeat(&owner, kAlias, QString(), QString(), false), watching);
+    QCOMPARE(media.setRepeat(&owner, kAlias, QString(), QString(), false), watching);
     QCOMPARE(device.commands(), (QStringList{kFramesCommand, kLengthCommand}));
     QVERIFY(!media.isTimerSet(&owner));
     QCOMPARE(media.repeatAlias(), QString());
@@ -240,7 +240,7 @@ void TestModuleMultimedia::repeatOffStillAsksForLength()
     QCOMPARE(media.repeatWindow(), &owner);
 }
 
-void TestModuleMultimedia::tickRestartsAtEndPosition_data()
+void TestMediaControl::tickRestartsAtEndPosition_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
@@ -265,7 +265,7 @@ void TestModuleMultimedia::tickRestartsAtEndPosition_data()
                                  << QStringLiteral("4605") << QString();
 }
 
-void TestModuleMultimedia::tickRestartsAtEndPosition()
+void TestMediaControl::tickRestartsAtEndPosition()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
@@ -275,12 +275,12 @@ void TestModuleMultimedia::tickRestartsAtEndPosition()
 
     FakeMediaDevice device;
     device.answer(kPositionCommand, positionCode, position);
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     QWidget owner;
-    QVERIFY(media.Media_Repeat(&owner, kAlias, from, to, true));
+    QVERIFY(media.setRepeat(&owner, kAlias, from, to, true));
     device.sent.clear();
 
-    media.Media_RepeatTick();
+    media.checkRepeat();
     QStringList expected{kPositionCommand};
     if (!restart.isEmpty())
         expected << restart;
@@ -288,7 +288,7 @@ void TestModuleMultimedia::tickRestartsAtEndPosition()
     QVERIFY(media.isTimerSet(&owner));
 }
 
-void TestModuleMultimedia::failedRestartEndsTimer_data()
+void TestMediaControl::failedRestartEndsTimer_data()
 {
     QTest::addColumn<int>("playCode");
     QTest::addColumn<bool>("timerStays");
@@ -297,7 +297,7 @@ void TestModuleMultimedia::failedRestartEndsTimer_data()
     QTest::newRow("restart fails") << kNoSuchDevice << false;
 }
 
-void TestModuleMultimedia::failedRestartEndsTimer()
+void TestMediaControl::failedRestartEndsTimer()
 {
     QFETCH(int, playCode);
     QFETCH(bool, timerStays);
@@ -305,17 +305,17 @@ void TestModuleMultimedia::failedRestartEndsTimer()
     FakeMediaDevice device;
     device.answer(kPositionCommand, 0, QStringLiteral("60"));
     device.answer(QStringLiteral("play Movie0 from 0 to 60 repeat"), playCode);
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     QWidget owner;
-    QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QVERIFY(media.setRepeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
 
-    media.Media_RepeatTick();
+    media.checkRepeat();
     QCOMPARE(device.commands().back(), QStringLiteral("play Movie0 from 0 to 60 repeat"));
     QCOMPARE(media.isTimerSet(&owner), timerStays);
     QCOMPARE(media.repeatAlias(), kAlias);
 }
 
-void TestModuleMultimedia::closeEndsWatchOfItsAliasOnly_data()
+void TestMediaControl::closeEndsWatchOfItsAliasOnly_data()
 {
     QTest::addColumn<QString>("closed");
     QTest::addColumn<int>("closeCode");
@@ -327,7 +327,7 @@ void TestModuleMultimedia::closeEndsWatchOfItsAliasOnly_data()
     QTest::newRow("alias in other letter case") << QStringLiteral("MOVIE0") << 0 << true;
 }
 
-void TestModuleMultimedia::closeEndsWatchOfItsAliasOnly()
+void TestMediaControl::closeEndsWatchOfItsAliasOnly()
 {
     QFETCH(QString, closed);
     QFETCH(int, closeCode);
@@ -335,34 +335,34 @@ void TestModuleMultimedia::closeEndsWatchOfItsAliasOnly()
 
     FakeMediaDevice device;
     device.answer(QStringLiteral("Close ") + closed, closeCode);
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     QWidget owner;
-    QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QVERIFY(media.setRepeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
 
-    media.Media_Close(closed);
+    media.close(closed);
     QCOMPARE(device.commands().back(), QStringLiteral("Close ") + closed);
     QCOMPARE(media.isTimerSet(&owner), timerStays);
     // Closing never changes which alias is watched.
     QCOMPARE(media.repeatAlias(), kAlias);
 }
 
-void TestModuleMultimedia::playOfWatchedAliasMovesRange()
+void TestMediaControl::playOfWatchedAliasMovesRange()
 {
     FakeMediaDevice device;
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     QWidget owner;
-    QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QVERIFY(media.setRepeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
 
-    media.Media_Play(QStringLiteral("Movie1"), QStringLiteral("5"), QStringLiteral("6"));
+    media.play(QStringLiteral("Movie1"), QStringLiteral("5"), QStringLiteral("6"));
     QCOMPARE(media.repeatFrom(), 0);
     QCOMPARE(media.repeatTo(), 60);
 
-    media.Media_Play(kAlias, QStringLiteral("10"), QStringLiteral("20"));
+    media.play(kAlias, QStringLiteral("10"), QStringLiteral("20"));
     QCOMPARE(media.repeatFrom(), 10);
     QCOMPARE(media.repeatTo(), 20);
 }
 
-void TestModuleMultimedia::playAsksForRepeatWhileWatched_data()
+void TestMediaControl::playAsksForRepeatWhileWatched_data()
 {
     QTest::addColumn<QString>("alias");
     QTest::addColumn<QString>("afterWatch"); // "", "off" or "close"
@@ -374,35 +374,35 @@ void TestModuleMultimedia::playAsksForRepeatWhileWatched_data()
     QTest::newRow("watched alias closed") << kAlias << QStringLiteral("close") << false;
 }
 
-void TestModuleMultimedia::playAsksForRepeatWhileWatched()
+void TestMediaControl::playAsksForRepeatWhileWatched()
 {
     QFETCH(QString, alias);
     QFETCH(QString, afterWatch);
     QFETCH(bool, repeat);
 
     FakeMediaDevice device;
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     QWidget owner;
-    QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QVERIFY(media.setRepeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
     if (afterWatch == QLatin1String("off"))
         QVERIFY(
-            media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), false));
+            media.setRepeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), false));
     else if (afterWatch == QLatin1String("close"))
-        QCOMPARE(media.Media_Close(kAlias), QStringLiteral("Success"));
+        QCOMPARE(media.close(kAlias), QStringLiteral("Success"));
 
-    media.Media_Play(alias, QStringLiteral("0"), QStringLiteral("60"));
+    media.play(alias, QStringLiteral("0"), QStringLiteral("60"));
     QCOMPARE(device.commands().back(),
              QStringLiteral("play %1 from 0 to 60%2")
                  .arg(alias, repeat ? QStringLiteral(" repeat") : QString()));
 }
 
-void TestModuleMultimedia::watchPollsOnItsOwnTimer()
+void TestMediaControl::watchPollsOnItsOwnTimer()
 {
     FakeMediaDevice device;
     device.answer(kPositionCommand, 0, QStringLiteral("10"));
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     QWidget owner;
-    QVERIFY(media.Media_Repeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QVERIFY(media.setRepeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
     device.sent.clear();
 
     QElapsedTimer clock;
@@ -417,35 +417,35 @@ void TestModuleMultimedia::watchPollsOnItsOwnTimer()
         device.commands().contains(QStringLiteral("play Movie0 from 0 to 60 repeat")), 1000);
 }
 
-void TestModuleMultimedia::oneTimerPerWindow()
+void TestMediaControl::oneTimerPerWindow()
 {
     FakeMediaDevice device;
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     QWidget first;
     QWidget second;
-    QVERIFY(media.Media_Repeat(&first, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
-    QVERIFY(media.Media_Repeat(&first, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QVERIFY(media.setRepeat(&first, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QVERIFY(media.setRepeat(&first, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
     QCOMPARE(first.findChildren<QTimer *>().size(), 1);
 
-    QVERIFY(media.Media_Repeat(&second, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QVERIFY(media.setRepeat(&second, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
     QVERIFY(media.isTimerSet(&first));
     QVERIFY(media.isTimerSet(&second));
 
     // Off names a window and ends that window's timer only.
-    QVERIFY(media.Media_Repeat(&second, kAlias, QStringLiteral("0"), QStringLiteral("60"), false));
+    QVERIFY(media.setRepeat(&second, kAlias, QStringLiteral("0"), QStringLiteral("60"), false));
     QVERIFY(media.isTimerSet(&first));
     QVERIFY(!media.isTimerSet(&second));
-    QVERIFY(!media.Media_Repeat(&second, kAlias, QStringLiteral("0"), QStringLiteral("60"), false));
+    QVERIFY(!media.setRepeat(&second, kAlias, QStringLiteral("0"), QStringLiteral("60"), false));
 }
 
-void TestModuleMultimedia::watchEndsWithOwner()
+void TestMediaControl::watchEndsWithOwner()
 {
     FakeMediaDevice device;
     device.answer(kPositionCommand, 0, QStringLiteral("10"));
-    ModuleMultimedia media(device);
+    MediaControl media(device);
     auto owner = std::make_unique<QWidget>();
     QVERIFY(
-        media.Media_Repeat(owner.get(), kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+        media.setRepeat(owner.get(), kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
     QTRY_VERIFY_WITH_TIMEOUT(device.commands().contains(kPositionCommand), 1000);
 
     owner.reset();
@@ -455,9 +455,9 @@ void TestModuleMultimedia::watchEndsWithOwner()
     QCOMPARE(device.commands(), QStringList());
     // Starting again on a new window still works.
     QWidget next;
-    QVERIFY(media.Media_Repeat(&next, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QVERIFY(media.setRepeat(&next, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
     QVERIFY(media.isTimerSet(&next));
 }
 
-QTEST_MAIN(TestModuleMultimedia)
-#include "tst_modulemultimedia.moc"
+QTEST_MAIN(TestMediaControl)
+#include "tst_mediacontrol.moc"

@@ -24,41 +24,35 @@ class MediaDevice;
 // timer ends with its window. While the watch runs, plays of the watched track ask the device
 // to repeat it ("... repeat"); a device that does so never lets the poll find the end, and the
 // poll remains for one that does not.
-class ModuleMultimedia {
+class MediaControl {
   public:
     static constexpr int kRepeatIntervalMs = 100;
 
-    explicit ModuleMultimedia(MediaDevice &device);
-    ~ModuleMultimedia();
-    ModuleMultimedia(const ModuleMultimedia &) = delete;
-    ModuleMultimedia &operator=(const ModuleMultimedia &) = delete;
+    explicit MediaControl(MediaDevice &device);
+    ~MediaControl();
+    MediaControl(const MediaControl &) = delete;
+    MediaControl &operator=(const MediaControl &) = delete;
 
     // Opens `fileName` under `alias` as a child of `window` (its native handle when it has one,
     // else 0; audio shows no window, so this only travels in the command).
-    QString Media_Open(QWidget *window, const QString &alias, const QString &fileName,
+    QString open(QWidget *window, const QString &alias, const QString &fileName,
                        const QString &deviceType);
     // Plays from `start` to `end` (frames as decimal text); an empty start is the beginning,
     // an empty end the track's length. Playing the watched alias also moves the watch's range.
-    QString Media_Play(const QString &alias, const QString &start = {}, const QString &end = {});
+    QString play(const QString &alias, const QString &start = {}, const QString &end = {});
     // Sets the watch's range and window; on watches `alias` with a timer on `window`, off ends
     // the watch and the timer on `window`. Returns whether the timer could be set or ended.
-    bool Media_Repeat(QWidget *window, const QString &alias, const QString &start,
+    bool setRepeat(QWidget *window, const QString &alias, const QString &start,
                       const QString &end, bool on);
-    QString Media_Stop(const QString &alias);
+    QString stop(const QString &alias);
     // Closing the watched alias also ends the watch's timer, but only when the close succeeded.
-    QString Media_Close(const QString &alias);
-    qint32 Media_Position(const QString &alias);
+    QString close(const QString &alias);
+    qint32 position(const QString &alias);
     // Switches the alias to frames, then reads its length.
-    qint32 Media_LengthFrames(const QString &alias);
+    qint32 lengthInFrames(const QString &alias);
     // One poll of the watch: at the end of the watched track, plays it again over the watched
     // range; when that fails the timer ends.
-    void Media_RepeatTick();
-
-    // The initialisation file holding the media driver entries. Empty (the default) on this
-    // platform, where no such file exists and the driver check does nothing.
-    void setDriverFile(const QString &iniPath) { m_driverFile = iniPath; }
-    // Writes every driver entry that does not name its driver.
-    void checkDrivers() const;
+    void checkRepeat();
 
     // The watch's state, for callers that want to show it and for tests.
     QString repeatAlias() const { return m_repeatAlias; }
@@ -79,7 +73,6 @@ class ModuleMultimedia {
     QTimer *timerOf(const QWidget *window) const;
 
     MediaDevice &m_device;
-    QString m_driverFile;
     QString m_repeatAlias;
     qint32 m_repeatFrom = 0;
     qint32 m_repeatTo = 0;
