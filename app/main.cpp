@@ -1,13 +1,13 @@
 #include "agent.h"
 #include "characterserver.h"
 #include "controls.h"
-#include "pointerchoice.h"
 #include "informationwindow.h"
 #include "mediacontrol.h"
-#include "quitsignals.h"
 #include "musicplayer.h"
 #include "picturefile.h"
 #include "pluginpaths.h"
+#include "pointerchoice.h"
+#include "quitsignals.h"
 #include "sdlaudio.h"
 #include "sdlmediadevice.h"
 #include "shell.h"
@@ -65,7 +65,9 @@ int main(int argc, char *argv[])
 
         steps.cursorOnLoad = [] { sorel::pointers::useLacePointer(); };
         steps.cursorOnQuit = [] { sorel::pointers::useNormalPointer(); };
-        steps.setPointer = [](sorel::PointerChoice pointer) { sorel::pointers::usePointer(pointer); };
+        steps.setPointer = [](sorel::PointerChoice pointer) {
+            sorel::pointers::usePointer(pointer);
+        };
         steps.showInformation = [](sorel::Shell &shell, const QString &name) {
             sorel::showInformationWindow(shell, name);
         };

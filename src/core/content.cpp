@@ -71,8 +71,8 @@ void Content::problem(const QString &file, int line, const QString &what)
     m_problems << QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(what);
 }
 
-void Content::checkParagraph(const QString &file, int line, const QString &paragraph,
-                             int minLength, int maxLength, QSet<QString> &seen)
+void Content::checkParagraph(const QString &file, int line, const QString &paragraph, int minLength,
+                             int maxLength, QSet<QString> &seen)
 {
     if (paragraph.size() < minLength || paragraph.size() > maxLength)
         problem(file, line, QStringLiteral("paragraph of %1 characters").arg(paragraph.size()));
@@ -88,8 +88,8 @@ void Content::checkParagraph(const QString &file, int line, const QString &parag
 void Content::readCards(const QString &text)
 {
     const QString file = QStringLiteral("cards.tsv");
-    for (const TsvRow &row : tsvRows(text, QStringLiteral("number\tname\talias\tpositive\treversed"),
-                               &m_problems, file)) {
+    for (const TsvRow &row : tsvRows(
+             text, QStringLiteral("number\tname\talias\tpositive\treversed"), &m_problems, file)) {
         bool ok = false;
         Card card;
         card.number = row.fields[0].toInt(&ok);
@@ -106,7 +106,8 @@ void Content::readCards(const QString &text)
             {QStringLiteral("REVERSED ATTRIBUTES OF  "), card.reversed}};
         for (const auto &[prefix, line] : lines) {
             if (!line.startsWith(prefix) || line.size() == prefix.size())
-                problem(file, row.line, QStringLiteral("attribute line must start \"%1\"").arg(prefix));
+                problem(file, row.line,
+                        QStringLiteral("attribute line must start \"%1\"").arg(prefix));
             if (line.size() > 127)
                 problem(file, row.line, QStringLiteral("attribute line longer than 127"));
             if (!isUpperText(line))
@@ -121,14 +122,20 @@ void Content::readCards(const QString &text)
 void Content::readSpreads(const QString &text)
 {
     const QString file = QStringLiteral("spreads.tsv");
-    for (const TsvRow &row : tsvRows(text, QStringLiteral("spread\titem\tcaption\ttitle\toption\tcards"),
-                               &m_problems, file)) {
+    for (const TsvRow &row :
+         tsvRows(text, QStringLiteral("spread\titem\tcaption\ttitle\toption\tcards"), &m_problems,
+                 file)) {
         bool ok1 = false, ok2 = false, ok3 = false;
-        Spread s{row.fields[0].toInt(&ok1), row.fields[1], row.fields[2], row.fields[3],
-                 row.fields[4].toInt(&ok2), row.fields[5].toInt(&ok3)};
+        Spread s{row.fields[0].toInt(&ok1),
+                 row.fields[1],
+                 row.fields[2],
+                 row.fields[3],
+                 row.fields[4].toInt(&ok2),
+                 row.fields[5].toInt(&ok3)};
         if (!ok1 || !ok2 || !ok3 || s.code != static_cast<int>(m_spreads.size()) + 1 ||
             s.option < 3 || s.option > 13 || s.cards < 1 || s.cards > 13)
-            problem(file, row.line, QStringLiteral("spread code, option or card count out of range"));
+            problem(file, row.line,
+                    QStringLiteral("spread code, option or card count out of range"));
         m_spreads.push_back(s);
     }
     if (m_spreads.size() != 11)
@@ -140,7 +147,7 @@ void Content::readPlaces(const QString &text)
     const QString file = QStringLiteral("spread_places.tsv");
     for (const TsvRow &row :
          tsvRows(text, QStringLiteral("spread\tslot\tlarge_left\tlarge_top\tsmall_left\tsmall_top"),
-              &m_problems, file)) {
+                 &m_problems, file)) {
         bool ok[6] = {};
         int v[6];
         for (int i = 0; i < 6; ++i)
@@ -149,7 +156,9 @@ void Content::readPlaces(const QString &text)
             problem(file, row.line, QStringLiteral("not a number"));
             continue;
         }
-        if (!m_places.emplace(std::pair{v[0], v[1]}, SpreadPlace{QPointF(v[2], v[3]), QPointF(v[4], v[5])})
+        if (!m_places
+                 .emplace(std::pair{v[0], v[1]},
+                          SpreadPlace{QPointF(v[2], v[3]), QPointF(v[4], v[5])})
                  .second)
             problem(file, row.line, QStringLiteral("place given twice"));
     }
@@ -181,8 +190,8 @@ void Content::readMajorTexts(const QString &text)
 {
     const QString file = QStringLiteral("major_texts.tsv");
     QSet<QString> seen;
-    for (const TsvRow &row : tsvRows(text, QStringLiteral("card\thouse\torientation\ttext"),
-                               &m_problems, file)) {
+    for (const TsvRow &row :
+         tsvRows(text, QStringLiteral("card\thouse\torientation\ttext"), &m_problems, file)) {
         bool ok1 = false, ok2 = false, ok3 = false;
         const int card = row.fields[0].toInt(&ok1);
         const int house = row.fields[1].toInt(&ok2);
@@ -198,7 +207,8 @@ void Content::readMajorTexts(const QString &text)
             problem(file, row.line, QStringLiteral("paragraph given twice"));
     }
     if (m_majorTexts.size() != 572)
-        m_problems << QStringLiteral("%1: %2 paragraphs, expected 572").arg(file).arg(m_majorTexts.size());
+        m_problems
+            << QStringLiteral("%1: %2 paragraphs, expected 572").arg(file).arg(m_majorTexts.size());
 }
 
 void Content::readGeneralTexts(const QString &text)
@@ -217,7 +227,9 @@ void Content::readGeneralTexts(const QString &text)
         m_generalTexts.emplace(card, paragraph);
     }
     if (m_generalTexts.size() != 78)
-        m_problems << QStringLiteral("%1: %2 paragraphs, expected 78").arg(file).arg(m_generalTexts.size());
+        m_problems << QStringLiteral("%1: %2 paragraphs, expected 78")
+                          .arg(file)
+                          .arg(m_generalTexts.size());
 }
 
 void Content::readAnswers(const QString &text)
@@ -232,10 +244,12 @@ void Content::readAnswers(const QString &text)
     }
     m_answers = lines;
     if (m_answers.size() != 500)
-        m_problems << QStringLiteral("%1: %2 answers, expected 500").arg(file).arg(m_answers.size());
+        m_problems
+            << QStringLiteral("%1: %2 answers, expected 500").arg(file).arg(m_answers.size());
     const auto distinct = QSet<QString>(m_answers.begin(), m_answers.end()).size();
     if (distinct != 482)
-        m_problems << QStringLiteral("%1: %2 different answers, expected 482").arg(file).arg(distinct);
+        m_problems
+            << QStringLiteral("%1: %2 different answers, expected 482").arg(file).arg(distinct);
 }
 
 void Content::checkAcrossTables()
@@ -245,11 +259,13 @@ void Content::checkAcrossTables()
         for (int slot = 1; slot <= 13; ++slot) {
             const bool laid = slot <= s.cards;
             if (laid != (m_places.count({s.code, slot}) == 1))
-                m_problems << QStringLiteral("spread %1 slot %2: place does not match the spread's cards")
+                m_problems << QStringLiteral(
+                                  "spread %1 slot %2: place does not match the spread's cards")
                                   .arg(s.code)
                                   .arg(slot);
             if (laid != (m_positions.count({s.code, slot}) == 1))
-                m_problems << QStringLiteral("spread %1 slot %2: position does not match the spread's cards")
+                m_problems << QStringLiteral(
+                                  "spread %1 slot %2: position does not match the spread's cards")
                                   .arg(s.code)
                                   .arg(slot);
         }

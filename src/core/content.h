@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include <map>
-#include <tuple>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -34,12 +34,12 @@ struct Position {
 };
 
 struct Spread {
-    int code = 0;         // 1..11
-    QString item;         // menu item name
-    QString caption;      // menu caption
-    QString title;        // title shown over the table
-    int option = 0;       // hidden option button 3..13
-    int cards = 0;        // positions laid
+    int code = 0;    // 1..11
+    QString item;    // menu item name
+    QString caption; // menu caption
+    QString title;   // title shown over the table
+    int option = 0;  // hidden option button 3..13
+    int cards = 0;   // positions laid
 };
 
 struct SpreadPlace {
@@ -50,7 +50,7 @@ struct SpreadPlace {
 // The program's constant content: cards, spreads and their positions, interpretation texts and
 // answers. Read from the data files compiled into the program and checked as they are read.
 class Content {
-public:
+  public:
     // The compiled-in content, read once.
     static const Content &builtIn();
     // Content read from a folder of data files (the build checks the sources this way).
@@ -73,7 +73,7 @@ public:
     // Answer k is entry k - 1.
     const QStringList &answers() const { return m_answers; }
 
-private:
+  private:
     void readCards(const QString &text);
     void readSpreads(const QString &text);
     void readPlaces(const QString &text);

@@ -18,7 +18,7 @@ inline constexpr LayoutScale kSmallWindowScale{0.9937264, 0.8633879};
 // The one mapping from design coordinates to the toolkit's logical pixels. All windows place
 // their controls through it, so the whole design follows the screen's dots per inch.
 class Geometry {
-public:
+  public:
     explicit Geometry(double logicalDpi = 96.0);
 
     int twipsToPixels(double twips) const;
@@ -30,7 +30,7 @@ public:
     int x(const LayoutScale &scale, double units) const;
     int y(const LayoutScale &scale, double units) const;
 
-private:
+  private:
     double m_dpi;
 };
 

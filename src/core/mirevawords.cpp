@@ -21,14 +21,12 @@ QStringList largeLayoutReading(const ShownCard &card)
 {
     const auto [own, other] = ownAndOtherLine(card);
     if (card.heading != kGeneralHeading)
-        return {card.heading,
-                QStringLiteral("Card number") + card.label,
+        return {card.heading, QStringLiteral("Card number") + card.label,
                 QStringLiteral("This card has the") + own,
                 QStringLiteral("These attributes are the opposite of the") + other,
                 QStringLiteral("In this position the card means") + card.interpretation};
     // A looked-up card: upright, its opposite is named in other words.
-    return {QStringLiteral("Card number") + card.label,
-            QStringLiteral("This card has the") + own,
+    return {QStringLiteral("Card number") + card.label, QStringLiteral("This card has the") + own,
             card.orientation == 1
                 ? QStringLiteral("They are the opposite of the") + card.reversed
                 : QStringLiteral("These attributes are the opposite of the") + card.positive,

@@ -20,8 +20,8 @@ void shuffle(ReadingState &state, RandomSource &random, const Clock &clock);
 // A laid card is put on show: its card and orientation become the current ones.
 void selectSlot(ReadingState &state, int slot);
 
-// The meaning of position `slot` in the spread: sets the current house and returns the heading to show.
-// Empty when the spread has no such position: house and heading then stay as they were.
+// The meaning of position `slot` in the spread: sets the current house and returns the heading to
+// show. Empty when the spread has no such position: house and heading then stay as they were.
 std::optional<QString> positionHeading(ReadingState &state, const Content &content, int slot);
 
 // The interpretation of the current card: the general text with the 78-card deck, else the
@@ -29,6 +29,5 @@ std::optional<QString> positionHeading(ReadingState &state, const Content &conte
 // tables: the box then keeps its text.
 std::optional<QString> interpretation(const ReadingState &state, const Content &content);
 std::optional<QString> generalInterpretation(const ReadingState &state, const Content &content);
-
 
 } // namespace sorel::reading

@@ -12,7 +12,7 @@ enum class TableShows { Question, Reading, LookedUpCard };
 
 // The last draw. Nothing clears it: it stays until the next shuffle overwrites it.
 struct ReadingRecord {
-    std::array<int, 13> drawnCards{};        // 0 before the first draw
+    std::array<int, 13> drawnCards{}; // 0 before the first draw
     std::array<int, 13> slotCard{};
     std::array<double, 13> slotOrientation{}; // 1 upright, 2 reversed
     std::array<double, 12> slotHouse{};       // 1..12

@@ -55,7 +55,8 @@ bool ReadingPrinter::printLastReading()
         for (int position = 1; position <= spread->cards; ++position) {
             m_state.currentCard = m_state.record.slotCard[position - 1];
             m_state.currentOrientation = m_state.record.slotOrientation[position - 1];
-            if (!printCardHeader() || !printPositionMeaning(position) || !line() || !printInterpretation())
+            if (!printCardHeader() || !printPositionMeaning(position) || !line() ||
+                !printInterpretation())
                 return false;
             if (position % kPositionsPerPage == 0 && position < spread->cards)
                 if (!m_sink.newPage() || !emptyLines(kLinesAtPageTop))

@@ -37,7 +37,7 @@ void describe(QWidget *widget, const QString &objectName, const QString &accessi
 // It may hold other controls. Clicks are reported.
 class PictureBox : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit PictureBox(QWidget *parent = nullptr);
 
     void setBackground(const QColor &colour);
@@ -70,15 +70,15 @@ public:
     void mirrorVertically();
     bool isMirrored() const { return m_mirrored; }
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
-private:
+  private:
     QPixmap m_picture;
     QColor m_background{colours::black};
     double m_pixelsPerLogical = 1.0;
@@ -90,34 +90,34 @@ private:
 // A label that reports clicks.
 class ClickLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit ClickLabel(const QString &text, QWidget *parent = nullptr);
 
     void setColours(const QColor &text, const QColor &background);
     void setTransparent();
     void setBordered(bool bordered);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
 
 // A text box: plain text only, optionally read-only, one or several lines. Clicks are reported.
 class TextBox : public QTextEdit {
     Q_OBJECT
-public:
+  public:
     explicit TextBox(QWidget *parent = nullptr);
 
     void setColours(const QColor &text, const QColor &background);
     void setMultiLine(bool multiLine, bool verticalScrollBar = false);
     void setBordered(bool bordered);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override;
     // Pasting, dropping and middle clicks all come through here. The toolkit's own version
     // crashes on an empty clipboard (no text in it), so only text is ever inserted, as plain
@@ -129,27 +129,27 @@ protected:
 // A straight line of the window's drawing layer, drawn under every control.
 class LineShape : public QWidget {
     Q_OBJECT
-public:
+  public:
     LineShape(const QColor &colour, QWidget *parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     QColor m_colour;
 };
 
 // The surface of a window itself: reports clicks and double clicks that reach no control.
 class Surface : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Surface(QWidget *parent = nullptr);
 
-signals:
+  signals:
     void clicked();
     void doubleClicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
@@ -158,10 +158,10 @@ protected:
 // information windows).
 class ClickClosedWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     using QWidget::QWidget;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
 

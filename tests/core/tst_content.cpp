@@ -12,7 +12,7 @@ using namespace sorel;
 
 class TestContent : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // The compiled-in content passes every check.
     void builtInContentIsSound();
     // Card numbers follow the suit rule: King, Queen, Knight, Page, Ace, Two .. Ten.
@@ -79,20 +79,23 @@ void TestContent::fixedLinesStandAsGiven_data()
     QTest::addColumn<QString>("actual");
     QTest::addColumn<QString>("expected");
     const Content &c = Content::builtIn();
-    QTest::newRow("card 1 positive") << c.card(1)->positive
-                                     << "POSITIVE ATTRIBUTES OF  WILL, MASTERY AND SKILL, EDUCATION, "
-                                        "FATE, HEALING, HEALTH, LAW, SCHOLARSHIP";
-    QTest::newRow("card 1 reversed") << c.card(1)->reversed
-                                     << "REVERSED ATTRIBUTES OF  TIMID, HESITATION, SHYNESS, CONCEIT, "
-                                        "DECEPTION, MISFORTUNE, PRETENDERS";
-    QTest::newRow("card 23 positive") << c.card(23)->positive
-                                      << "POSITIVE ATTRIBUTES OF  A HONEST LOYAL PERSON DEDICATED TO "
-                                         "TRADITIONAL VALUES. A MEDIATOR OR FATHER FIGURE.";
+    QTest::newRow("card 1 positive")
+        << c.card(1)->positive
+        << "POSITIVE ATTRIBUTES OF  WILL, MASTERY AND SKILL, EDUCATION, "
+           "FATE, HEALING, HEALTH, LAW, SCHOLARSHIP";
+    QTest::newRow("card 1 reversed")
+        << c.card(1)->reversed
+        << "REVERSED ATTRIBUTES OF  TIMID, HESITATION, SHYNESS, CONCEIT, "
+           "DECEPTION, MISFORTUNE, PRETENDERS";
+    QTest::newRow("card 23 positive")
+        << c.card(23)->positive
+        << "POSITIVE ATTRIBUTES OF  A HONEST LOYAL PERSON DEDICATED TO "
+           "TRADITIONAL VALUES. A MEDIATOR OR FATHER FIGURE.";
     QTest::newRow("card 42 reversed") << c.card(42)->reversed
                                       << "REVERSED ATTRIBUTES OF  DISPUTES AND CONFLICTS. "
                                          "UNFAITHFULNESS AND SEPARATION.";
-    QTest::newRow("card 22 joined") << c.card(22)->joinedLine()
-                                    << "22 - The Fool  - also known as -  The Spirit of the Aether";
+    QTest::newRow("card 22 joined")
+        << c.card(22)->joinedLine() << "22 - The Fool  - also known as -  The Spirit of the Aether";
     QTest::newRow("card 63 alias") << c.card(63)->alias << "The Lord of Dispair and Cruelty";
     QTest::newRow("card 2 house 7") << *c.majorText(2, 7, 1)
                                     << "COMPASSION AND CARING WILL BE DISPLAYED IN MARRIAGE, "
@@ -101,14 +104,18 @@ void TestContent::fixedLinesStandAsGiven_data()
                                        "YOURSELF.";
     QTest::newRow("card 1 house 13")
         << *c.majorText(1, 13, 1)
-        << "MUCH OF YOUR PERSONAL DEVELOPMENT IN THE FUTURE HAS BEEN PREDETERMINED. YOU WILL OBTAIN "
-           "ALL THE KNOWLEDGE NECESSARY TO SUCCESSFULLY REALIZE YOUR DESIRES IN LIFE. THE KEY FACTOR "
+        << "MUCH OF YOUR PERSONAL DEVELOPMENT IN THE FUTURE HAS BEEN PREDETERMINED. YOU WILL "
+           "OBTAIN "
+           "ALL THE KNOWLEDGE NECESSARY TO SUCCESSFULLY REALIZE YOUR DESIRES IN LIFE. THE KEY "
+           "FACTOR "
            "IS THE OBTAINMENT OF ESSENTIAL SCHOLARSHIP NECESSARY TO MAKE YOUR EFFORTS TRIUMPHANT.";
     QTest::newRow("card 28 general")
         << *c.generalText(28)
         << "THE TWO OF BATONS REPRESENTS A MATURE PERSON WHO MAY PROVIDE YOU WITH ASSISTANCE TO "
-           "OBTAIN YOUR DESIRES. REVERSED, HOWEVER, THE ASSISTANCE MAY RESULT IN YOUR DEPENDENCY ON "
-           "THIS INDIVIDUAL WHO WILL SOON DOMINATE AND CONTROL THE ENTIRE SITUATION, POSSIBLY FOR HIS "
+           "OBTAIN YOUR DESIRES. REVERSED, HOWEVER, THE ASSISTANCE MAY RESULT IN YOUR DEPENDENCY "
+           "ON "
+           "THIS INDIVIDUAL WHO WILL SOON DOMINATE AND CONTROL THE ENTIRE SITUATION, POSSIBLY FOR "
+           "HIS "
            "OWN GAIN.";
     QTest::newRow("spread 11 slot 1 has no colon")
         << c.position(11, 1)->heading << "THE DOMINATE BASIC CONDITIONS OF THE PAST";
@@ -176,24 +183,36 @@ void TestContent::programTextsUseAmericanSpelling_data()
     // British forms, as a case-insensitive pattern, and the American forms used instead.
     QTest::addColumn<QString>("british");
     QTest::addColumn<QString>("american");
-    QTest::newRow("colour") << "COLOUR" << "COLOR";
-    QTest::newRow("favour") << "FAVOUR" << "FAVOR";
-    QTest::newRow("honour") << "HONOUR" << "HONOR";
-    QTest::newRow("labour") << "LABOUR" << "LABOR";
-    QTest::newRow("neighbour") << "NEIGHBOUR" << "NEIGHBOR";
-    QTest::newRow("behaviour") << "BEHAVIOUR" << "BEHAVIOR";
-    QTest::newRow("judgement") << "JUDGEMENT" << "JUDGMENT";
-    QTest::newRow("fulfil") << "\\bFULFILS?\\b|FULFILMENT" << "FULFILL, FULFILLMENT";
-    QTest::newRow("skilful") << "SKILFUL|\\bWILFUL" << "SKILLFUL, WILLFUL";
+    QTest::newRow("colour") << "COLOUR"
+                            << "COLOR";
+    QTest::newRow("favour") << "FAVOUR"
+                            << "FAVOR";
+    QTest::newRow("honour") << "HONOUR"
+                            << "HONOR";
+    QTest::newRow("labour") << "LABOUR"
+                            << "LABOR";
+    QTest::newRow("neighbour") << "NEIGHBOUR"
+                               << "NEIGHBOR";
+    QTest::newRow("behaviour") << "BEHAVIOUR"
+                               << "BEHAVIOR";
+    QTest::newRow("judgement") << "JUDGEMENT"
+                               << "JUDGMENT";
+    QTest::newRow("fulfil") << "\\bFULFILS?\\b|FULFILMENT"
+                            << "FULFILL, FULFILLMENT";
+    QTest::newRow("skilful") << "SKILFUL|\\bWILFUL"
+                             << "SKILLFUL, WILLFUL";
     QTest::newRow("travelled") << "TRAVELL|CANCELL(ED|ING)|QUARRELL"
-        << "TRAVELED, CANCELED, QUARRELING";
+                               << "TRAVELED, CANCELED, QUARRELING";
     QTest::newRow("recognise") << "(RECOGN|REAL|ORGAN|APOLOG)IS(E|ED|ES|ING|ATION)\\b"
-        << "-IZE, -IZATION";
-    QTest::newRow("centre") << "CENTRE|SCEPTRE|THEATRE" << "CENTER, SCEPTER, THEATER";
+                               << "-IZE, -IZATION";
+    QTest::newRow("centre") << "CENTRE|SCEPTRE|THEATRE"
+                            << "CENTER, SCEPTER, THEATER";
     QTest::newRow("pretence") << "(PRETEN|DEFEN|OFFEN|LICEN)CE\\b"
-        << "PRETENSE, DEFENSE, OFFENSE, LICENSE";
-    QTest::newRow("grey") << "\\bGREY(ER|EST|ISH)?\\b" << "GRAY";
-    QTest::newRow("wellbeing") << "\\bWELLBEING" << "WELL-BEING";
+                              << "PRETENSE, DEFENSE, OFFENSE, LICENSE";
+    QTest::newRow("grey") << "\\bGREY(ER|EST|ISH)?\\b"
+                          << "GRAY";
+    QTest::newRow("wellbeing") << "\\bWELLBEING"
+                               << "WELL-BEING";
 }
 
 void TestContent::programTextsUseAmericanSpelling()
@@ -256,15 +275,21 @@ void TestContent::checkerReportsBrokenFiles_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message");
     QTest::newRow("long attribute line")
-        << "cards.tsv" << "PRETENDERS" << QString(120, QLatin1Char('X')) << "longer than 127";
-    QTest::newRow("lower case paragraph") << "major_texts.tsv" << "COMPASSION AND CARING"
-                                          << "compassion and caring" << "not upper case";
-    QTest::newRow("missing position") << "positions.tsv" << "6\t13\t" << "6\t14\t"
+        << "cards.tsv"
+        << "PRETENDERS" << QString(120, QLatin1Char('X')) << "longer than 127";
+    QTest::newRow("lower case paragraph") << "major_texts.tsv"
+                                          << "COMPASSION AND CARING"
+                                          << "compassion and caring"
+                                          << "not upper case";
+    QTest::newRow("missing position") << "positions.tsv"
+                                      << "6\t13\t"
+                                      << "6\t14\t"
                                       << "position does not match";
     QTest::newRow("short general paragraph")
         << "general_texts.tsv"
         << " REVERSED, HOWEVER, THE ASSISTANCE MAY RESULT IN YOUR DEPENDENCY ON THIS INDIVIDUAL"
-        << "" << "paragraph of";
+        << ""
+        << "paragraph of";
 }
 
 void TestContent::checkerReportsBrokenFiles()

@@ -6,7 +6,7 @@ using namespace sorel;
 
 class TestDisplayMode : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // Halves go to the even neighbour, everything else to the nearest whole number.
     void roundsHalvesToEven_data();
     void roundsHalvesToEven();

@@ -6,7 +6,7 @@ using namespace sorel;
 
 class TestGeometry : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // Design rectangles map to the pixels the design meant, in each scale and at each density.
     void mapsDesignRectangles_data();
     void mapsDesignRectangles();
@@ -24,10 +24,10 @@ void TestGeometry::mapsDesignRectangles_data()
     QTest::newRow("twips at 96") << 96.0 << 0 << QRect(7560, 1440, 5415, 5895)
                                  << QRect(504, 96, 361, 393);
     // 6480 x 0.9937266 = 6439.35 twips = 429.3 px; 3120 x 0.8633876 = 2693.8 twips = 179.6 px.
-    QTest::newRow("large window button") << 96.0 << 1 << QRect(6480, 3120, 2175, 495)
-                                         << QRect(429, 180, 144, 28);
-    QTest::newRow("small window card box") << 96.0 << 2 << QRect(8520, 240, 3375, 3615)
-                                           << QRect(564, 14, 224, 208);
+    QTest::newRow("large window button")
+        << 96.0 << 1 << QRect(6480, 3120, 2175, 495) << QRect(429, 180, 144, 28);
+    QTest::newRow("small window card box")
+        << 96.0 << 2 << QRect(8520, 240, 3375, 3615) << QRect(564, 14, 224, 208);
     // 12 twips a pixel at 120 dpi.
     QTest::newRow("twips at 120") << 120.0 << 0 << QRect(3375, 1025, 8220, 6930)
                                   << QRect(281, 85, 685, 578);

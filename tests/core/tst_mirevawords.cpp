@@ -8,7 +8,7 @@ Q_DECLARE_METATYPE(sorel::mireva::ShownCard)
 
 class TestMirevaWords : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // She reads the card's own attribute line first and calls the other one its opposite; a
     // looked-up card gets its general reading without a position.
     void readsTheCardOnShow_data();
@@ -19,9 +19,13 @@ namespace {
 
 mireva::ShownCard tower(const QString &heading, double orientation)
 {
-    return {heading, QStringLiteral(" 16 The Tower"), QStringLiteral(" The House of God"),
-            QStringLiteral(" upheaval"), QStringLiteral(" narrow escape"),
-            QStringLiteral(" sudden change"), orientation};
+    return {heading,
+            QStringLiteral(" 16 The Tower"),
+            QStringLiteral(" The House of God"),
+            QStringLiteral(" upheaval"),
+            QStringLiteral(" narrow escape"),
+            QStringLiteral(" sudden change"),
+            orientation};
 }
 
 } // namespace
@@ -44,8 +48,10 @@ void TestMirevaWords::readsTheCardOnShow_data()
                        "Generally speaking, sudden change"};
     QTest::newRow("small, laid upright")
         << false << tower(position, 1)
-        << QStringList{"...THE PAST", "Card number 16 The Tower",
-                       "also known as The House of God", "This card has the upheaval",
+        << QStringList{"...THE PAST",
+                       "Card number 16 The Tower",
+                       "also known as The House of God",
+                       "This card has the upheaval",
                        "These attributes are the opposite of the narrow escape",
                        "In this position the card means sudden change"};
     QTest::newRow("small, looked up")

@@ -19,7 +19,7 @@ double valueFor(int card, int n)
 
 class TestReading : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // Thirteen different cards in range from each deck, twelve houses, thirteen orientations.
     void drawFillsRecord_data();
     void drawFillsRecord();
@@ -142,8 +142,8 @@ void TestReading::realGeneratorIsEven()
             chi += (counts[k] - expected) * (counts[k] - expected) / expected;
         return chi;
     };
-    QVERIFY2(chiSquare(cardCount, 1, 22) < 80, "cards uneven");      // 21 degrees of freedom
-    QVERIFY2(chiSquare(houseCount, 1, 12) < 60, "houses uneven");    // 11
+    QVERIFY2(chiSquare(cardCount, 1, 22) < 80, "cards uneven");   // 21 degrees of freedom
+    QVERIFY2(chiSquare(houseCount, 1, 12) < 60, "houses uneven"); // 11
     QVERIFY2(chiSquare(orientationCount, 1, 2) < 25, "orientations uneven"); // 1
 }
 
@@ -151,15 +151,18 @@ void TestReading::positionHeadingChoosesHouse_data()
 {
     QTest::addColumn<int>("spread");
     QTest::addColumn<int>("slot");
-    QTest::addColumn<double>("house");  // expected CurrentHouse afterwards
+    QTest::addColumn<double>("house");    // expected CurrentHouse afterwards
     QTest::addColumn<QString>("heading"); // empty: no row
     // SlotHouse holds 2, 3, 4 ... 12, 1 for slots 1..12; CurrentHouse starts at 9.5.
-    QTest::newRow("zodiac 13th") << 6 << 13 << 13.0 << "THE COMPREHENSIVE OVERVIEW OF THIS READING:";
-    QTest::newRow("zodiac 4th") << 6 << 4 << 4.0 << "ENVIRONMENT, FAMILY, HOME, LATTER LIFE, PARENTS:";
+    QTest::newRow("zodiac 13th") << 6 << 13 << 13.0
+                                 << "THE COMPREHENSIVE OVERVIEW OF THIS READING:";
+    QTest::newRow("zodiac 4th") << 6 << 4 << 4.0
+                                << "ENVIRONMENT, FAMILY, HOME, LATTER LIFE, PARENTS:";
     QTest::newRow("planetary 5th") << 7 << 5 << 12.0 << "EMNITY OR ADVERSITY:";
     QTest::newRow("planetary 7th") << 7 << 7 << 12.0 << "RESTRICTIONS OR DELIBERATIONS:";
     QTest::newRow("celtic 4th random") << 2 << 4 << 5.0 << "THE SOURCE OR ROOT OF THE PROBLEM:";
-    QTest::newRow("star 1st random") << 1 << 1 << 2.0 << "THE QUESTION IS CONTAINED IN THE FOLLOWING:";
+    QTest::newRow("star 1st random")
+        << 1 << 1 << 2.0 << "THE QUESTION IS CONTAINED IN THE FOLLOWING:";
     QTest::newRow("daily 2nd no row") << 4 << 2 << 9.5 << "";
     QTest::newRow("spread 12 no row") << 12 << 1 << 9.5 << "";
     QTest::newRow("celtic 11th no row") << 2 << 11 << 9.5 << "";
@@ -193,7 +196,8 @@ void TestReading::interpretationChoosesParagraph_data()
     QTest::newRow("reversed") << false << 2 << 7.0 << 2.0 << *c.majorText(2, 7, 2);
     QTest::newRow("other house") << false << 2 << 8.0 << 1.0 << *c.majorText(2, 8, 1);
     QTest::newRow("house 13") << false << 9 << 13.0 << 2.0 << *c.majorText(9, 13, 2);
-    QTest::newRow("78 ignores house and orientation") << true << 1 << 4.0 << 2.0 << *c.generalText(1);
+    QTest::newRow("78 ignores house and orientation")
+        << true << 1 << 4.0 << 2.0 << *c.generalText(1);
     QTest::newRow("78 major card upright") << true << 1 << 9.0 << 1.0 << *c.generalText(1);
     QTest::newRow("78 last card") << true << 78 << 0.0 << 1.0 << *c.generalText(78);
     QTest::newRow("78 card 79") << true << 79 << 1.0 << 1.0 << QString();

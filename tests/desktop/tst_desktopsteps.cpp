@@ -10,7 +10,7 @@ using namespace sorel;
 
 class TestDesktopSteps : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void quitSignalsAskToQuit_data();
     void quitSignalsAskToQuit();
     void signalsGoBackToTheirDefaultsAfterwards();
@@ -42,7 +42,9 @@ void TestDesktopSteps::quitSignalsAskToQuit()
 
 void TestDesktopSteps::signalsGoBackToTheirDefaultsAfterwards()
 {
-    { QuitSignals watcher; }
+    {
+        QuitSignals watcher;
+    }
     struct sigaction current = {};
     sigaction(SIGTERM, nullptr, &current);
     QVERIFY(current.sa_handler == SIG_DFL);
@@ -57,8 +59,8 @@ void TestDesktopSteps::waylandSessionsRunThroughX11_data()
     QTest::addColumn<QByteArray>("wayland");
     QTest::addColumn<QByteArray>("display");
     QTest::addColumn<QByteArray>("chosen");
-    QTest::newRow("wayland with XWayland") << QByteArray() << QByteArray("wayland-0")
-                                           << QByteArray(":0") << QByteArray("xcb");
+    QTest::newRow("wayland with XWayland")
+        << QByteArray() << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("xcb");
     QTest::newRow("user's choice kept") << QByteArray("wayland") << QByteArray("wayland-0")
                                         << QByteArray(":0") << QByteArray("wayland");
     QTest::newRow("no XWayland") << QByteArray() << QByteArray("wayland-0") << QByteArray()

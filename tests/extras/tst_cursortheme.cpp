@@ -1,8 +1,8 @@
 #include "agent.h"
 #include "anireader.h"
-#include "pointerchoice.h"
 #include "cursorbytes.h"
 #include "cursortheme.h"
+#include "pointerchoice.h"
 #include "shell.h"
 
 #include <QApplication>

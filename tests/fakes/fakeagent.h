@@ -11,7 +11,7 @@ namespace sorel::testing {
 
 // Records every operation on the character as a line of text, in call order.
 class RecordingCharacter : public AgentCharacter {
-public:
+  public:
     explicit RecordingCharacter(QStringList &log) : m_log(log) {}
 
     void setLanguageID(int id) override { m_log << QStringLiteral("language %1").arg(id); }
@@ -35,13 +35,13 @@ public:
     int m_width = 155;
     int m_height = 201;
 
-private:
+  private:
     QStringList &m_log;
 };
 
 // Hands out one shared recording character, or fails every load when `available` is false.
 class RecordingAgentServer : public AgentServer {
-public:
+  public:
     std::shared_ptr<AgentCharacter> load(const QString &id, const QString &file) override
     {
         log << QStringLiteral("load %1 %2").arg(id, file);

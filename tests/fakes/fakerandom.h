@@ -9,7 +9,7 @@ namespace sorel::testing {
 
 // Hands out a fixed sequence of values and records every reseed.
 class ScriptedRandom : public RandomSource {
-public:
+  public:
     explicit ScriptedRandom(std::vector<double> values) : m_values(values.begin(), values.end()) {}
 
     void reseed(double seed) override { reseeds.push_back(seed); }
@@ -25,12 +25,12 @@ public:
 
     std::vector<double> reseeds;
 
-private:
+  private:
     std::deque<double> m_values;
 };
 
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(double secondsSinceMidnight = 43200.25) : seconds(secondsSinceMidnight) {}
     double secondsSinceMidnight() const override { return seconds; }
     double seconds;

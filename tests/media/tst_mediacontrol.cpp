@@ -1,6 +1,6 @@
 #include "fakemediadevice.h"
-#include "mediatesthelpers.h"
 #include "mediacontrol.h"
+#include "mediatesthelpers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -177,7 +177,7 @@ void TestMediaControl::resultIsSuccessOrErrorText()
     QCOMPARE(media.close(kAlias), expected);
     QCOMPARE(media.play(kAlias, QStringLiteral("1"), QStringLiteral("2")), expected);
     QCOMPARE(media.open(nullptr, kAlias, QStringLiteral("/no/such/file.mp3"),
-                              QStringLiteral("mpegvideo")),
+                        QStringLiteral("mpegvideo")),
              expected);
 }
 
@@ -225,8 +225,7 @@ void TestMediaControl::repeatOffStillAsksForLength()
     MediaControl media(device);
     QWidget owner;
     if (watching)
-        QVERIFY(
-            media.setRepeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("90"), true));
+        QVERIFY(media.setRepeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("90"), true));
     QCOMPARE(media.isTimerSet(&owner), watching);
     device.sent.clear();
 
@@ -385,8 +384,7 @@ void TestMediaControl::playAsksForRepeatWhileWatched()
     QWidget owner;
     QVERIFY(media.setRepeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
     if (afterWatch == QLatin1String("off"))
-        QVERIFY(
-            media.setRepeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), false));
+        QVERIFY(media.setRepeat(&owner, kAlias, QStringLiteral("0"), QStringLiteral("60"), false));
     else if (afterWatch == QLatin1String("close"))
         QCOMPARE(media.close(kAlias), QStringLiteral("Success"));
 
@@ -444,8 +442,7 @@ void TestMediaControl::watchEndsWithOwner()
     device.answer(kPositionCommand, 0, QStringLiteral("10"));
     MediaControl media(device);
     auto owner = std::make_unique<QWidget>();
-    QVERIFY(
-        media.setRepeat(owner.get(), kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
+    QVERIFY(media.setRepeat(owner.get(), kAlias, QStringLiteral("0"), QStringLiteral("60"), true));
     QTRY_VERIFY_WITH_TIMEOUT(device.commands().contains(kPositionCommand), 1000);
 
     owner.reset();

@@ -1,6 +1,6 @@
 #include "fakemediadevice.h"
-#include "mediatesthelpers.h"
 #include "mediacontrol.h"
+#include "mediatesthelpers.h"
 #include "musicplayer.h"
 
 #include <QApplication>

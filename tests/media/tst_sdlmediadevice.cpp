@@ -1,5 +1,5 @@
-#include "mediatesthelpers.h"
 #include "mediacontrol.h"
+#include "mediatesthelpers.h"
 #include "musicplayer.h"
 #include "sdlaudio.h"
 #include "sdlmediadevice.h"

@@ -12,11 +12,11 @@
 #include "fakerandom.h"
 #include "fakespeechengine.h"
 #include "largemainwindow.h"
-#include "smallmainwindow.h"
 #include "mediacontrol.h"
 #include "musicplayer.h"
 #include "printsink.h"
 #include "shell.h"
+#include "smallmainwindow.h"
 
 #include <QAction>
 #include <QApplication>

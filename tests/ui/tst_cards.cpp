@@ -1,7 +1,7 @@
-#include "controlbyname.h"
-#include "content.h"
-#include "controls.h"
 #include "cardwindow.h"
+#include "content.h"
+#include "controlbyname.h"
+#include "controls.h"
 #include "uifixture.h"
 
 #include <QApplication>
@@ -26,13 +26,21 @@ struct Shown {
 Shown shown(WindowFixture &f)
 {
     if (LargeMainWindow *w = f.large())
-        return {control<TextBox>(w, "Text3")->toPlainText(), {}, control<TextBox>(w, "Text4")->toPlainText(), control<TextBox>(w, "Text7")->toPlainText(),
-                control<TextBox>(w, "Text2")->toPlainText(), control<TextBox>(w, "Text5")->toPlainText(), control<PictureBox>(w, "Picture7")};
+        return {control<TextBox>(w, "Text3")->toPlainText(),
+                {},
+                control<TextBox>(w, "Text4")->toPlainText(),
+                control<TextBox>(w, "Text7")->toPlainText(),
+                control<TextBox>(w, "Text2")->toPlainText(),
+                control<TextBox>(w, "Text5")->toPlainText(),
+                control<PictureBox>(w, "Picture7")};
     CardWindow *c = f.small()->cardWindow();
     if (!c)
         return {};
-    return {control<TextBox>(c, "Text3")->toPlainText(), control<TextBox>(c, "Text6")->toPlainText(), control<TextBox>(c, "Text4")->toPlainText(),
-            control<TextBox>(c, "Text7")->toPlainText(), control<TextBox>(c, "Text2")->toPlainText(), control<TextBox>(c, "Text5")->toPlainText(), control<PictureBox>(c, "Picture5")};
+    return {
+        control<TextBox>(c, "Text3")->toPlainText(), control<TextBox>(c, "Text6")->toPlainText(),
+        control<TextBox>(c, "Text4")->toPlainText(), control<TextBox>(c, "Text7")->toPlainText(),
+        control<TextBox>(c, "Text2")->toPlainText(), control<TextBox>(c, "Text5")->toPlainText(),
+        control<PictureBox>(c, "Picture5")};
 }
 
 void putOnShow(WindowFixture &f, int card, double orientation)
@@ -48,7 +56,7 @@ void putOnShow(WindowFixture &f, int card, double orientation)
 
 class TestCards : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // Cards on both sides of the split at 40 show complete details in both layouts.
     void headerShowsCompleteDetails_data();
     void headerShowsCompleteDetails();
@@ -94,8 +102,10 @@ void TestCards::headerShowsCompleteDetails()
     const Shown s = shown(f);
     if (large) {
         QCOMPARE(s.label, c->joinedLine());
-        for (TextBox *box : {control<TextBox>(f.large(), "Text2"), control<TextBox>(f.large(), "Text3"), control<TextBox>(f.large(), "Text4"),
-                             control<TextBox>(f.large(), "Text5"), control<TextBox>(f.large(), "Text7")})
+        for (TextBox *box :
+             {control<TextBox>(f.large(), "Text2"), control<TextBox>(f.large(), "Text3"),
+              control<TextBox>(f.large(), "Text4"), control<TextBox>(f.large(), "Text5"),
+              control<TextBox>(f.large(), "Text7")})
             QVERIFY(box->isVisible());
         QCOMPARE(f.agents.log.last(), QStringLiteral("stop"));
     } else {
@@ -107,7 +117,8 @@ void TestCards::headerShowsCompleteDetails()
     QVERIFY(s.picture->hasPicture());
     QVERIFY(!s.picture->isMirrored());
     if (large && card == 22)
-        QCOMPARE(s.label, QStringLiteral("22 - The Fool  - also known as -  The Spirit of the Aether"));
+        QCOMPARE(s.label,
+                 QStringLiteral("22 - The Fool  - also known as -  The Spirit of the Aether"));
 }
 
 void TestCards::reversedCardIsMirroredWithSameTexts_data()
@@ -236,8 +247,9 @@ void TestCards::cardWindowClosesOnClick()
 
     QTRY_VERIFY(w.isNull());
     QCOMPARE(f.agents.log.first(), QStringLiteral("stop"));
-    for (QPushButton *b : {control<QPushButton>(f.small(), "Command1"), control<QPushButton>(f.small(), "Command2"), control<QPushButton>(f.small(), "Command3"),
-                           control<QPushButton>(f.small(), "Command4")})
+    for (QPushButton *b :
+         {control<QPushButton>(f.small(), "Command1"), control<QPushButton>(f.small(), "Command2"),
+          control<QPushButton>(f.small(), "Command3"), control<QPushButton>(f.small(), "Command4")})
         QVERIFY(b->isEnabled());
 
     f.agents.log.clear();

@@ -2,9 +2,9 @@
 #include "controls.h"
 #include "fakeagent.h"
 #include "largemainwindow.h"
-#include "smallmainwindow.h"
 #include "printsink.h"
 #include "shell.h"
+#include "smallmainwindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -92,7 +92,7 @@ QStringList checkedItems(MainWindow &window)
 
 class TestMainWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // The load checks the default deck, spread and music items, and sets the hidden buttons.
     void loadMakesDefaultSelections_data();
     void loadMakesDefaultSelections();
@@ -242,7 +242,9 @@ void TestMainWindow::smallLayoutEnablesCharacterButtons()
     QVERIFY(!control<QPushButton>(window, "Command2")->isVisible());
     QVERIFY(!control<QPushButton>(window, "Command20")->isVisible());
     window->disableMirevaButtons();
-    for (QPushButton *b : {control<QPushButton>(window, "Command1"), control<QPushButton>(window, "Command2"), control<QPushButton>(window, "Command3"), control<QPushButton>(window, "Command4")})
+    for (QPushButton *b :
+         {control<QPushButton>(window, "Command1"), control<QPushButton>(window, "Command2"),
+          control<QPushButton>(window, "Command3"), control<QPushButton>(window, "Command4")})
         QVERIFY(!b->isEnabled());
 }
 
@@ -261,7 +263,9 @@ void TestMainWindow::smallBackgroundClickStopsAndEnables()
     QTest::mouseClick(window->surface(), Qt::LeftButton, {}, QPoint(5, 5));
 
     QCOMPARE(f.agents.log, QStringList{"stop"});
-    for (QPushButton *b : {control<QPushButton>(window, "Command1"), control<QPushButton>(window, "Command2"), control<QPushButton>(window, "Command3"), control<QPushButton>(window, "Command4")})
+    for (QPushButton *b :
+         {control<QPushButton>(window, "Command1"), control<QPushButton>(window, "Command2"),
+          control<QPushButton>(window, "Command3"), control<QPushButton>(window, "Command4")})
         QVERIFY(b->isEnabled());
     QVERIFY(faq.isVisible());
 }
@@ -306,18 +310,22 @@ void TestMainWindow::overlappingControlsStackAsDesigned()
     // Room for the whole design, whatever screen the test runs on.
     window->resize(1024, 740);
     QWidget *surface = window->surface();
-    auto topAt = [&](QWidget *w) {
-        return surface->childAt(w->geometry().center());
-    };
-    QCOMPARE(topAt(control<QPushButton>(window, "Command20")), control<QPushButton>(window, "Command19"));
-    QCOMPARE(topAt(control<QPushButton>(window, "Command1")), control<QPushButton>(window, "Command2"));
+    auto topAt = [&](QWidget *w) { return surface->childAt(w->geometry().center()); };
+    QCOMPARE(topAt(control<QPushButton>(window, "Command20")),
+             control<QPushButton>(window, "Command19"));
+    QCOMPARE(topAt(control<QPushButton>(window, "Command1")),
+             control<QPushButton>(window, "Command2"));
     // The instruction label lies under the question panel until a reading is laid.
     QWidget *coverOfLabel15 = topAt(control<ClickLabel>(window, "Label15"));
-    QVERIFY(coverOfLabel15 == control<PictureBox>(window, "Picture6") || control<PictureBox>(window, "Picture6")->isAncestorOf(coverOfLabel15));
-    QCOMPARE(control<TextBox>(window, "Text1")->toPlainText(), QStringLiteral("Write your question here (optional)\n"));
+    QVERIFY(coverOfLabel15 == control<PictureBox>(window, "Picture6") ||
+            control<PictureBox>(window, "Picture6")->isAncestorOf(coverOfLabel15));
+    QCOMPARE(control<TextBox>(window, "Text1")->toPlainText(),
+             QStringLiteral("Write your question here (optional)\n"));
     QCOMPARE(control<ClickLabel>(window, "Label16")->text(), QStringLiteral("Celtic Cross"));
-    for (QWidget *box : {static_cast<QWidget *>(control<TextBox>(window, "Text2")), static_cast<QWidget *>(control<TextBox>(window, "Text3")),
-                         static_cast<QWidget *>(control<TextBox>(window, "Text4")), static_cast<QWidget *>(control<TextBox>(window, "Text5")),
+    for (QWidget *box : {static_cast<QWidget *>(control<TextBox>(window, "Text2")),
+                         static_cast<QWidget *>(control<TextBox>(window, "Text3")),
+                         static_cast<QWidget *>(control<TextBox>(window, "Text4")),
+                         static_cast<QWidget *>(control<TextBox>(window, "Text5")),
                          static_cast<QWidget *>(control<TextBox>(window, "Text7"))})
         QVERIFY(!box->isVisible());
 }

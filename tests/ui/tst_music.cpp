@@ -1,6 +1,6 @@
+#include "cardwindow.h"
 #include "controlbyname.h"
 #include "controls.h"
-#include "cardwindow.h"
 #include "uifixture.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ const QString kClose = QStringLiteral("Close Movie0");
 
 class TestMusic : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // The large layout's music and silence actions set the four marks as designed.
     void largeActionsSetMarks_data();
     void largeActionsSetMarks();
@@ -111,7 +111,9 @@ void TestMusic::smallLayoutMenuRules()
     f.agents.log.clear();
     w->action(QStringLiteral("Music_ON"))->trigger();
     QCOMPARE(f.agents.log, QStringList{"stop"});
-    for (QPushButton *b : {control<QPushButton>(w, "Command1"), control<QPushButton>(w, "Command2"), control<QPushButton>(w, "Command3"), control<QPushButton>(w, "Command4")})
+    for (QPushButton *b :
+         {control<QPushButton>(w, "Command1"), control<QPushButton>(w, "Command2"),
+          control<QPushButton>(w, "Command3"), control<QPushButton>(w, "Command4")})
         QVERIFY(!b->isEnabled());
 
     w->enableMirevaButtons();

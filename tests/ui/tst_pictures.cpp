@@ -90,7 +90,8 @@ void TestPictures::refusesPicturesInAnotherFormat_data()
     const qsizetype text = hugeText.indexOf("tEXt");
     QVERIFY(text > 4);
     hugeText.replace(text - 4, 4, QByteArray("\x7e\x00\x00\x25", 4));
-    QTest::newRow("PNG with text") << "Deck.png" << encoded("png", QStringLiteral("drawn by hand")) << true;
+    QTest::newRow("PNG with text")
+        << "Deck.png" << encoded("png", QStringLiteral("drawn by hand")) << true;
     QTest::newRow("PNG chunk longer than file") << "Deck.png" << hugeText << false;
     QTest::newRow("empty") << "Deck.png" << QByteArray() << false;
 }

@@ -1,7 +1,7 @@
-#include "controlbyname.h"
-#include "content.h"
-#include "controls.h"
 #include "cardwindow.h"
+#include "content.h"
+#include "controlbyname.h"
+#include "controls.h"
 #include "uifixture.h"
 
 #include <QApplication>
@@ -39,7 +39,7 @@ void turnLaidCard(WindowFixture &f, int card, double orientation)
 
 class TestSpeech : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // Reading a card speaks fixed phrases joined to the boxes, own line first by orientation.
     void readsCardInOrder_data();
     void readsCardInOrder();
@@ -84,9 +84,10 @@ void TestSpeech::readsCardInOrder()
     } else {
         turnLaidCard(f, 9, orientation);
     }
-    const QString heading = fromMenu ? QStringLiteral("GENERAL INTERPRETATION:")
-                                     : c.position(2, 3)->heading;
-    const QString text = fromMenu ? *c.generalText(9) : *c.majorText(9, 6, orientation == 1 ? 1 : 2);
+    const QString heading =
+        fromMenu ? QStringLiteral("GENERAL INTERPRETATION:") : c.position(2, 3)->heading;
+    const QString text =
+        fromMenu ? *c.generalText(9) : *c.majorText(9, 6, orientation == 1 ? 1 : 2);
     const QString own = orientation == 1 ? card->positive : card->reversed;
     const QString other = orientation == 1 ? card->reversed : card->positive;
     f.agents.log.clear();
@@ -146,11 +147,13 @@ void TestSpeech::readsQuestion()
     QFETCH(QString, question);
     QFETCH(QStringList, expected);
     WindowFixture f(large);
-    TextBox *box = large ? control<TextBox>(f.large(), "Text1") : control<TextBox>(f.small(), "Text1");
+    TextBox *box =
+        large ? control<TextBox>(f.large(), "Text1") : control<TextBox>(f.small(), "Text1");
     box->setPlainText(question);
     f.agents.log.clear();
     if (large)
-        control<QPushButton>(f.large(), "Command2")->click(); // no card on show: it reads the question
+        control<QPushButton>(f.large(), "Command2")
+            ->click(); // no card on show: it reads the question
     else
         control<QPushButton>(f.small(), "Command1")->click();
     QCOMPARE(spoken(f), expected);
@@ -193,7 +196,8 @@ void TestSpeech::answersSpeakOneEntry()
         QCOMPARE(said.size(), 1);
         QVERIFY(answers.contains(said.first()));
         QCOMPARE(f.agents.log.first(), QStringLiteral("stop"));
-        const TextBox *box = large ? control<TextBox>(f.large(), "Text20") : control<TextBox>(f.small(), "Text2");
+        const TextBox *box =
+            large ? control<TextBox>(f.large(), "Text20") : control<TextBox>(f.small(), "Text2");
         QCOMPARE(box->toPlainText(), said.first());
         QVERIFY(box->isHidden());
         f.window->endReading();

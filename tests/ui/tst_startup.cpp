@@ -1,9 +1,9 @@
+#include "backdrop.h"
 #include "controls.h"
 #include "fakeagent.h"
-#include "backdrop.h"
 #include "largemainwindow.h"
-#include "smallmainwindow.h"
 #include "shell.h"
+#include "smallmainwindow.h"
 #include "splash.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ bool expectSmall()
 
 class TestStartup : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // The screen is measured once and fixes the layout: 800 measured gives the small one.
     void measuresScreenAndChoosesLayout();
     // The splash runs its load steps in order and puts the character where the layout wants her.
@@ -75,7 +75,8 @@ void TestStartup::splashLoadsCharacterForLayout()
     QVERIFY(shell.splash()->isVisible());
     QVERIFY(shell.backdrop()->isVisible());
 
-    QStringList expected{QStringLiteral("load Corvina Corvina.acs"), QStringLiteral("language 1033")};
+    QStringList expected{QStringLiteral("load Corvina Corvina.acs"),
+                         QStringLiteral("language 1033")};
     if (expectSmall())
         expected << QStringLiteral("width 78") << QStringLiteral("height 100")
                  << QStringLiteral("move 8,120");
@@ -133,9 +134,7 @@ void TestStartup::shutDownRunsStepsInOrder()
     RecordingAgentServer agents;
     QStringList steps;
     Shell *shellPtr = nullptr;
-    auto mainOpen = [&] {
-        return shellPtr->mainWindow() && shellPtr->mainWindow()->isVisible();
-    };
+    auto mainOpen = [&] { return shellPtr->mainWindow() && shellPtr->mainWindow()->isVisible(); };
     ShellSlots hooks;
     hooks.musicOnQuit = [&] {
         steps << QStringLiteral("music, main window open: %1").arg(yesNo(mainOpen()));
@@ -145,7 +144,8 @@ void TestStartup::shutDownRunsStepsInOrder()
                      .arg(yesNo(shellPtr->window(QStringLiteral("FAQ"))->isVisible()));
     };
     hooks.showTaskbar = [&] {
-        steps << QStringLiteral("taskbar, backdrop open: %1").arg(yesNo(shellPtr->backdrop()->isVisible()));
+        steps << QStringLiteral("taskbar, backdrop open: %1")
+                     .arg(yesNo(shellPtr->backdrop()->isVisible()));
     };
     // A failing step does not stop the sequence.
     hooks.cursorOnLoad = [] { throw std::runtime_error("no cursor file"); };

@@ -1,7 +1,7 @@
-#include "controlbyname.h"
-#include "content.h"
-#include "controls.h"
 #include "cardwindow.h"
+#include "content.h"
+#include "controlbyname.h"
+#include "controls.h"
 #include "uifixture.h"
 
 #include <QAccessible>
@@ -44,20 +44,24 @@ QString shownHeading(WindowFixture &f)
 {
     if (f.large())
         return control<TextBox>(f.large(), "Text2")->toPlainText();
-    return f.small()->cardWindow() ? control<TextBox>(f.small()->cardWindow(), "Text2")->toPlainText() : QString();
+    return f.small()->cardWindow()
+               ? control<TextBox>(f.small()->cardWindow(), "Text2")->toPlainText()
+               : QString();
 }
 
 QString shownText(WindowFixture &f)
 {
     if (f.large())
         return control<TextBox>(f.large(), "Text5")->toPlainText();
-    return f.small()->cardWindow() ? control<TextBox>(f.small()->cardWindow(), "Text5")->toPlainText() : QString();
+    return f.small()->cardWindow()
+               ? control<TextBox>(f.small()->cardWindow(), "Text5")->toPlainText()
+               : QString();
 }
 } // namespace
 
 class TestTable : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // Every spread lays exactly its slots, at its places, with its labels.
     void spreadLaysItsSlots_data();
     void spreadLaysItsSlots();
@@ -125,8 +129,8 @@ void TestTable::spreadLaysItsSlots()
         const SpreadPlace place = *Content::builtIn().place(spread, slot);
         const QPointF at = large ? place.large : place.small;
         const LayoutScale scale = large ? kLargeWindowScale : kSmallWindowScale;
-        QCOMPARE(card->geometry(), f.shell.geometry().rect(scale, at.x(), at.y(),
-                                                           large ? 735 : 615, large ? 1215 : 855));
+        QCOMPARE(card->geometry(), f.shell.geometry().rect(scale, at.x(), at.y(), large ? 735 : 615,
+                                                           large ? 1215 : 855));
         const QString caption = QString::fromLatin1(kLarge[slot - 1]);
         QCOMPARE(label->text(), large || slot >= 10 ? caption : QLatin1Char(' ') + caption);
         if (large) {
@@ -233,7 +237,8 @@ void TestTable::labelClickEqualsCardClick()
     if (!large) {
         QVERIFY(f.small()->cardWindow()->isVisible());
         QVERIFY(!control<QPushButton>(f.small(), "Command1")->isEnabled());
-        QCOMPARE(control<QPushButton>(f.small(), "Command20")->text(), QStringLiteral("End Reading"));
+        QCOMPARE(control<QPushButton>(f.small(), "Command20")->text(),
+                 QStringLiteral("End Reading"));
     }
 }
 
@@ -284,7 +289,9 @@ void TestTable::endReadingRestoresQuestion()
         QVERIFY(!control<PictureBox>(w, "Picture7")->hasPicture());
         for (ClickLabel *label : w->positionLabels())
             QVERIFY(label->isHidden());
-        for (TextBox *box : {control<TextBox>(w, "Text2"), control<TextBox>(w, "Text3"), control<TextBox>(w, "Text4"), control<TextBox>(w, "Text5"), control<TextBox>(w, "Text7")})
+        for (TextBox *box : {control<TextBox>(w, "Text2"), control<TextBox>(w, "Text3"),
+                             control<TextBox>(w, "Text4"), control<TextBox>(w, "Text5"),
+                             control<TextBox>(w, "Text7")})
             QVERIFY(box->isHidden());
         // The boxes keep their texts while hidden.
         QVERIFY(!control<TextBox>(w, "Text3")->toPlainText().isEmpty());
@@ -318,10 +325,13 @@ void TestTable::laidCardsWorkFromKeyboard()
     if (large) {
         // The details follow in the order a sighted reader takes them.
         LargeMainWindow *w = f.large();
-        QWidget *expected[] = {control<TextBox>(w, "Text3"), control<TextBox>(w, "Text4"), control<TextBox>(w, "Text7"), control<TextBox>(w, "Text2"), control<TextBox>(w, "Text5")};
+        QWidget *expected[] = {control<TextBox>(w, "Text3"), control<TextBox>(w, "Text4"),
+                               control<TextBox>(w, "Text7"), control<TextBox>(w, "Text2"),
+                               control<TextBox>(w, "Text5")};
         control<TextBox>(w, "Text3")->setFocus();
         for (int i = 1; i < 5; ++i) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                            Qt::Key_Tab);
             QCOMPARE(w->focusWidget(), expected[i]);
         }
     }

@@ -7,7 +7,7 @@ using namespace sorel;
 namespace {
 // A desktop with (or without) one taskbar window whose visibility is recorded.
 class FakeDesktop : public DesktopWindows {
-public:
+  public:
     quintptr find(const QString &className, const QString &windowName) const override
     {
         lookups << className + QLatin1Char('|') + windowName;
@@ -27,7 +27,7 @@ public:
 
 class TestTaskbar : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // 0 hides, any other value shows; the look-up names the class with an empty title.
     void hidesAndShowsByFlag_data();
     void hidesAndShowsByFlag();

@@ -6,8 +6,8 @@
 #include "largemainwindow.h"
 #include "mediacontrol.h"
 #include "musicplayer.h"
-#include "smallmainwindow.h"
 #include "shell.h"
+#include "smallmainwindow.h"
 
 #include <QDir>
 #include <QImage>

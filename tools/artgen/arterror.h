@@ -10,13 +10,9 @@
 
 namespace artgen {
 
-class ArtError : public std::runtime_error
-{
-public:
-    explicit ArtError(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+class ArtError : public std::runtime_error {
+  public:
+    explicit ArtError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
 } // namespace artgen

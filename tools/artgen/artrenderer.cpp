@@ -24,8 +24,8 @@ QtMessageHandler g_previousHandler = nullptr;
 
 void collectSvgMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (context.category && QByteArray(context.category).startsWith("qt.svg") && type != QtDebugMsg
-        && type != QtInfoMsg) {
+    if (context.category && QByteArray(context.category).startsWith("qt.svg") &&
+        type != QtDebugMsg && type != QtInfoMsg) {
         g_svgMessages.append(message);
         return;
     }
@@ -33,9 +33,8 @@ void collectSvgMessages(QtMsgType type, const QMessageLogContext &context, const
         g_previousHandler(type, context, message);
 }
 
-class SvgMessageGuard
-{
-public:
+class SvgMessageGuard {
+  public:
     SvgMessageGuard()
     {
         g_svgMessages.clear();
@@ -60,8 +59,8 @@ QFont plateFont(int pixelSize)
 void drawPlateText(QPainter &painter, const QRectF &box, const QString &text, int startSize)
 {
     QFont font = plateFont(startSize);
-    for (int size = startSize - 1; size >= 7 && QFontMetricsF(font).horizontalAdvance(text) > box.width() * 0.94;
-         --size)
+    for (int size = startSize - 1;
+         size >= 7 && QFontMetricsF(font).horizontalAdvance(text) > box.width() * 0.94; --size)
         font = plateFont(size);
     painter.setFont(font);
     painter.setPen(kInk);
@@ -74,8 +73,7 @@ void drawPlateText(QPainter &painter, const QRectF &box, const QString &text, in
 
 } // namespace
 
-ArtRenderer::ArtRenderer(const DeckPlan &plan)
-    : m_plan(plan)
+ArtRenderer::ArtRenderer(const DeckPlan &plan) : m_plan(plan)
 {
     const QFontInfo info(plateFont(12));
     if (info.family() != QLatin1String("Liberation Serif"))
@@ -125,7 +123,8 @@ QImage ArtRenderer::renderFace(const FaceEntry &face, double scale) const
     const QRectF nameBox = renderer.boundsOnElement(QStringLiteral("name-box"));
     const QRectF numeralBox = renderer.boundsOnElement(QStringLiteral("numeral-box"));
     if (nameBox.isEmpty() || numeralBox.isEmpty())
-        throw ArtError(QStringLiteral("frame.svg: needs rectangles with ids name-box and numeral-box"));
+        throw ArtError(
+            QStringLiteral("frame.svg: needs rectangles with ids name-box and numeral-box"));
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -10,9 +10,8 @@ class QSvgRenderer;
 
 namespace artgen {
 
-class ArtRenderer
-{
-public:
+class ArtRenderer {
+  public:
     explicit ArtRenderer(const DeckPlan &plan);
 
     // One face at `scale` device pixels per logical pixel, name plate included.
@@ -25,7 +24,7 @@ public:
     // All faces in a grid with their numbers underneath.
     QImage contactSheet(int columns, double scale) const;
 
-private:
+  private:
     // Loads document into renderer, which stays usable for queries afterwards.
     static QImage render(QSvgRenderer &renderer, const QByteArray &document, const QSize &pixels,
                          const QString &origin, const QColor &background);

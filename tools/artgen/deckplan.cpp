@@ -13,14 +13,15 @@ const QRectF kSceneViewBox(0, 0, 156, 192);
 
 QRectF parseBox(const QString &text, const QString &origin, const QString &what)
 {
-    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[\\s,]+")),
-                                         Qt::SkipEmptyParts);
+    const QStringList parts =
+        text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
     bool ok = parts.size() == 4;
     double v[4] = {};
     for (int i = 0; ok && i < 4; ++i)
         v[i] = parts[i].toDouble(&ok);
     if (!ok)
-        throw ArtError(QStringLiteral("%1: %2 must hold four numbers, not '%3'").arg(origin, what, text));
+        throw ArtError(
+            QStringLiteral("%1: %2 must hold four numbers, not '%3'").arg(origin, what, text));
     return QRectF(v[0], v[1], v[2], v[3]);
 }
 
@@ -34,9 +35,8 @@ QString rootAttribute(const PieceLibrary &pieces, const QString &relativePath, Q
             return reader.attributes().value(name.toString()).toString();
         }
     }
-    throw ArtError(QStringLiteral("%1: %2").arg(relativePath, reader.hasError()
-                                                                  ? reader.errorString()
-                                                                  : QStringLiteral("empty file")));
+    throw ArtError(QStringLiteral("%1: %2").arg(
+        relativePath, reader.hasError() ? reader.errorString() : QStringLiteral("empty file")));
 }
 
 // Reads a tab-separated file with a header row into one map per record.
@@ -58,7 +58,8 @@ QList<Params> readTable(const PieceLibrary &pieces, const QString &relativePath,
             header = fields;
             for (const QString &column : requiredColumns)
                 if (!header.contains(column))
-                    throw ArtError(QStringLiteral("%1: header lacks column '%2'").arg(relativePath, column));
+                    throw ArtError(
+                        QStringLiteral("%1: header lacks column '%2'").arg(relativePath, column));
             continue;
         }
         if (fields.size() != header.size())
@@ -85,17 +86,18 @@ QRectF sourceViewBox(const PieceLibrary &pieces, const QString &relativePath)
 
 } // namespace
 
-DeckPlan::DeckPlan(const PieceLibrary &pieces)
-    : m_pieces(pieces)
+DeckPlan::DeckPlan(const PieceLibrary &pieces) : m_pieces(pieces)
 {
     const QString frame = QStringLiteral("frame.svg");
     m_faceSize = sourceViewBox(pieces, frame).size();
     m_sceneBox = parseBox(rootAttribute(pieces, frame, u"data-scene-box"), frame,
                           QStringLiteral("data-scene-box"));
 
-    const QStringList suitColumns = {QStringLiteral("suit"), QStringLiteral("emblem"), QStringLiteral("badge")};
+    const QStringList suitColumns = {QStringLiteral("suit"), QStringLiteral("emblem"),
+                                     QStringLiteral("badge")};
     for (Params row : readTable(pieces, QStringLiteral("suits.tsv"), suitColumns)) {
-        for (const QString &piece : {row.value(QStringLiteral("emblem")), row.value(QStringLiteral("badge"))})
+        for (const QString &piece :
+             {row.value(QStringLiteral("emblem")), row.value(QStringLiteral("badge"))})
             if (!pieces.hasPiece(piece))
                 throw ArtError(QStringLiteral("suits.tsv: line %1: unknown piece '%2'")
                                    .arg(row.value(QStringLiteral("#line")), piece));
@@ -123,7 +125,8 @@ DeckPlan::DeckPlan(const PieceLibrary &pieces)
         if (face.name.isEmpty() || face.scene.isEmpty())
             throw ArtError(QStringLiteral("%1: line %2: empty name or scene").arg(deck, line));
         if (!face.suit.isEmpty() && !m_suits.contains(face.suit))
-            throw ArtError(QStringLiteral("%1: line %2: unknown suit '%3'").arg(deck, line, face.suit));
+            throw ArtError(
+                QStringLiteral("%1: line %2: unknown suit '%3'").arg(deck, line, face.suit));
         if (sourceViewBox(pieces, face.scene) != kSceneViewBox)
             throw ArtError(QStringLiteral("%1: viewBox must be \"0 0 %2 %3\"")
                                .arg(face.scene)
@@ -132,7 +135,8 @@ DeckPlan::DeckPlan(const PieceLibrary &pieces)
         m_faces.append(face);
     }
     if (m_faces.size() != 78)
-        throw ArtError(QStringLiteral("%1: %2 cards listed, expected 78").arg(deck).arg(m_faces.size()));
+        throw ArtError(
+            QStringLiteral("%1: %2 cards listed, expected 78").arg(deck).arg(m_faces.size()));
     if (m_sceneBox.size() != kSceneViewBox.size())
         throw ArtError(QStringLiteral("%1: data-scene-box must be %2 x %3")
                            .arg(frame)
@@ -151,7 +155,8 @@ Params DeckPlan::paramsFor(const FaceEntry &face) const
     return params;
 }
 
-QByteArray DeckPlan::sceneMarkup(const FaceEntry &face, const Params &params, Expansion &expansion) const
+QByteArray DeckPlan::sceneMarkup(const FaceEntry &face, const Params &params,
+                                 Expansion &expansion) const
 {
     return m_pieces.expandFile(face.scene, params, expansion);
 }
@@ -159,13 +164,15 @@ QByteArray DeckPlan::sceneMarkup(const FaceEntry &face, const Params &params, Ex
 QByteArray DeckPlan::document(const QSizeF &size, const QByteArray &body, const Params &params,
                               Expansion &expansion) const
 {
-    QByteArray doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" "
-                                    "baseProfile=\"tiny\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n")
-                         .arg(size.width())
-                         .arg(size.height())
-                         .toUtf8();
-    doc += "<defs>" + m_pieces.expandFile(QStringLiteral("defs.svg"), params, expansion) + "</defs>\n";
+    QByteArray doc =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" "
+                       "baseProfile=\"tiny\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n")
+            .arg(size.width())
+            .arg(size.height())
+            .toUtf8();
+    doc +=
+        "<defs>" + m_pieces.expandFile(QStringLiteral("defs.svg"), params, expansion) + "</defs>\n";
     doc += body;
     doc += "\n</svg>\n";
     expansion.checkReferences();

@@ -10,8 +10,7 @@
 
 namespace artgen {
 
-struct FaceEntry
-{
+struct FaceEntry {
     int number = 0;
     QString name;    // shown on the name plate, letter for letter
     QString numeral; // Roman numeral of a Major Arcana card, else empty
@@ -19,9 +18,8 @@ struct FaceEntry
     QString suit;    // empty for the Major Arcana
 };
 
-class DeckPlan
-{
-public:
+class DeckPlan {
+  public:
     // Reads deck.tsv, suits.tsv and frame.svg of the art folder.
     explicit DeckPlan(const PieceLibrary &pieces);
 
@@ -35,7 +33,7 @@ public:
 
     QSizeF faceSize() const { return m_faceSize; }
 
-private:
+  private:
     Params paramsFor(const FaceEntry &face) const;
     QByteArray sceneMarkup(const FaceEntry &face, const Params &params, Expansion &expansion) const;
     QByteArray document(const QSizeF &size, const QByteArray &body, const Params &params,

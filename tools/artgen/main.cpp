@@ -27,8 +27,7 @@ using namespace artgen;
 
 namespace {
 
-struct Picture
-{
+struct Picture {
     const char *source;
     const char *output;
     QSizeF logicalSize;
@@ -95,8 +94,10 @@ int renderAll(const DeckPlan &plan, const ArtRenderer &renderer, const QString &
         if (!dumpDir.isEmpty())
             writeFile(QStringLiteral("%1/Card%2.svg").arg(dumpDir).arg(face.number),
                       plan.faceDocument(face));
-        const QImage image = renderer.renderFace(face, kPixelScale).convertToFormat(QImage::Format_RGB32);
-        save(image, QStringLiteral("%1/Card%2.JPG").arg(outDir).arg(face.number), "JPG", kJpegQuality);
+        const QImage image =
+            renderer.renderFace(face, kPixelScale).convertToFormat(QImage::Format_RGB32);
+        save(image, QStringLiteral("%1/Card%2.JPG").arg(outDir).arg(face.number), "JPG",
+             kJpegQuality);
         ++written;
     }
     if (!only.isEmpty())
@@ -106,7 +107,8 @@ int renderAll(const DeckPlan &plan, const ArtRenderer &renderer, const QString &
         const QString source = QString::fromLatin1(picture.source);
         const QByteArray document = plan.pictureDocument(source, picture.logicalSize);
         if (!dumpDir.isEmpty())
-            writeFile(dumpDir + QLatin1Char('/') + QLatin1String(picture.output) + QStringLiteral(".svg"),
+            writeFile(dumpDir + QLatin1Char('/') + QLatin1String(picture.output) +
+                          QStringLiteral(".svg"),
                       document);
         const QImage image = ArtRenderer::renderDocument(
             document, (picture.logicalSize * kPixelScale).toSize(), source,
@@ -117,7 +119,8 @@ int renderAll(const DeckPlan &plan, const ArtRenderer &renderer, const QString &
 
     // Small icons get their own simpler drawing so they stay legible.
     const QByteArray icon = plan.pictureDocument(QString::fromLatin1(kIconSource), kIconSize);
-    const QByteArray smallIcon = plan.pictureDocument(QString::fromLatin1(kIconSmallSource), kIconSize);
+    const QByteArray smallIcon =
+        plan.pictureDocument(QString::fromLatin1(kIconSmallSource), kIconSize);
     writeFile(outDir + QStringLiteral("/sorel-tarot.svg"), icon);
     ++written;
     for (const int pixels : kIconPixels) {
@@ -140,7 +143,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray runtime = QDir::tempPath().toLocal8Bit() + "/artgen-runtime-" + QByteArray::number(getuid());
+        const QByteArray runtime =
+            QDir::tempPath().toLocal8Bit() + "/artgen-runtime-" + QByteArray::number(getuid());
         if (::mkdir(runtime.constData(), 0700) == 0 || errno == EEXIST)
             qputenv("XDG_RUNTIME_DIR", runtime);
     }
@@ -150,14 +154,17 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders the Sorel Tarot deck art."));
     parser.addHelpOption();
-    const QCommandLineOption artDir(QStringLiteral("art-dir"), QStringLiteral("Folder of the SVG sources."),
+    const QCommandLineOption artDir(QStringLiteral("art-dir"),
+                                    QStringLiteral("Folder of the SVG sources."),
                                     QStringLiteral("dir"));
-    const QCommandLineOption outDir(QStringLiteral("out-dir"), QStringLiteral("Folder to write the pictures to."),
+    const QCommandLineOption outDir(QStringLiteral("out-dir"),
+                                    QStringLiteral("Folder to write the pictures to."),
                                     QStringLiteral("dir"));
     const QCommandLineOption sheet(QStringLiteral("contact-sheet"),
                                    QStringLiteral("Write all faces in one grid picture instead."),
                                    QStringLiteral("file"));
-    const QCommandLineOption columns(QStringLiteral("columns"), QStringLiteral("Columns of the contact sheet."),
+    const QCommandLineOption columns(QStringLiteral("columns"),
+                                     QStringLiteral("Columns of the contact sheet."),
                                      QStringLiteral("n"), QStringLiteral("13"));
     const QCommandLineOption only(QStringLiteral("only"),
                                   QStringLiteral("Render only these faces, e.g. 1,5,23-36."),
@@ -187,8 +194,9 @@ int main(int argc, char *argv[])
             std::printf("artgen: wrote %s in %.1f s\n", qPrintable(parser.value(sheet)),
                         timer.elapsed() / 1000.0);
         } else {
-            const int written = renderAll(plan, renderer, parser.value(outDir), parser.value(dump),
-                                          parser.isSet(only) ? parseOnly(parser.value(only)) : QSet<int>());
+            const int written =
+                renderAll(plan, renderer, parser.value(outDir), parser.value(dump),
+                          parser.isSet(only) ? parseOnly(parser.value(only)) : QSet<int>());
             std::printf("artgen: wrote %d pictures to %s in %.1f s\n", written,
                         qPrintable(parser.value(outDir)), timer.elapsed() / 1000.0);
         }

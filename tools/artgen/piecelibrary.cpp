@@ -18,8 +18,8 @@ constexpr int kMaxDepth = 24;
 // Attributes of <piece> that place it rather than being handed on as parameters.
 bool isPlacementAttribute(QStringView name)
 {
-    return name == u"ref" || name == u"x" || name == u"y" || name == u"rotate" || name == u"scale"
-        || name == u"flip" || name == u"transform" || name == u"opacity";
+    return name == u"ref" || name == u"x" || name == u"y" || name == u"rotate" ||
+           name == u"scale" || name == u"flip" || name == u"transform" || name == u"opacity";
 }
 
 // The elements the pictures are drawn with; anything else would be skipped
@@ -27,11 +27,21 @@ bool isPlacementAttribute(QStringView name)
 bool isKnownElement(QStringView name)
 {
     static const QStringList known = {
-        QStringLiteral("svg"),    QStringLiteral("g"),       QStringLiteral("defs"),
-        QStringLiteral("path"),   QStringLiteral("rect"),    QStringLiteral("circle"),
-        QStringLiteral("ellipse"), QStringLiteral("line"),   QStringLiteral("polyline"),
-        QStringLiteral("polygon"), QStringLiteral("linearGradient"), QStringLiteral("radialGradient"),
-        QStringLiteral("stop"),   QStringLiteral("title"),   QStringLiteral("desc"),
+        QStringLiteral("svg"),
+        QStringLiteral("g"),
+        QStringLiteral("defs"),
+        QStringLiteral("path"),
+        QStringLiteral("rect"),
+        QStringLiteral("circle"),
+        QStringLiteral("ellipse"),
+        QStringLiteral("line"),
+        QStringLiteral("polyline"),
+        QStringLiteral("polygon"),
+        QStringLiteral("linearGradient"),
+        QStringLiteral("radialGradient"),
+        QStringLiteral("stop"),
+        QStringLiteral("title"),
+        QStringLiteral("desc"),
         QStringLiteral("text"),
     };
     return known.contains(name);
@@ -47,8 +57,8 @@ double number(const QString &text, const QString &what, const QString &origin, q
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (!ok)
-        throw ArtError(QStringLiteral("%1: %2 is not a number: '%3'")
-                           .arg(where(origin, line), what, text));
+        throw ArtError(
+            QStringLiteral("%1: %2 is not a number: '%3'").arg(where(origin, line), what, text));
     return value;
 }
 
@@ -61,7 +71,8 @@ QString formatNumber(double value)
 
 QString substitute(const QString &text, const Params &params, const QString &origin, qint64 line)
 {
-    static const QRegularExpression placeholder(QStringLiteral(R"(\{\{\s*([A-Za-z][\w-]*)\s*\}\})"));
+    static const QRegularExpression placeholder(
+        QStringLiteral(R"(\{\{\s*([A-Za-z][\w-]*)\s*\}\})"));
     if (!text.contains(QLatin1String("{{")))
         return text;
     QString result;
@@ -72,14 +83,16 @@ QString substitute(const QString &text, const Params &params, const QString &ori
         const QString name = match.captured(1);
         const auto found = params.constFind(name);
         if (found == params.cend())
-            throw ArtError(QStringLiteral("%1: unknown parameter '%2'").arg(where(origin, line), name));
+            throw ArtError(
+                QStringLiteral("%1: unknown parameter '%2'").arg(where(origin, line), name));
         result += QStringView(text).mid(last, match.capturedStart() - last);
         result += *found;
         last = match.capturedEnd();
     }
     result += QStringView(text).mid(last);
     if (result.contains(QLatin1String("{{")))
-        throw ArtError(QStringLiteral("%1: malformed parameter in '%2'").arg(where(origin, line), text));
+        throw ArtError(
+            QStringLiteral("%1: malformed parameter in '%2'").arg(where(origin, line), text));
     return result;
 }
 
@@ -107,8 +120,7 @@ void Expansion::checkReferences() const
                                .arg(where(reference.origin, reference.line), reference.id));
 }
 
-PieceLibrary::PieceLibrary(const QString &artDir)
-    : m_artDir(artDir)
+PieceLibrary::PieceLibrary(const QString &artDir) : m_artDir(artDir)
 {
     const QDir dir(artDir + QStringLiteral("/pieces"));
     if (!dir.exists())
@@ -141,8 +153,8 @@ PieceLibrary::PieceLibrary(const QString &artDir)
             }
         }
         if (reader.hasError())
-            throw ArtError(QStringLiteral("%1: %2")
-                               .arg(where(relative, reader.lineNumber()), reader.errorString()));
+            throw ArtError(QStringLiteral("%1: %2").arg(where(relative, reader.lineNumber()),
+                                                        reader.errorString()));
         m_pieces.insert(QFileInfo(fileName).completeBaseName(), piece);
     }
 }
@@ -187,8 +199,8 @@ void PieceLibrary::expandDocument(const QByteArray &markup, const QString &origi
                                   const Params &params, Context &context, int depth) const
 {
     if (depth > kMaxDepth)
-        throw ArtError(QStringLiteral("%1: pieces nested too deeply (a piece refers to itself?)")
-                           .arg(origin));
+        throw ArtError(
+            QStringLiteral("%1: pieces nested too deeply (a piece refers to itself?)").arg(origin));
     QXmlStreamReader reader(markup);
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
@@ -196,12 +208,12 @@ void PieceLibrary::expandDocument(const QByteArray &markup, const QString &origi
             expandChildren(reader, context, origin, params, depth);
     }
     if (reader.hasError())
-        throw ArtError(QStringLiteral("%1: %2")
-                           .arg(where(origin, reader.lineNumber()), reader.errorString()));
+        throw ArtError(
+            QStringLiteral("%1: %2").arg(where(origin, reader.lineNumber()), reader.errorString()));
 }
 
-void PieceLibrary::expandChildren(QXmlStreamReader &reader, Context &context,
-                                  const QString &origin, const Params &params, int depth) const
+void PieceLibrary::expandChildren(QXmlStreamReader &reader, Context &context, const QString &origin,
+                                  const Params &params, int depth) const
 {
     QXmlStreamWriter &writer = context.writer;
     while (!reader.atEnd()) {
@@ -224,7 +236,8 @@ void PieceLibrary::expandChildren(QXmlStreamReader &reader, Context &context,
             writer.writeStartElement(reader.qualifiedName().toString());
             const auto attributes = reader.attributes();
             for (const auto &attribute : attributes) {
-                const QString value = substitute(attribute.value().toString(), params, origin, line);
+                const QString value =
+                    substitute(attribute.value().toString(), params, origin, line);
                 if (attribute.qualifiedName() == u"id")
                     context.expansion.define(value, origin, line);
                 else
@@ -241,8 +254,8 @@ void PieceLibrary::expandChildren(QXmlStreamReader &reader, Context &context,
     // A reader error ends every level at once; expandDocument reports it.
 }
 
-void PieceLibrary::expandPiece(QXmlStreamReader &reader, Context &context,
-                               const QString &origin, const Params &params, int depth) const
+void PieceLibrary::expandPiece(QXmlStreamReader &reader, Context &context, const QString &origin,
+                               const Params &params, int depth) const
 {
     QXmlStreamWriter &writer = context.writer;
     const qint64 line = reader.lineNumber();
@@ -266,8 +279,10 @@ void PieceLibrary::expandPiece(QXmlStreamReader &reader, Context &context,
     const QString y = value("y");
     if (!x.isEmpty() || !y.isEmpty())
         transform << QStringLiteral("translate(%1,%2)")
-                         .arg(formatNumber(x.isEmpty() ? 0 : number(x, QStringLiteral("x"), origin, line)),
-                              formatNumber(y.isEmpty() ? 0 : number(y, QStringLiteral("y"), origin, line)));
+                         .arg(formatNumber(
+                                  x.isEmpty() ? 0 : number(x, QStringLiteral("x"), origin, line)),
+                              formatNumber(
+                                  y.isEmpty() ? 0 : number(y, QStringLiteral("y"), origin, line)));
     const QString rotate = value("rotate");
     if (!rotate.isEmpty())
         transform << QStringLiteral("rotate(%1)")

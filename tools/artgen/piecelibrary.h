@@ -26,17 +26,15 @@ using Params = QHash<QString, QString>;
 
 // Collects what one composed document defines and refers to, so that a
 // reference to a missing gradient is reported at the file that made it.
-class Expansion
-{
-public:
+class Expansion {
+  public:
     void define(const QString &id, const QString &origin, qint64 line);
     void refer(const QString &value, const QString &origin, qint64 line);
     // Throws when something was referred to but never defined.
     void checkReferences() const;
 
-private:
-    struct Reference
-    {
+  private:
+    struct Reference {
         QString id;
         QString origin;
         qint64 line;
@@ -45,14 +43,14 @@ private:
     QList<Reference> m_references;
 };
 
-class PieceLibrary
-{
-public:
+class PieceLibrary {
+  public:
     // Reads and checks every pieces/*.svg below artDir.
     explicit PieceLibrary(const QString &artDir);
 
     // Expands the children of a source file's root element.
-    QByteArray expandFile(const QString &relativePath, const Params &params, Expansion &expansion) const;
+    QByteArray expandFile(const QString &relativePath, const Params &params,
+                          Expansion &expansion) const;
 
     // Expands a fragment of markup (elements only, no root needed).
     QByteArray expandFragment(const QByteArray &markup, const QString &origin, const Params &params,
@@ -65,16 +63,14 @@ public:
 
     bool hasPiece(const QString &name) const { return m_pieces.contains(name); }
 
-private:
-    struct Piece
-    {
+  private:
+    struct Piece {
         QString file;
         QByteArray markup;
         Params defaults;
     };
 
-    struct Context
-    {
+    struct Context {
         QXmlStreamWriter &writer;
         Expansion &expansion;
     };

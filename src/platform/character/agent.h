@@ -9,7 +9,7 @@ namespace sorel {
 
 // One loaded character of the agent component: the figure on screen and her voice.
 class AgentCharacter {
-public:
+  public:
     virtual ~AgentCharacter() = default;
 
     virtual void setLanguageID(int languageId) = 0;
@@ -29,7 +29,7 @@ public:
 // The component shared by the whole program. Every window that loads the same character gets
 // the same figure; it stays while any window holds it loaded.
 class AgentServer {
-public:
+  public:
     virtual ~AgentServer() = default;
 
     // `file` is a bare name looked up in the component's own character folder. Returns null
@@ -40,7 +40,7 @@ public:
 // Used when no character component is installed: every load fails, so each window runs on
 // without a character.
 class UnavailableAgentServer : public AgentServer {
-public:
+  public:
     std::shared_ptr<AgentCharacter> load(const QString &, const QString &) override
     {
         return nullptr;
@@ -50,7 +50,7 @@ public:
 // A window's reference to a loaded character. Empty when loading failed; every operation on an
 // empty reference does nothing, so callers never need to check.
 class CharacterRef {
-public:
+  public:
     CharacterRef() = default;
     explicit CharacterRef(std::shared_ptr<AgentCharacter> character)
         : m_character(std::move(character))
@@ -97,14 +97,14 @@ public:
             m_character->stop();
     }
 
-private:
+  private:
     std::shared_ptr<AgentCharacter> m_character;
 };
 
 // The agent control a window carries (its `Agent1`): the window's own hold on the characters
 // it has loaded. Destroying the control lets go of them.
 class Agent {
-public:
+  public:
     explicit Agent(AgentServer &server) : m_server(server) {}
 
     // Returns false when the character could not be loaded; the window then goes on without it.
@@ -112,7 +112,7 @@ public:
     CharacterRef item(const QString &id) const;
     void unloadAll() { m_loaded.clear(); }
 
-private:
+  private:
     AgentServer &m_server;
     std::map<QString, std::shared_ptr<AgentCharacter>> m_loaded;
 };

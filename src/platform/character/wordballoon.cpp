@@ -99,8 +99,7 @@ void WordBalloon::layOut()
     m_layout.endLayout();
 
     const int lines = std::max(1, m_layout.lineCount());
-    const int lineHeight =
-        m_layout.lineCount() ? int(std::ceil(m_layout.lineAt(0).height())) : 1;
+    const int lineHeight = m_layout.lineCount() ? int(std::ceil(m_layout.lineAt(0).height())) : 1;
     m_visibleLines = std::min(lines, kMaxLines);
     m_textSize = QSize(int(std::ceil(width)), m_visibleLines * lineHeight);
 }

@@ -11,16 +11,16 @@ namespace sorel {
 // through its own shut-down. Only one may exist at a time.
 class QuitSignals : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit QuitSignals(QObject *parent = nullptr);
     ~QuitSignals() override;
 
     bool isWatching() const { return m_notifier != nullptr; }
 
-signals:
+  signals:
     void quitRequested(int signalNumber);
 
-private:
+  private:
     void readSignal();
 
     QSocketNotifier *m_notifier = nullptr;

@@ -39,14 +39,14 @@ qint32 MediaControl::query(const QString &command)
 }
 
 QString MediaControl::open(QWidget *window, const QString &alias, const QString &fileName,
-                                     const QString &deviceType)
+                           const QString &deviceType)
 {
     const quintptr handle = window ? window->effectiveWinId() : 0;
     return send(openCommand(shortPathName(fileName), deviceType, alias, handle));
 }
 
 std::pair<QString, QString> MediaControl::rangeOf(const QString &alias, const QString &start,
-                                                      const QString &end)
+                                                  const QString &end)
 {
     return {start.isEmpty() ? QStringLiteral("0") : start,
             end.isEmpty() ? QString::number(lengthInFrames(alias)) : end};
@@ -66,7 +66,7 @@ QString MediaControl::play(const QString &alias, const QString &start, const QSt
 }
 
 bool MediaControl::setRepeat(QWidget *window, const QString &alias, const QString &start,
-                                    const QString &end, bool on)
+                             const QString &end, bool on)
 {
     const auto [from, to] = rangeOf(alias, start, end);
     m_repeatFrom = wholeNumber(from);

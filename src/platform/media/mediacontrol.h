@@ -36,14 +36,14 @@ class MediaControl {
     // Opens `fileName` under `alias` as a child of `window` (its native handle when it has one,
     // else 0; audio shows no window, so this only travels in the command).
     QString open(QWidget *window, const QString &alias, const QString &fileName,
-                       const QString &deviceType);
+                 const QString &deviceType);
     // Plays from `start` to `end` (frames as decimal text); an empty start is the beginning,
     // an empty end the track's length. Playing the watched alias also moves the watch's range.
     QString play(const QString &alias, const QString &start = {}, const QString &end = {});
     // Sets the watch's range and window; on watches `alias` with a timer on `window`, off ends
     // the watch and the timer on `window`. Returns whether the timer could be set or ended.
-    bool setRepeat(QWidget *window, const QString &alias, const QString &start,
-                      const QString &end, bool on);
+    bool setRepeat(QWidget *window, const QString &alias, const QString &start, const QString &end,
+                   bool on);
     QString stop(const QString &alias);
     // Closing the watched alias also ends the watch's timer, but only when the close succeeded.
     QString close(const QString &alias);

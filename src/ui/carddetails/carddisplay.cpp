@@ -9,8 +9,7 @@
 namespace sorel {
 
 CardDisplay::CardDisplay(ReadingState &state, const Content &content,
-                         std::function<CardDetailBoxes()> boxes,
-                         std::function<void()> beforeHeader)
+                         std::function<CardDetailBoxes()> boxes, std::function<void()> beforeHeader)
     : m_state(state), m_content(content), m_boxes(std::move(boxes)),
       m_beforeHeader(std::move(beforeHeader))
 {

@@ -27,9 +27,9 @@ struct CardDetailBoxes {
 // runs before every header is written (the large layout silences the character and shows its
 // detail boxes then).
 class CardDisplay {
-public:
-    CardDisplay(ReadingState &state, const Content &content,
-                std::function<CardDetailBoxes()> boxes, std::function<void()> beforeHeader = {});
+  public:
+    CardDisplay(ReadingState &state, const Content &content, std::function<CardDetailBoxes()> boxes,
+                std::function<void()> beforeHeader = {});
 
     // A laid card just turned: everything its position gives it.
     void showTurnedCard(int slot) const;
@@ -43,7 +43,7 @@ public:
     void showInterpretation() const;
     void showGeneralInterpretation() const;
 
-private:
+  private:
     ReadingState &m_state;
     const Content &m_content;
     std::function<CardDetailBoxes()> m_boxes;

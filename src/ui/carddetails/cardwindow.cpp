@@ -20,7 +20,7 @@ constexpr double kTitleTwips = 345;
 
 CardWindow::CardWindow(Shell &shell, QWidget *owner)
     : ClickClosedWindow(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
+                                   Qt::WindowCloseButtonHint),
       m_shell(shell), m_agent1(shell.agents())
 {
     describe(this, QStringLiteral("Form5"), QStringLiteral("Card"),
@@ -51,19 +51,19 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
         return b;
     };
     m_cardLabel = box(QStringLiteral("Text3"), QStringLiteral("Card name"), 120, 480, 5175, 495,
-                colours::lightOrange,
-                designFont(QStringLiteral("Times New Roman"), 15.75, true, true), false);
+                      colours::lightOrange,
+                      designFont(QStringLiteral("Times New Roman"), 15.75, true, true), false);
     m_alias = box(QStringLiteral("Text6"), QStringLiteral("Also known as"), 120, 1080, 5175, 495,
-                colours::lightOrange,
-                designFont(QStringLiteral("Times New Roman"), 14.25, true, true), false);
-    m_positiveLine = box(QStringLiteral("Text4"), QStringLiteral("Positive attributes"), 120, 1800, 5175,
-                855, colours::red, sansBold, true);
-    m_reversedLine = box(QStringLiteral("Text7"), QStringLiteral("Reversed attributes"), 120, 2640, 5175,
-                855, colours::red, sansBold, true);
-    m_positionHeading = box(QStringLiteral("Text2"), QStringLiteral("Meaning of the position"), 120, 3600,
-                5175, 615, colours::lightOrange, sansBold, true);
-    m_interpretation = box(QStringLiteral("Text5"), QStringLiteral("Interpretation"), 120, 4320, 5175, 1815,
-                colours::white, sansBold, true);
+                  colours::lightOrange,
+                  designFont(QStringLiteral("Times New Roman"), 14.25, true, true), false);
+    m_positiveLine = box(QStringLiteral("Text4"), QStringLiteral("Positive attributes"), 120, 1800,
+                         5175, 855, colours::red, sansBold, true);
+    m_reversedLine = box(QStringLiteral("Text7"), QStringLiteral("Reversed attributes"), 120, 2640,
+                         5175, 855, colours::red, sansBold, true);
+    m_positionHeading = box(QStringLiteral("Text2"), QStringLiteral("Meaning of the position"), 120,
+                            3600, 5175, 615, colours::lightOrange, sansBold, true);
+    m_interpretation = box(QStringLiteral("Text5"), QStringLiteral("Interpretation"), 120, 4320,
+                           5175, 1815, colours::white, sansBold, true);
 
     m_picture = new PictureBox(this);
     describe(m_picture, QStringLiteral("Picture5"), QStringLiteral("Card picture"),
@@ -80,12 +80,12 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
         b->setGeometry(g.rect(kTwips, l, t, w, 375));
         return b;
     };
-    m_quietButton = button(QStringLiteral("Command1"), QStringLiteral("Mireva Quiet"), 5400, 5520, 1215,
-                      QStringLiteral("Stop Mireva's speech"));
-    m_readButton = button(QStringLiteral("Command2"), QStringLiteral("Mireva Read"), 6720, 5520, 1215,
-                      QStringLiteral("Mireva reads this card aloud"));
-    m_yesNoButton = button(QStringLiteral("Command3"), QStringLiteral("Ask a Yes / No Question"), 5400,
-                      6000, 2535, QStringLiteral("Mireva answers a yes or no question"));
+    m_quietButton = button(QStringLiteral("Command1"), QStringLiteral("Mireva Quiet"), 5400, 5520,
+                           1215, QStringLiteral("Stop Mireva's speech"));
+    m_readButton = button(QStringLiteral("Command2"), QStringLiteral("Mireva Read"), 6720, 5520,
+                          1215, QStringLiteral("Mireva reads this card aloud"));
+    m_yesNoButton = button(QStringLiteral("Command3"), QStringLiteral("Ask a Yes / No Question"),
+                           5400, 6000, 2535, QStringLiteral("Mireva answers a yes or no question"));
 
     connect(m_quietButton, &QPushButton::clicked, this, &CardWindow::quietClicked);
     connect(m_readButton, &QPushButton::clicked, this, &CardWindow::readClicked);
@@ -97,8 +97,8 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
 
 CardDetailBoxes CardWindow::detailBoxes() const
 {
-    return {m_picture,         m_cardLabel,        m_alias,         m_positiveLine,
-            m_reversedLine,    m_positionHeading,  m_interpretation};
+    return {m_picture,      m_cardLabel,       m_alias,         m_positiveLine,
+            m_reversedLine, m_positionHeading, m_interpretation};
 }
 
 void CardWindow::placeAndLoadCharacter()

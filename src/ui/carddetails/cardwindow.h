@@ -15,11 +15,11 @@ class PictureBox;
 class TextBox;
 
 // The card window of the small layout: the details of the card on show. The main window
-// writes into its detail boxes and hears of its buttons; the window itself only places itself, loads its own
-// character, turns the picture over on a click and closes on a click.
+// writes into its detail boxes and hears of its buttons; the window itself only places itself,
+// loads its own character, turns the picture over on a click and closes on a click.
 class CardWindow : public ClickClosedWindow {
     Q_OBJECT
-public:
+  public:
     // `owner` is the main window: the card window stays in front of it.
     CardWindow(Shell &shell, QWidget *owner);
 
@@ -30,7 +30,7 @@ public:
 
     void stopCharacter() { m_characterRef.stop(); }
 
-signals:
+  signals:
     void pictureClicked();
     void quietClicked();
     void readClicked();
@@ -38,21 +38,21 @@ signals:
     // Emitted before the window goes, so the main window can enable its buttons.
     void closing();
 
-protected:
+  protected:
     // Every way of closing (a click on the background or a text box, the close box) stops the
     // character, lets the main window enable its buttons again and unloads the window.
     void closeEvent(QCloseEvent *event) override;
 
-private:
-    TextBox *m_cardLabel = nullptr; // label
-    TextBox *m_alias = nullptr; // alias
-    TextBox *m_positiveLine = nullptr; // positive attributes
-    TextBox *m_reversedLine = nullptr; // reversed attributes
+  private:
+    TextBox *m_cardLabel = nullptr;       // label
+    TextBox *m_alias = nullptr;           // alias
+    TextBox *m_positiveLine = nullptr;    // positive attributes
+    TextBox *m_reversedLine = nullptr;    // reversed attributes
     TextBox *m_positionHeading = nullptr; // position heading
-    TextBox *m_interpretation = nullptr; // interpretation
+    TextBox *m_interpretation = nullptr;  // interpretation
     PictureBox *m_picture = nullptr;
     QPushButton *m_quietButton = nullptr; // Mireva Quiet
-    QPushButton *m_readButton = nullptr; // Mireva Read
+    QPushButton *m_readButton = nullptr;  // Mireva Read
     QPushButton *m_yesNoButton = nullptr; // Ask a Yes / No Question
 
     void placeAndLoadCharacter();

@@ -1,19 +1,19 @@
 #include "largemainwindow.h"
 
 #include "content.h"
-#include "mirevawords.h"
-#include "programmenus.h"
 #include "controls.h"
+#include "mirevawords.h"
 #include "picturefile.h"
+#include "programmenus.h"
 #include "reading.h"
 #include "shell.h"
 #include "windowsystem.h"
 
+#include "cardwindow.h"
+#include "musicplayer.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include "cardwindow.h"
-#include "musicplayer.h"
 
 namespace sorel {
 
@@ -87,37 +87,40 @@ void LargeMainWindow::createControls()
     m_cardPicture->setGeometry(place(6240, 3960, 2655, 4335));
     m_cardPicture->setPictureScale(2.0);
 
-    m_shuffleButton = button(QStringLiteral("Command19"), QStringLiteral("Shuffle and Lay Cards"), 6480,
-                       3120, QStringLiteral("Shuffle the deck and lay the cards of the spread"));
-    m_reversedLine = detailBox(QStringLiteral("Text7"), 240, 9360, 14895, 375, colours::red, sansBold,
-                      QStringLiteral("Reversed attributes"));
-    m_interpretation = detailBox(QStringLiteral("Text5"), 240, 10080, 14895, 735, colours::white, sansBold,
-                      QStringLiteral("Interpretation"));
+    m_shuffleButton =
+        button(QStringLiteral("Command19"), QStringLiteral("Shuffle and Lay Cards"), 6480, 3120,
+               QStringLiteral("Shuffle the deck and lay the cards of the spread"));
+    m_reversedLine = detailBox(QStringLiteral("Text7"), 240, 9360, 14895, 375, colours::red,
+                               sansBold, QStringLiteral("Reversed attributes"));
+    m_interpretation = detailBox(QStringLiteral("Text5"), 240, 10080, 14895, 735, colours::white,
+                                 sansBold, QStringLiteral("Interpretation"));
     m_interpretation->setMultiLine(true);
-    m_positiveLine = detailBox(QStringLiteral("Text4"), 240, 9120, 14895, 375, colours::red, sansBold,
-                      QStringLiteral("Positive attributes"));
+    m_positiveLine = detailBox(QStringLiteral("Text4"), 240, 9120, 14895, 375, colours::red,
+                               sansBold, QStringLiteral("Positive attributes"));
     m_cardLabel = detailBox(QStringLiteral("Text3"), 240, 8520, 15015, 375, colours::lightOrange,
-                      titleFont, QStringLiteral("Card name"));
-    m_positionHeading = detailBox(QStringLiteral("Text2"), 240, 9720, 14895, 375, colours::lightOrange,
-                      sansBold, QStringLiteral("Meaning of the position"));
+                            titleFont, QStringLiteral("Card name"));
+    m_positionHeading =
+        detailBox(QStringLiteral("Text2"), 240, 9720, 14895, 375, colours::lightOrange, sansBold,
+                  QStringLiteral("Meaning of the position"));
     m_playMusicButton = button(QStringLiteral("Command5"), QStringLiteral("Play Music"), 6480, 240,
-                      QStringLiteral("Play the background music"));
+                               QStringLiteral("Play the background music"));
 
     m_opinion = new TextBox(w);
     describe(m_opinion, QStringLiteral("Text20"), QStringLiteral("Mireva's opinion"));
     m_opinion->setGeometry(place(0, 7440, 255, 285));
     m_opinion->hide();
 
-    m_answerButton = button(QStringLiteral("Command4"), QStringLiteral("Mireva's Opinion"), 6480, 1680,
-                      QStringLiteral("Mireva answers the question you are thinking of"));
-    m_quietButton = button(QStringLiteral("Command3"), QStringLiteral("Music and Speech Off"), 6480, 960,
-                      QStringLiteral("Stop the music and Mireva's speech"));
-    m_readCardButton = button(QStringLiteral("Command2"), QStringLiteral("Mireva Reads Card"), 6480, 2400,
-                      QStringLiteral("Mireva reads the card on show aloud"));
-    m_readTextButton = button(QStringLiteral("Command1"), QStringLiteral("Mireva Reads Text"), 6480, 2400,
-                      QStringLiteral("Mireva reads your question aloud"));
+    m_answerButton =
+        button(QStringLiteral("Command4"), QStringLiteral("Mireva's Opinion"), 6480, 1680,
+               QStringLiteral("Mireva answers the question you are thinking of"));
+    m_quietButton = button(QStringLiteral("Command3"), QStringLiteral("Music and Speech Off"), 6480,
+                           960, QStringLiteral("Stop the music and Mireva's speech"));
+    m_readCardButton = button(QStringLiteral("Command2"), QStringLiteral("Mireva Reads Card"), 6480,
+                              2400, QStringLiteral("Mireva reads the card on show aloud"));
+    m_readTextButton = button(QStringLiteral("Command1"), QStringLiteral("Mireva Reads Text"), 6480,
+                              2400, QStringLiteral("Mireva reads your question aloud"));
     m_endButton = button(QStringLiteral("Command20"), QStringLiteral("End Reading"), 6480, 3120,
-                       QStringLiteral("Clear the table for a new reading"));
+                         QStringLiteral("Clear the table for a new reading"));
 
     m_deckChoiceBox = new PictureBox(w);
     describe(m_deckChoiceBox, QStringLiteral("Picture1"), QStringLiteral("Deck choice"));
@@ -163,11 +166,12 @@ void LargeMainWindow::createControls()
         label->setGeometry(place(120, t, 5535, 375));
         return label;
     };
-    m_shufflePrompt = prompt(QStringLiteral("Label24"),
-                     QStringLiteral("     2.  Press the Shuffle Command Button when ready."), 5400);
-    m_thinkPrompt = prompt(QStringLiteral("Label23"),
-                     QStringLiteral("     1.  Think about your question or horoscope time frame."),
-                     4680);
+    m_shufflePrompt =
+        prompt(QStringLiteral("Label24"),
+               QStringLiteral("     2.  Press the Shuffle Command Button when ready."), 5400);
+    m_thinkPrompt =
+        prompt(QStringLiteral("Label23"),
+               QStringLiteral("     1.  Think about your question or horoscope time frame."), 4680);
 
     m_spreadTitle = new ClickLabel(QStringLiteral("Celtic Cross"), w);
     describe(m_spreadTitle, QStringLiteral("Label16"), QStringLiteral("Spread"),
@@ -191,7 +195,8 @@ void LargeMainWindow::createControls()
         m_positionLabels[i] = label;
     }
 
-    m_turnPrompt = new ClickLabel(QStringLiteral("Mouse click the Tarot card you would like to read."), w);
+    m_turnPrompt =
+        new ClickLabel(QStringLiteral("Mouse click the Tarot card you would like to read."), w);
     describe(m_turnPrompt, QStringLiteral("Label15"), m_turnPrompt->text());
     m_turnPrompt->setFont(designFont(QStringLiteral("Arial"), 9.75, true));
     m_turnPrompt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -225,9 +230,11 @@ void LargeMainWindow::createControls()
     connectAudio();
     connectSpeech();
 
-    std::vector<QWidget *> order = {m_cardPicture, m_shuffleButton, m_reversedLine,   m_interpretation,    m_positiveLine,    m_cardLabel,
-                                    m_positionHeading,    m_playMusicButton,  m_opinion,  m_answerButton, m_quietButton, m_readCardButton,
-                                    m_readTextButton, m_endButton, m_deckChoiceBox, m_spreadChoiceBox, m_questionPanel, m_spreadTitle};
+    std::vector<QWidget *> order = {
+        m_cardPicture,     m_shuffleButton,   m_reversedLine,    m_interpretation, m_positiveLine,
+        m_cardLabel,       m_positionHeading, m_playMusicButton, m_opinion,        m_answerButton,
+        m_quietButton,     m_readCardButton,  m_readTextButton,  m_endButton,      m_deckChoiceBox,
+        m_spreadChoiceBox, m_questionPanel,   m_spreadTitle};
     for (ClickLabel *label : m_positionLabels)
         order.push_back(label);
     order.push_back(m_turnPrompt);
@@ -277,13 +284,15 @@ namespace sorel {
 
 CardDetailBoxes LargeMainWindow::detailBoxes()
 {
-    return {m_cardPicture, m_cardLabel, nullptr, m_positiveLine, m_reversedLine, m_positionHeading, m_interpretation};
+    return {m_cardPicture,  m_cardLabel,       nullptr,         m_positiveLine,
+            m_reversedLine, m_positionHeading, m_interpretation};
 }
 
 void LargeMainWindow::prepareHeader()
 {
     m_characterRef.stop();
-    for (TextBox *box : {m_positionHeading, m_cardLabel, m_positiveLine, m_interpretation, m_reversedLine})
+    for (TextBox *box :
+         {m_positionHeading, m_cardLabel, m_positiveLine, m_interpretation, m_reversedLine})
         box->show();
 }
 
@@ -340,7 +349,8 @@ void LargeMainWindow::clearTable()
     MainWindow::clearTable();
     for (ClickLabel *label : m_positionLabels)
         label->hide();
-    for (TextBox *box : {m_positionHeading, m_cardLabel, m_positiveLine, m_interpretation, m_reversedLine})
+    for (TextBox *box :
+         {m_positionHeading, m_cardLabel, m_positiveLine, m_interpretation, m_reversedLine})
         box->hide();
 }
 
@@ -355,7 +365,6 @@ void LargeMainWindow::endReading()
 }
 
 // Music and the Audio Control marks.
-
 
 void LargeMainWindow::setAudioState(bool musicOn, bool mirevaOn)
 {
@@ -410,13 +419,13 @@ void LargeMainWindow::connectAudio()
 
 // Mireva reading aloud and giving her opinion.
 
-
 void LargeMainWindow::readCard()
 {
     stopMusic();
     setAudioState(false, true);
     if (!m_cardLabel->isHidden()) {
-        const mireva::ShownCard shown{m_positionHeading->toPlainText(), m_cardLabel->toPlainText(),
+        const mireva::ShownCard shown{m_positionHeading->toPlainText(),
+                                      m_cardLabel->toPlainText(),
                                       QString(),
                                       m_positiveLine->toPlainText(),
                                       m_reversedLine->toPlainText(),

@@ -15,7 +15,7 @@ class TextBox;
 // in one maximised window.
 class LargeMainWindow : public MainWindow {
     Q_OBJECT
-public:
+  public:
     explicit LargeMainWindow(Shell &shell);
 
     void setDefaults() override;
@@ -33,8 +33,7 @@ public:
     void readCard();
     void giveOpinion();
 
-
-protected:
+  protected:
     void onBackgroundClick() override;
     void onBackgroundDoubleClick() override;
     void clearCardPicture() override;
@@ -43,7 +42,7 @@ protected:
     void laySlot(int slot, const SpreadPlace &place) override;
     void showSpreadTitle(const QString &title) override;
 
-private:
+  private:
     PictureBox *m_cardPicture = nullptr;
     TextBox *m_reversedLine = nullptr;
     TextBox *m_interpretation = nullptr;

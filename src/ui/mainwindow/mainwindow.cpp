@@ -1,25 +1,25 @@
 #include "mainwindow.h"
 
 #include "content.h"
-#include "programmenus.h"
 #include "controls.h"
+#include "programmenus.h"
 #include "shell.h"
 
-#include <QCloseEvent>
 #include "cardwindow.h"
-#include <QPushButton>
 #include "printersink.h"
 #include "reading.h"
 #include "readingprinter.h"
 #include <QAction>
+#include <QCloseEvent>
+#include <QPushButton>
 
 namespace sorel {
 
 MainWindow::MainWindow(Shell &shell, bool large)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_shell(shell), m_large(large), m_scale(large ? kLargeWindowScale : kSmallWindowScale),
-      m_cardDisplay(m_state, content(), [this] { return detailBoxes(); },
-                    [this] { prepareHeader(); }),
+      m_cardDisplay(
+          m_state, content(), [this] { return detailBoxes(); }, [this] { prepareHeader(); }),
       m_agent1(shell.agents())
 {
     m_surface = new Surface(this);
@@ -108,7 +108,8 @@ void MainWindow::connectTable()
         if (i > 0)
             setTabOrder(m_laidCards[i - 1], m_laidCards[i]);
         connect(m_laidCards[i], &PictureBox::clicked, this, [this, slot] { slotClicked(slot); });
-        connect(m_positionLabels[i], &ClickLabel::clicked, this, [this, slot] { slotClicked(slot); });
+        connect(m_positionLabels[i], &ClickLabel::clicked, this,
+                [this, slot] { slotClicked(slot); });
     }
     connect(m_shuffleButton, &QPushButton::clicked, this, &MainWindow::shuffleAndLay);
     connect(m_endButton, &QPushButton::clicked, this, &MainWindow::endReading);

@@ -33,7 +33,7 @@ struct SpreadPlace;
 // own controls and runs its own copies of the procedures.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     ~MainWindow() override;
 
     bool isLargeLayout() const { return m_large; }
@@ -54,9 +54,9 @@ public:
     void layTable();
     // Hides the laid cards and brings back the shuffle button.
     virtual void clearTable();
-    virtual void shuffleAndLay() = 0;   // "Shuffle and Lay Cards"
+    virtual void shuffleAndLay() = 0;       // "Shuffle and Lay Cards"
     virtual void slotClicked(int slot) = 0; // a laid card or its label
-    virtual void endReading() = 0;      // "End Reading"
+    virtual void endReading() = 0;          // "End Reading"
     void chooseSpread(int spreadCode);
     void chooseDeck(DeckMode mode);
     // A card looked up from the Cards menu.
@@ -84,7 +84,7 @@ public:
     const std::array<PictureBox *, 13> &laidCards() const { return m_laidCards; }
     const std::array<ClickLabel *, 13> &positionLabels() const { return m_positionLabels; }
 
-protected:
+  protected:
     MainWindow(Shell &shell, bool large);
 
     QRect place(double left, double top, double width, double height) const;
@@ -147,7 +147,7 @@ protected:
     QPushButton *m_quietButton = nullptr;
     QPushButton *m_answerButton = nullptr;
     QPushButton *m_shuffleButton = nullptr; // "Shuffle and Lay Cards"
-    QPushButton *m_endButton = nullptr; // "End Reading"
+    QPushButton *m_endButton = nullptr;     // "End Reading"
     // Laid cards and their position labels, by position 1..13 (index 0 is position 1).
     std::array<PictureBox *, 13> m_laidCards{};
     std::array<ClickLabel *, 13> m_positionLabels{};

@@ -43,17 +43,21 @@ constexpr CardItem kMajorItems[] = {
 };
 // Each suit's items: its King has the suit's first number, the others follow as offsets.
 constexpr std::pair<const char *, int> kSuitRanks[] = {
-    {QT_TR_NOOP("King"), 0},   {QT_TR_NOOP("Queen"), 1}, {QT_TR_NOOP("Knight"), 2}, {QT_TR_NOOP("Page"), 3},  {QT_TR_NOOP("Ten"), 13},  {QT_TR_NOOP("Nine"), 12},
-    {QT_TR_NOOP("Eight"), 11}, {QT_TR_NOOP("Seven"), 10}, {QT_TR_NOOP("Six"), 9},   {QT_TR_NOOP("Five"), 8},  {QT_TR_NOOP("Four"), 7},  {QT_TR_NOOP("Three"), 6},
+    {QT_TR_NOOP("King"), 0},   {QT_TR_NOOP("Queen"), 1},  {QT_TR_NOOP("Knight"), 2},
+    {QT_TR_NOOP("Page"), 3},   {QT_TR_NOOP("Ten"), 13},   {QT_TR_NOOP("Nine"), 12},
+    {QT_TR_NOOP("Eight"), 11}, {QT_TR_NOOP("Seven"), 10}, {QT_TR_NOOP("Six"), 9},
+    {QT_TR_NOOP("Five"), 8},   {QT_TR_NOOP("Four"), 7},   {QT_TR_NOOP("Three"), 6},
     {QT_TR_NOOP("Two"), 5},    {QT_TR_NOOP("Ace"), 4}};
-constexpr CardItem kSuits[] = {
-    {"B", QT_TR_NOOP("Batons"), 23}, {"C", QT_TR_NOOP("Cups"), 37}, {"S", QT_TR_NOOP("Swords"), 51}, {"P", QT_TR_NOOP("Pentacles"), 65}};
+constexpr CardItem kSuits[] = {{"B", QT_TR_NOOP("Batons"), 23},
+                               {"C", QT_TR_NOOP("Cups"), 37},
+                               {"S", QT_TR_NOOP("Swords"), 51},
+                               {"P", QT_TR_NOOP("Pentacles"), 65}};
 
 // The Card Spreads menu's order; captions and codes come with the spreads' content.
 constexpr const char *kSpreadMenuOrder[] = {
-    "Star_Spread",      "Celtic_Cross",        "French_Cross", "Daily_Horoscope",
-    "Weekly_Horoscope", "Question_Answers",    "Planetary_Spread", "Consequences_Spread",
-    "ThreePPF",         "NinePPF",             "Zodiac_Spread"};
+    "Star_Spread",      "Celtic_Cross",     "French_Cross",     "Daily_Horoscope",
+    "Weekly_Horoscope", "Question_Answers", "Planetary_Spread", "Consequences_Spread",
+    "ThreePPF",         "NinePPF",          "Zodiac_Spread"};
 
 QFont menuFont()
 {
@@ -73,33 +77,32 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     bar->setFont(menuFont());
 
     QMenu *file = addMenu(nullptr, QStringLiteral("File"), tr("     File        "));
-    connect(addItem(file, QStringLiteral("Credits"), tr("Credits"),
-                    tr("Who made this program")),
+    connect(addItem(file, QStringLiteral("Credits"), tr("Credits"), tr("Who made this program")),
             &QAction::triggered, this, [this] { emit informationChosen(QStringLiteral("GD2")); });
     QMenu *cursor = addMenu(file, QStringLiteral("Cursor"), tr("Cursor"));
     const std::tuple<const char *, const char *, const char *, PointerChoice> pointers[] = {
-        {"Lace_Cursor", QT_TR_NOOP("Lace Cursor"), QT_TR_NOOP("Use the animated lace pointer"), PointerChoice::Lace},
-        {"Blue_Cursor", QT_TR_NOOP("Blue Cursor"), QT_TR_NOOP("Use the animated blue pointer"), PointerChoice::Blue},
-        {"Normal_Cursor", QT_TR_NOOP("Normal Cursor"), QT_TR_NOOP("Use the plain arrow pointer"), PointerChoice::Normal}};
+        {"Lace_Cursor", QT_TR_NOOP("Lace Cursor"), QT_TR_NOOP("Use the animated lace pointer"),
+         PointerChoice::Lace},
+        {"Blue_Cursor", QT_TR_NOOP("Blue Cursor"), QT_TR_NOOP("Use the animated blue pointer"),
+         PointerChoice::Blue},
+        {"Normal_Cursor", QT_TR_NOOP("Normal Cursor"), QT_TR_NOOP("Use the plain arrow pointer"),
+         PointerChoice::Normal}};
     for (const auto &[name, caption, description, pointer] : pointers)
-        connect(addItem(cursor, QString::fromLatin1(name), tr(caption),
-                        tr(description)),
+        connect(addItem(cursor, QString::fromLatin1(name), tr(caption), tr(description)),
                 &QAction::triggered, this, [this, p = pointer] { emit pointerChosen(p); });
-    connect(addItem(file, QStringLiteral("Exit"), tr("Exit"),
-                    tr("End the program")),
+    connect(addItem(file, QStringLiteral("Exit"), tr("Exit"), tr("End the program")),
             &QAction::triggered, this, &ProgramMenus::quitChosen);
 
-    QMenu *decks = addMenu(nullptr, QStringLiteral("Card_Decks"),
-                           tr("     Card Decks       "));
+    QMenu *decks = addMenu(nullptr, QStringLiteral("Card_Decks"), tr("     Card Decks       "));
     QActionGroup *deckGroup = addGroup(QActionGroup::ExclusionPolicy::Exclusive);
-    m_majorDeck = addMark(decks, deckGroup, QStringLiteral("Major_Arcane"),
-                          tr("22 Card Major Arcane"),
-                          tr("Read with the 22 cards of the Major Arcana"));
+    m_majorDeck =
+        addMark(decks, deckGroup, QStringLiteral("Major_Arcane"), tr("22 Card Major Arcane"),
+                tr("Read with the 22 cards of the Major Arcana"));
     connect(m_majorDeck, &QAction::triggered, this,
             [this] { emit deckChosen(DeckMode::MajorArcana22); });
-    m_fullDeck = addMark(decks, deckGroup, QStringLiteral("Major_Minor_Arcane"),
-                         tr("78 Card Major / Minor Arcane"),
-                         tr("Read with the whole deck of 78 cards"));
+    m_fullDeck =
+        addMark(decks, deckGroup, QStringLiteral("Major_Minor_Arcane"),
+                tr("78 Card Major / Minor Arcane"), tr("Read with the whole deck of 78 cards"));
     connect(m_fullDeck, &QAction::triggered, this,
             [this] { emit deckChosen(DeckMode::FullDeck78); });
 
@@ -117,15 +120,15 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
         QMenu *suitMenu = addMenu(minor, suitName, suitName);
         for (const auto &[rank, offset] : kSuitRanks) {
             const QString caption = tr(rank);
-            connect(addItem(suitMenu, QString::fromLatin1(suit.name) + QString::fromLatin1(rank), caption,
-                            tr("Show the %1 of %2").arg(caption, suitName)),
+            connect(addItem(suitMenu, QString::fromLatin1(suit.name) + QString::fromLatin1(rank),
+                            caption, tr("Show the %1 of %2").arg(caption, suitName)),
                     &QAction::triggered, this,
                     [this, card = suit.card + offset] { emit cardChosen(card); });
         }
     }
 
-    QMenu *spreads = addMenu(nullptr, QStringLiteral("Card_Spreads"),
-                             tr("      Card Spreads      "));
+    QMenu *spreads =
+        addMenu(nullptr, QStringLiteral("Card_Spreads"), tr("      Card Spreads      "));
     // The choice of spread can be cleared, so the group may have no mark at all.
     m_spreadGroup = addGroup(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const char *name : kSpreadMenuOrder) {
@@ -134,57 +137,58 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
             continue;
         QAction *item = addMark(spreads, m_spreadGroup, spread->item, spread->caption,
                                 tr("Lay the cards in the %1").arg(spread->title));
-        connect(item, &QAction::triggered, this, [this, code = spread->code] { emit spreadChosen(code); });
+        connect(item, &QAction::triggered, this,
+                [this, code = spread->code] { emit spreadChosen(code); });
         m_spreads[spread->code] = item;
     }
 
-    QMenu *audio = addMenu(nullptr, QStringLiteral("Audio_Control"),
-                           tr("     Audio Control      "));
-    QMenu *selections =
-        addMenu(audio, QStringLiteral("Music_Selections"), tr("Music Selections"));
-    m_track = addMark(selections, nullptr, QStringLiteral("Mireva2"),
-                      tr("Siesta in Granada"), tr("The background music"));
+    QMenu *audio =
+        addMenu(nullptr, QStringLiteral("Audio_Control"), tr("     Audio Control      "));
+    QMenu *selections = addMenu(audio, QStringLiteral("Music_Selections"), tr("Music Selections"));
+    m_track = addMark(selections, nullptr, QStringLiteral("Mireva2"), tr("Siesta in Granada"),
+                      tr("The background music"));
     connect(m_track, &QAction::triggered, this, &ProgramMenus::trackChosen);
     QActionGroup *musicGroup = addGroup(QActionGroup::ExclusionPolicy::Exclusive);
     m_musicOn = addMark(audio, musicGroup, QStringLiteral("Music_ON"), tr("Music ON"),
                         tr("Play the background music"));
     connect(m_musicOn, &QAction::triggered, this, &ProgramMenus::musicOnChosen);
-    m_musicOff = addMark(audio, musicGroup, QStringLiteral("Music_OFF"),
-                         tr("Music OFF"), tr("Stop the background music"));
+    m_musicOff = addMark(audio, musicGroup, QStringLiteral("Music_OFF"), tr("Music OFF"),
+                         tr("Stop the background music"));
     connect(m_musicOff, &QAction::triggered, this, &ProgramMenus::musicOffChosen);
     if (withMirevaItems) {
         QActionGroup *mirevaGroup = addGroup(QActionGroup::ExclusionPolicy::Exclusive);
-        m_mirevaOn = addMark(audio, mirevaGroup, QStringLiteral("Mireva_ON"),
-                             tr("Mireva ON"), tr("Mireva may speak"));
+        m_mirevaOn = addMark(audio, mirevaGroup, QStringLiteral("Mireva_ON"), tr("Mireva ON"),
+                             tr("Mireva may speak"));
         connect(m_mirevaOn, &QAction::triggered, this, &ProgramMenus::mirevaOnChosen);
-        m_mirevaOff = addMark(audio, mirevaGroup, QStringLiteral("Mireva_OFF"),
-                              tr("Mireva OFF"), tr("Silence Mireva"));
+        m_mirevaOff = addMark(audio, mirevaGroup, QStringLiteral("Mireva_OFF"), tr("Mireva OFF"),
+                              tr("Silence Mireva"));
         connect(m_mirevaOff, &QAction::triggered, this, &ProgramMenus::mirevaOffChosen);
     }
 
-    QMenu *print = addMenu(nullptr, QStringLiteral("Print_Control"),
-                           tr("     Print Control       "));
+    QMenu *print =
+        addMenu(nullptr, QStringLiteral("Print_Control"), tr("     Print Control       "));
     connect(addItem(print, QStringLiteral("Print_Reading"), tr("Print Reading"),
                     tr("Print the last reading on the default printer")),
             &QAction::triggered, this, &ProgramMenus::printChosen);
 
-    QMenu *info = addMenu(nullptr, QStringLiteral("Information"),
-                          tr("     Information      "));
+    QMenu *info = addMenu(nullptr, QStringLiteral("Information"), tr("     Information      "));
     // Each item with the name of the window it opens.
     const std::tuple<const char *, const char *, const char *, const char *> windows[] = {
         {"Freq", QT_TR_NOOP("FAQ"), QT_TR_NOOP("Frequently asked questions"), "FAQ"},
-        {"Program_History", QT_TR_NOOP("Program History"), QT_TR_NOOP("The story of the program"), "GD4"},
-        {"Problem_Analysis", QT_TR_NOOP("Problem Analysis"), QT_TR_NOOP("What to do when something does not work"),
-         "Form21"},
-        {"Program_List", QT_TR_NOOP("Program Contents"), QT_TR_NOOP("What the program contains"), "Form2"},
-        {"Program_Installation", QT_TR_NOOP("Program Installation"), QT_TR_NOOP("How the program is installed"),
-         "Form19"},
-        {"Program_Help_Text", QT_TR_NOOP("Program Help Text"), QT_TR_NOOP("How to use the program"), "RHelp"}};
-    for (const auto &[name, caption, description, window] : windows)
-        connect(addItem(info, QString::fromLatin1(name), tr(caption),
-                        tr(description)),
+        {"Program_History", QT_TR_NOOP("Program History"), QT_TR_NOOP("The story of the program"),
+         "GD4"},
+        {"Problem_Analysis", QT_TR_NOOP("Problem Analysis"),
+         QT_TR_NOOP("What to do when something does not work"), "Form21"},
+        {"Program_List", QT_TR_NOOP("Program Contents"), QT_TR_NOOP("What the program contains"),
+         "Form2"},
+        {"Program_Installation", QT_TR_NOOP("Program Installation"),
+         QT_TR_NOOP("How the program is installed"), "Form19"},
+        {"Program_Help_Text", QT_TR_NOOP("Program Help Text"), QT_TR_NOOP("How to use the program"),
+         "RHelp"}};
+    for (const auto &[name, caption, description, windowName] : windows)
+        connect(addItem(info, QString::fromLatin1(name), tr(caption), tr(description)),
                 &QAction::triggered, this,
-                [this, w = QString::fromLatin1(window)] { emit informationChosen(w); });
+                [this, w = QString::fromLatin1(windowName)] { emit informationChosen(w); });
 
     // Quit is a top-level item without a menu of its own.
     auto *quit = new QAction(tr("     Quit        "), m_window);

@@ -20,14 +20,14 @@ class Content;
 // reading state they are given, so a click never moves a mark by itself.
 class ProgramMenus : public QObject {
     Q_OBJECT
-public:
+  public:
     // Builds the menus on `window`'s menu bar; `withMirevaItems` adds Mireva ON and OFF.
     ProgramMenus(QMainWindow *window, const Content &content, bool withMirevaItems);
 
     // Sets every check mark from the state: deck, spread, music and Mireva.
     void showMarks(const ReadingState &state);
 
-signals:
+  signals:
     void deckChosen(sorel::DeckMode mode);
     void spreadChosen(int spreadCode);
     void cardChosen(int card);
@@ -43,12 +43,12 @@ signals:
     // Exit and Quit.
     void quitChosen();
 
-private:
+  private:
     QMenu *addMenu(QMenu *parent, const QString &name, const QString &caption);
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
                      const QString &description);
-    QAction *addMark(QMenu *menu, QActionGroup *group, const QString &name,
-                     const QString &caption, const QString &description);
+    QAction *addMark(QMenu *menu, QActionGroup *group, const QString &name, const QString &caption,
+                     const QString &description);
     QActionGroup *addGroup(QActionGroup::ExclusionPolicy policy);
 
     QMainWindow *m_window;

@@ -1,19 +1,19 @@
 #include "smallmainwindow.h"
 
+#include "cardwindow.h"
 #include "content.h"
+#include "controls.h"
 #include "mirevawords.h"
 #include "programmenus.h"
-#include "controls.h"
-#include "cardwindow.h"
 #include "reading.h"
 #include "shell.h"
 #include "windowsystem.h"
 
+#include "musicplayer.h"
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include "musicplayer.h"
 
 namespace sorel {
 
@@ -63,8 +63,8 @@ void SmallMainWindow::createControls()
         m_positionLabels[i] = label;
     }
 
-    auto button = [&](const QString &name, const QString &caption, double l, double t,
-                      double width, const QString &description, QWidget *parent) {
+    auto button = [&](const QString &name, const QString &caption, double l, double t, double width,
+                      const QString &description, QWidget *parent) {
         auto *b = new QPushButton(caption, parent);
         describe(b, name, caption, description);
         styleButton(b, sans);
@@ -96,16 +96,17 @@ void SmallMainWindow::createControls()
     m_mirevaPanelLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_mirevaPanelLabel->setGeometry(m_shell.geometry().rect(m_scale, 240, 240, 2175, 255));
 
-    m_answerButton = button(QStringLiteral("Command4"), QStringLiteral("Ask a Yes / No Question"), 360,
-                      6360, 2535, QStringLiteral("Mireva answers a yes or no question"), w);
-    m_quietButton = button(QStringLiteral("Command3"), QStringLiteral("Audio Quiet"), 360, 5880, 1215,
-                      QStringLiteral("Stop the music and Mireva's speech"), w);
-    m_readCardButton = button(QStringLiteral("Command2"), QStringLiteral("Mireva Read"), 1680, 5880, 1215,
-                      QStringLiteral("Mireva reads the card on show aloud"), w);
-    m_readTextButton = button(QStringLiteral("Command1"), QStringLiteral("Mireva Read"), 1680, 5880, 1215,
-                      QStringLiteral("Mireva reads your question aloud"), w);
-    m_endButton = button(QStringLiteral("Command20"), QStringLiteral("End Reading"), 5640, 6840, 1935,
-                       QStringLiteral("Clear the table for a new reading"), w);
+    m_answerButton =
+        button(QStringLiteral("Command4"), QStringLiteral("Ask a Yes / No Question"), 360, 6360,
+               2535, QStringLiteral("Mireva answers a yes or no question"), w);
+    m_quietButton = button(QStringLiteral("Command3"), QStringLiteral("Audio Quiet"), 360, 5880,
+                           1215, QStringLiteral("Stop the music and Mireva's speech"), w);
+    m_readCardButton = button(QStringLiteral("Command2"), QStringLiteral("Mireva Read"), 1680, 5880,
+                              1215, QStringLiteral("Mireva reads the card on show aloud"), w);
+    m_readTextButton = button(QStringLiteral("Command1"), QStringLiteral("Mireva Read"), 1680, 5880,
+                              1215, QStringLiteral("Mireva reads your question aloud"), w);
+    m_endButton = button(QStringLiteral("Command20"), QStringLiteral("End Reading"), 5640, 6840,
+                         1935, QStringLiteral("Clear the table for a new reading"), w);
     m_endButton->hide();
 
     m_questionPanel = new PictureBox(w);
@@ -120,9 +121,9 @@ void SmallMainWindow::createControls()
     m_deck->setPictureScale(2.0);
     m_deck->loadPicture(QStringLiteral("Deck.png"));
 
-    m_shuffleButton = button(QStringLiteral("Command19"), QStringLiteral("Shuffle and Lay Cards"), 1680,
-                       5640, 1935, QStringLiteral("Shuffle the deck and lay the cards of the spread"),
-                       m_questionPanel);
+    m_shuffleButton = button(
+        QStringLiteral("Command19"), QStringLiteral("Shuffle and Lay Cards"), 1680, 5640, 1935,
+        QStringLiteral("Shuffle the deck and lay the cards of the spread"), m_questionPanel);
 
     m_question = new TextBox(m_questionPanel);
     describe(m_question, QStringLiteral("Text1"), QStringLiteral("Your question"),
@@ -133,8 +134,8 @@ void SmallMainWindow::createControls()
     m_question->setFont(sans);
     m_question->setGeometry(place(0, 4200, 5415, 855));
 
-    auto prompt = [&](const QString &name, const QString &text, const QString &accessible,
-                      double t, double h) {
+    auto prompt = [&](const QString &name, const QString &text, const QString &accessible, double t,
+                      double h) {
         auto *label = new ClickLabel(text, m_questionPanel);
         describe(label, name, accessible);
         label->setColours(QColor(0, 0, 0), colours::lightGrey);
@@ -146,18 +147,20 @@ void SmallMainWindow::createControls()
         return label;
     };
     // The leading blanks wrap inside the label and push the visible words to the next line.
-    m_shufflePrompt = prompt(QStringLiteral("Label24"),
-                     QString(123, QLatin1Char(' ')) +
-                         QStringLiteral("3.  Press the Shuffle Command Button when ready."),
-                     QStringLiteral("3. Press the Shuffle Command Button when ready."), 5040, 975);
-    m_thinkPrompt = prompt(QStringLiteral("Label23"),
-                     QString(123, QLatin1Char(' ')) +
-                         QStringLiteral("1.  Think about your question or horoscope time frame.") +
-                         QString(34, QLatin1Char(' ')) +
-                         QStringLiteral("2.  Write your question below.  (optional)"),
-                     QStringLiteral("1. Think about your question or horoscope time frame. "
-                                    "2. Write your question below (optional)."),
-                     3360, 855);
+    m_shufflePrompt =
+        prompt(QStringLiteral("Label24"),
+               QString(123, QLatin1Char(' ')) +
+                   QStringLiteral("3.  Press the Shuffle Command Button when ready."),
+               QStringLiteral("3. Press the Shuffle Command Button when ready."), 5040, 975);
+    m_thinkPrompt =
+        prompt(QStringLiteral("Label23"),
+               QString(123, QLatin1Char(' ')) +
+                   QStringLiteral("1.  Think about your question or horoscope time frame.") +
+                   QString(34, QLatin1Char(' ')) +
+                   QStringLiteral("2.  Write your question below.  (optional)"),
+               QStringLiteral("1. Think about your question or horoscope time frame. "
+                              "2. Write your question below (optional)."),
+               3360, 855);
 
     m_spreadChoiceBox = new PictureBox(w);
     describe(m_spreadChoiceBox, QStringLiteral("Picture2"), QStringLiteral("Spread choice"));
@@ -171,9 +174,9 @@ void SmallMainWindow::createControls()
     connectSpeech();
 
     std::vector<QWidget *> order(m_laidCards.begin(), m_laidCards.end());
-    for (QWidget *c : std::initializer_list<QWidget *>{m_wagon, m_answer, m_mirevaPanel, m_answerButton,
-                                                       m_quietButton, m_readCardButton, m_readTextButton, m_endButton,
-                                                       m_questionPanel, m_spreadChoiceBox, m_deckChoiceBox})
+    for (QWidget *c : std::initializer_list<QWidget *>{
+             m_wagon, m_answer, m_mirevaPanel, m_answerButton, m_quietButton, m_readCardButton,
+             m_readTextButton, m_endButton, m_questionPanel, m_spreadChoiceBox, m_deckChoiceBox})
         order.push_back(c);
     stackFrontToBack(order);
     // Inside the question panel, in the same front-to-back sense.
@@ -306,7 +309,6 @@ void SmallMainWindow::endReading()
 
 // Music and the Audio Control marks.
 
-
 void SmallMainWindow::stopMusic()
 {
     if (MusicPlayer *music = m_shell.music())
@@ -357,7 +359,6 @@ void SmallMainWindow::silenceFromCardWindow()
 }
 
 // Mireva reading aloud and answering yes/no questions.
-
 
 void SmallMainWindow::readQuestion()
 {

@@ -17,7 +17,7 @@ class CardWindow;
 // character buttons; a card's details open in the separate card window.
 class SmallMainWindow : public MainWindow {
     Q_OBJECT
-public:
+  public:
     explicit SmallMainWindow(Shell &shell);
     ~SmallMainWindow() override;
 
@@ -41,13 +41,12 @@ public:
     CardWindow *cardWindow() const;
     CardWindow *showCardWindow();
 
-
-protected:
+  protected:
     void onBackgroundClick() override;
     CardDetailBoxes detailBoxes() override;
     void laySlot(int slot, const SpreadPlace &place) override;
 
-private:
+  private:
     PictureBox *m_wagon = nullptr;
     TextBox *m_answer = nullptr;
     PictureBox *m_mirevaPanel = nullptr;

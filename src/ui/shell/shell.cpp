@@ -3,8 +3,8 @@
 #include "agent.h"
 #include "backdrop.h"
 #include "largemainwindow.h"
-#include "smallmainwindow.h"
 #include "printersink.h"
+#include "smallmainwindow.h"
 #include "splash.h"
 
 #include <QCoreApplication>
@@ -139,8 +139,8 @@ void Shell::shutDown()
     m_shuttingDown = true;
     runStep(m_slots.musicOnQuit);
     // The small main window is not among them: it goes with the program at the end.
-    for (const char *name : {"FAQ", "Form19", "Form2", "Form21", "Form99", "GD2", "GD4", "RHelp",
-                             "Sorel1"})
+    for (const char *name :
+         {"FAQ", "Form19", "Form2", "Form21", "Form99", "GD2", "GD4", "RHelp", "Sorel1"})
         closeWindow(window(QString::fromLatin1(name)));
     runStep(m_slots.cursorOnQuit);
     runStep(m_slots.showTaskbar);

@@ -26,14 +26,14 @@ class MainWindow;
 // Owns the program's top-level windows and runs start-up and shut-down.
 class Shell : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Config {
-        QScreen *screen = nullptr;     // the primary screen when null
-        int splashIntervalMs = 5000;   // how long the title splash stays
+        QScreen *screen = nullptr;          // the primary screen when null
+        int splashIntervalMs = 5000;        // how long the title splash stays
         std::function<void()> endProgram{}; // leaves the event loop when empty
-        RandomSource *random = nullptr;   // the program's own generator when null
-        Clock *clock = nullptr;           // the system clock when null
-        MusicPlayer *music = nullptr;     // no music when null
+        RandomSource *random = nullptr;     // the program's own generator when null
+        Clock *clock = nullptr;             // the system clock when null
+        MusicPlayer *music = nullptr;       // no music when null
         // Where "Print Reading" goes; the system's default printer when empty.
         std::function<std::unique_ptr<PrintSink>()> printer{};
     };
@@ -80,7 +80,7 @@ public:
     void shutDown();
     bool isShuttingDown() const { return m_shuttingDown; }
 
-private:
+  private:
     void closeWindow(QWidget *window);
 
     AgentServer &m_agents;

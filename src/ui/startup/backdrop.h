@@ -9,16 +9,16 @@ class Shell;
 // The black backdrop behind every window of the program. It takes no input.
 class Backdrop : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Backdrop(Shell &shell);
 
     // Covers the whole screen.
     void showBackdrop();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     Shell &m_shell;
 };
 

@@ -1,7 +1,7 @@
 #include "splash.h"
 
-#include "controls.h"
 #include "backdrop.h"
+#include "controls.h"
 #include "shell.h"
 
 #include "windowsystem.h"
@@ -30,8 +30,7 @@ ClickLabel *titleLabel(QWidget *parent, const QString &name, const QString &text
 Splash::Splash(Shell &shell)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowDoesNotAcceptFocus),
-      m_shell(shell),
-      m_agent1(shell.agents())
+      m_shell(shell), m_agent1(shell.agents())
 {
     describe(this, QStringLiteral("Sorel1"), QStringLiteral("Sorel Tarot is loading"),
              QStringLiteral("Title screen shown while the program starts"));

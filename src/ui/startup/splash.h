@@ -15,7 +15,7 @@ class PictureBox;
 // the character comes on screen; then it hands over to the main window.
 class Splash : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Splash(Shell &shell);
 
     // The splash's load sequence. Every step ignores errors.
@@ -24,7 +24,7 @@ public:
     PictureBox *titlePanel() const { return m_picture2; }
     const CharacterRef &characterRef() const { return m_characterRef; }
 
-private:
+  private:
     void placeTitlePanel();
 
     Shell &m_shell;
