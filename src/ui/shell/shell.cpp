@@ -2,6 +2,7 @@
 
 #include "agent.h"
 #include "backdrop.h"
+#include "informationpage.h"
 #include "largemainwindow.h"
 #include "printersink.h"
 #include "smallmainwindow.h"
@@ -128,8 +129,9 @@ void Shell::closeWindow(QWidget *window)
 
 void Shell::closeInformationWindows()
 {
-    for (const char *name : {"FAQ", "Form19", "Form2", "Form21", "GD2", "GD4", "RHelp", "Sorel1"})
-        closeWindow(window(QString::fromLatin1(name)));
+    for (const InformationPage &page : informationPages())
+        closeWindow(window(page.name));
+    closeWindow(m_splash);
 }
 
 void Shell::shutDown()
@@ -138,10 +140,10 @@ void Shell::shutDown()
         return;
     m_shuttingDown = true;
     runStep(m_slots.musicOnQuit);
-    // The small main window is not among them: it goes with the program at the end.
-    for (const char *name :
-         {"FAQ", "Form19", "Form2", "Form21", "Form99", "GD2", "GD4", "RHelp", "Sorel1"})
-        closeWindow(window(QString::fromLatin1(name)));
+    closeInformationWindows();
+    // The small main window is not closed here: it goes with the program at the end.
+    if (displayMode() == DisplayMode::Large)
+        closeWindow(m_mainWindow);
     runStep(m_slots.cursorOnQuit);
     runStep(m_slots.showTaskbar);
     closeWindow(m_backdrop);
