@@ -8,12 +8,16 @@
 #include <QStringList>
 #include <QThread>
 
-// A silent voice with fixed timing: every word lasts `msPerWord`, and the mouth opens and
-// closes with it. It remembers what it was asked to synthesise and on which thread; the
-// player calls it from its synthesis thread, so the records are read through a lock.
+// A voice with fixed timing: every word lasts `msPerWord`, and the mouth opens and closes with
+// it. Silent, or with `withSound` a sound of that length made of silence. It remembers what it was
+// asked to synthesise and on which thread; the player calls it from its synthesis thread, so the
+// records are read through a lock.
 class FakeSpeechEngine : public sorel::SpeechEngine {
   public:
-    explicit FakeSpeechEngine(int msPerWord = 60) : m_msPerWord(msPerWord) {}
+    explicit FakeSpeechEngine(int msPerWord = 60, bool withSound = false)
+        : m_msPerWord(msPerWord), m_withSound(withSound)
+    {
+    }
 
     QStringList requests() const
     {
@@ -51,6 +55,10 @@ class FakeSpeechEngine : public sorel::SpeechEngine {
             time += m_msPerWord;
         }
         speech.durationMs = time;
+        if (m_withSound) {
+            speech.sampleRate = 16000;
+            speech.samples.assign(size_t(time) * 16, 0);
+        }
         return speech;
     }
 
@@ -62,6 +70,7 @@ class FakeSpeechEngine : public sorel::SpeechEngine {
 
   private:
     int m_msPerWord;
+    bool m_withSound;
     mutable QMutex m_mutex;
     QStringList m_requests;
     QStringList m_voices;

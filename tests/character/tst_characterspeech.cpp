@@ -6,8 +6,8 @@
 #include "espeakengine.h"
 #include "fakespeechengine.h"
 #include "figurewindow.h"
+#include "mixerspeechoutput.h"
 #include "sdlaudio.h"
-#include "speechoutput.h"
 #include "speechplayer.h"
 #include "speechstream.h"
 #include "wordballoon.h"
@@ -99,6 +99,9 @@ class TestCharacterSpeech : public QObject {
     // Sound still being made plays as it comes; while the output waits for it, it plays silence
     // and counts none of it, so the words stay in step with the sound.
     void outputWaitsForSoundBeingMade();
+    // With sound, the words and the mouth follow how far the output has played, not the clock:
+    // an output that falls behind holds them back.
+    void wordsFollowTheOutput();
     // The voice is made on a thread of its own: while a sentence is synthesised the interface
     // thread goes on with its events.
     void synthesisRunsOffTheInterfaceThread();
@@ -435,7 +438,7 @@ void TestCharacterSpeech::outputWaitsForSoundBeingMade()
 {
     const auto stream = std::make_shared<SpeechStream>();
     stream->begin(16000, 500, {}, {});
-    SpeechOutput output;
+    MixerSpeechOutput output;
     const qint64 from = audioBytes();
     QVERIFY(output.play(stream));
     // A mixer buffer or two of waiting, written out as silence.
@@ -479,6 +482,57 @@ class HeldSpeechEngine : public FakeSpeechEngine {
 };
 
 } // namespace
+
+namespace {
+
+// An output whose progress the test sets by hand.
+class SteppedOutput : public SpeechOutput {
+  public:
+    int plays = 0;
+    int position = 0;
+    bool playing = false;
+
+    bool play(std::shared_ptr<const SpeechStream>) override
+    {
+        ++plays;
+        position = 0;
+        playing = true;
+        return true;
+    }
+    bool play(const Speech &) override { return false; }
+    void halt() override { playing = false; }
+    bool isPlaying() const override { return playing; }
+    int positionMs() const override { return position; }
+};
+
+} // namespace
+
+void TestCharacterSpeech::wordsFollowTheOutput()
+{
+    auto output = std::make_unique<SteppedOutput>();
+    SteppedOutput &stepped = *output;
+    SpeechPlayer speech(std::make_shared<FakeSpeechEngine>(100, true), std::move(output));
+    QSignalSpy words(&speech, &SpeechPlayer::wordStarted);
+    QSignalSpy finished(&speech, &SpeechPlayer::finished);
+
+    speech.speak(QStringLiteral("one two three four"));
+    QTRY_COMPARE(stepped.plays, 1);
+    QTRY_COMPARE(words.count(), 1);
+    // Far longer than the first three words last: the output has not moved, so neither do they.
+    QTest::qWait(500);
+    QCOMPARE(words.count(), 1);
+    QCOMPARE(finished.count(), 0);
+
+    stepped.position = 250;
+    QTRY_COMPARE(words.count(), 3);
+    QCOMPARE(words.at(2).at(0).toString(), QStringLiteral("three"));
+
+    // Played to its end: the last word is not lost, and the request is done.
+    stepped.playing = false;
+    stepped.position = 400;
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(words.count(), 4);
+}
 
 void TestCharacterSpeech::synthesisRunsOffTheInterfaceThread()
 {

@@ -4,7 +4,7 @@
 #include "sdlaudio.h"
 #include "sdlmediadevice.h"
 #ifdef SOREL_WITH_SPEECH
-#include "speechoutput.h"
+#include "mixerspeechoutput.h"
 #endif
 
 #include <QCoreApplication>
@@ -226,7 +226,7 @@ void TestSdlAudio::speechPlaysAfterSilentClose()
     for (int i = 0; i < speech.sampleRate; ++i)
         speech.samples.push_back(qint16(3000 * std::sin(i * 0.1)));
 
-    SpeechOutput output;
+    MixerSpeechOutput output;
     QVERIFY(output.play(speech));
     QVERIFY(output.isPlaying());
     output.halt();

@@ -8,31 +8,23 @@ namespace sorel {
 
 class SpeechStream;
 
-// Plays synthesised speech on the mixer's speech channel and tells how far it has got. The sound
-// may still be in the making: the mixer takes what there is, and plays silence without counting
-// it while it waits for more, so the position always matches the speech's own timings.
+// Where the character's speech is heard. The speech queue plays each piece through it and takes
+// its position to time the words and the mouth, so the position must follow the sound itself.
 class SpeechOutput {
   public:
-    SpeechOutput();
-    ~SpeechOutput();
-    SpeechOutput(const SpeechOutput &) = delete;
-    SpeechOutput &operator=(const SpeechOutput &) = delete;
+    virtual ~SpeechOutput() = default;
 
     // Starts the stream's sound, ending whatever this output played before. False when there is
     // no audio output or the stream has no sound.
-    bool play(std::shared_ptr<const SpeechStream> stream);
+    virtual bool play(std::shared_ptr<const SpeechStream> stream) = 0;
     // The same for speech made in one go.
-    bool play(const Speech &speech);
+    virtual bool play(const Speech &speech) = 0;
     // Ends the sound at once.
-    void halt();
+    virtual void halt() = 0;
     // Playing, and not yet through the last sample of a finished stream.
-    bool isPlaying() const;
-    // How much of the sound the mixer has taken so far, in milliseconds of the speech.
-    int positionMs() const;
-
-  private:
-    struct Playback;
-    std::unique_ptr<Playback> m_playback;
+    virtual bool isPlaying() const = 0;
+    // How much of the sound has been played so far, in milliseconds of the speech.
+    virtual int positionMs() const = 0;
 };
 
 } // namespace sorel

@@ -1,7 +1,7 @@
 #include "speechplayer.h"
 
+#include "mixerspeechoutput.h"
 #include "speechengine.h"
-#include "speechoutput.h"
 #include "speechstream.h"
 
 #include <limits>
@@ -18,7 +18,13 @@ constexpr int kStallGraceMs = 3000;
 } // namespace
 
 SpeechPlayer::SpeechPlayer(std::shared_ptr<SpeechEngine> engine, QObject *parent)
-    : QObject(parent), m_engine(std::move(engine)), m_output(std::make_unique<SpeechOutput>())
+    : SpeechPlayer(std::move(engine), std::make_unique<MixerSpeechOutput>(), parent)
+{
+}
+
+SpeechPlayer::SpeechPlayer(std::shared_ptr<SpeechEngine> engine,
+                           std::unique_ptr<SpeechOutput> output, QObject *parent)
+    : QObject(parent), m_engine(std::move(engine)), m_output(std::move(output))
 {
     m_kick.setSingleShot(true);
     m_kick.setInterval(0);

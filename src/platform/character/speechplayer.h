@@ -30,7 +30,11 @@ class SpeechStream;
 class SpeechPlayer : public QObject {
     Q_OBJECT
   public:
+    // Speaks through the mixer's speech channel.
     explicit SpeechPlayer(std::shared_ptr<SpeechEngine> engine, QObject *parent = nullptr);
+    // Speaks through `output`.
+    SpeechPlayer(std::shared_ptr<SpeechEngine> engine, std::unique_ptr<SpeechOutput> output,
+                 QObject *parent = nullptr);
     ~SpeechPlayer() override;
 
     void setVoice(const QString &voice);

@@ -1,4 +1,4 @@
-#include "speechoutput.h"
+#include "mixerspeechoutput.h"
 
 #include "sdlaudio.h"
 #include "speechstream.h"
@@ -23,7 +23,7 @@ constexpr int kEndPaddingMs = 50;
 
 } // namespace
 
-struct SpeechOutput::Playback {
+struct MixerSpeechOutput::Playback {
     std::shared_ptr<const SpeechStream> stream;
     // Converts the speech to the mixer's rate and format. Used by the mixer's thread only, once
     // playing has begun.
@@ -49,7 +49,7 @@ struct SpeechOutput::Playback {
     void fill(Uint8 *out, int length);
 };
 
-void SpeechOutput::Playback::fill(Uint8 *out, int length)
+void MixerSpeechOutput::Playback::fill(Uint8 *out, int length)
 {
     // Everything the engine has added since the last call goes into the converter.
     bool finished = false;
@@ -79,17 +79,17 @@ void SpeechOutput::Playback::fill(Uint8 *out, int length)
         drained.store(true);
 }
 
-SpeechOutput::SpeechOutput()
+MixerSpeechOutput::MixerSpeechOutput()
 {
     sdlaudio::open();
 }
 
-SpeechOutput::~SpeechOutput()
+MixerSpeechOutput::~MixerSpeechOutput()
 {
     halt();
 }
 
-bool SpeechOutput::play(std::shared_ptr<const SpeechStream> stream)
+bool MixerSpeechOutput::play(std::shared_ptr<const SpeechStream> stream)
 {
     halt();
     // The output may have closed during a silence; it opens again here.
@@ -131,14 +131,14 @@ bool SpeechOutput::play(std::shared_ptr<const SpeechStream> stream)
     return true;
 }
 
-bool SpeechOutput::play(const Speech &speech)
+bool MixerSpeechOutput::play(const Speech &speech)
 {
     auto stream = std::make_shared<SpeechStream>();
     stream->setWhole(speech);
     return play(std::shared_ptr<const SpeechStream>(std::move(stream)));
 }
 
-void SpeechOutput::halt()
+void MixerSpeechOutput::halt()
 {
     if (m_playback && sdlaudio::isOpen() &&
         Mix_GetChunk(sdlaudio::kSpeechChannel) == &m_playback->chunk)
@@ -148,14 +148,14 @@ void SpeechOutput::halt()
     m_playback.reset();
 }
 
-bool SpeechOutput::isPlaying() const
+bool MixerSpeechOutput::isPlaying() const
 {
     return m_playback && !m_playback->drained.load() && sdlaudio::isOpen() &&
            Mix_Playing(sdlaudio::kSpeechChannel) &&
            Mix_GetChunk(sdlaudio::kSpeechChannel) == &m_playback->chunk;
 }
 
-int SpeechOutput::positionMs() const
+int MixerSpeechOutput::positionMs() const
 {
     if (!m_playback || m_playback->bytesPerSecond <= 0)
         return 0;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "speechoutput.h"
+
+#include <memory>
+
+namespace sorel {
+
+// Plays synthesised speech on the mixer's speech channel and tells how far it has got. The sound
+// may still be in the making: the mixer takes what there is, and plays silence without counting
+// it while it waits for more, so the position always matches the speech's own timings.
+class MixerSpeechOutput : public SpeechOutput {
+  public:
+    MixerSpeechOutput();
+    ~MixerSpeechOutput() override;
+    MixerSpeechOutput(const MixerSpeechOutput &) = delete;
+    MixerSpeechOutput &operator=(const MixerSpeechOutput &) = delete;
+
+    bool play(std::shared_ptr<const SpeechStream> stream) override;
+    bool play(const Speech &speech) override;
+    void halt() override;
+    bool isPlaying() const override;
+    int positionMs() const override;
+
+  private:
+    struct Playback;
+    std::unique_ptr<Playback> m_playback;
+};
+
+} // namespace sorel
