@@ -33,7 +33,7 @@ build=$(cd "$build" && pwd)
 program=${program:-$build/runtime}
 anchor=$build/bench/anchor/bench_anchor
 
-targets="sorel-tarot bench_program bench_anchor bench_speechlatency"
+targets="sorel-tarot bench_program bench_anchor bench_speechlatency bench_table"
 # The loop gap needs libmpg123 when configured; without it the row stays out of the table.
 if cmake --build "$build" --target help 2>/dev/null | grep -qw bench_loopgap; then
     targets="$targets bench_loopgap"
@@ -56,6 +56,13 @@ if [ -x "$build/bench/music/bench_loopgap" ]; then
     echo "the music's loop gap" >&2
     "$build/bench/music/bench_loopgap" 2>/dev/null | tee "$out/loop" >&2 || true
 fi
+echo "laying and turning cards" >&2
+for layout in large small; do
+    flag=
+    [ $layout = small ] && flag=--small
+    QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$build/bench/table/bench_table" $flag \
+        2>/dev/null | tee -a "$out/table" >&2 || true
+done
 echo "speech: first sound" >&2
 SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=offscreen "$build/bench/speech/bench_speechlatency" \
     --rounds 1 2>/dev/null | tee "$out/speech" >&2 || true
@@ -107,4 +114,9 @@ row "splash (ms)" "$(round "$(figure splash A splash_ms)")" - "5000 +- 20"
 for voice in espeak-ng flite; do
     row "speak to first sound, $voice (ms)" \
         "$(round "$(figure speech "" speech_first_sound_ms_$voice)")" - "as before"
+done
+for layout in large small; do
+    row "lay a Celtic Cross, $layout (ms)" "$(round "$(figure table "" lay_ms_$layout)" 2)" - \
+        "as before"
+    row "turn a card, $layout (ms)" "$(round "$(figure table "" turn_ms_$layout)" 2)" - "as before"
 done

@@ -1,0 +1,105 @@
+// Laying a spread and turning its cards, in either layout, with the deck's real pictures: how
+// long the window takes from the click to the painted result. Offscreen, no sound; the character
+// is a stand-in that only records. Prints the medians and "= key value" lines for run-all.sh.
+//
+//   QT_QPA_PLATFORM=offscreen bench_table [--rounds N] [--small]
+
+#include "fakeagent.h"
+#include "fakemediadevice.h"
+#include "largemainwindow.h"
+#include "mediacontrol.h"
+#include "musicplayer.h"
+#include "shell.h"
+#include "smallmainwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace sorel;
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Runs `step` and paints what it changed, in milliseconds.
+template <class Step> double timed(QWidget *window, Step step)
+{
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    window->repaint();
+    QCoreApplication::processEvents();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int rounds = 30;
+    bool large = true;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--small"))
+            large = false;
+    }
+    // The pictures are found in the current folder, as the program finds them.
+    QDir::setCurrent(QStringLiteral(SOREL_RUNTIME_DIR));
+
+    testing::RecordingAgentServer agents;
+    testing::FakeMediaDevice device;
+    MediaControl media{device};
+    MusicPlayer music{media};
+    Shell shell{agents, {}, {.splashIntervalMs = 60000, .endProgram = [] {}, .music = &music}};
+    std::unique_ptr<MainWindow> window;
+    if (large)
+        window = std::make_unique<LargeMainWindow>(shell);
+    else
+        window = std::make_unique<SmallMainWindow>(shell);
+    window->load();
+    window->show();
+    if (large)
+        window->resize(1024, 740);
+    QCoreApplication::processEvents();
+
+    auto *shuffle = window->findChild<QPushButton *>(QStringLiteral("Command19"));
+    auto *end = window->findChild<QPushButton *>(QStringLiteral("Command20"));
+    if (!shuffle || !end) {
+        std::fprintf(stderr, "bench_table: the shuffle or end button is missing\n");
+        return 1;
+    }
+
+    std::vector<double> lays;
+    std::vector<double> turns;
+    for (int round = 0; round < rounds; ++round) {
+        lays.push_back(timed(window.get(), [&] { shuffle->click(); }));
+        // The default spread, the Celtic Cross, lays ten cards.
+        for (int slot = 1; slot <= 10; ++slot)
+            turns.push_back(timed(window.get(), [&] { window->slotClicked(slot); }));
+        end->click();
+        QCoreApplication::processEvents();
+    }
+    const char *layout = large ? "large" : "small";
+    std::printf("%s layout, %d rounds: lay %.2f ms, card turn %.2f ms (medians)\n", layout, rounds,
+                median(lays), median(turns));
+    std::printf("= lay_ms_%s %.3f\n= turn_ms_%s %.3f\n", layout, median(lays), layout,
+                median(turns));
+    return 0;
+}
