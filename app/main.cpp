@@ -1,5 +1,6 @@
 #include "agent.h"
 #include "characterserver.h"
+#include "commandline.h"
 #include "controls.h"
 #include "informationwindow.h"
 #include "mediacontrol.h"
@@ -8,6 +9,8 @@
 #include "pluginpaths.h"
 #include "pointerchoice.h"
 #include "quitsignals.h"
+#include "runtimecheck.h"
+#include "runtimefolder.h"
 #include "sdlaudio.h"
 #include "sdlmediadevice.h"
 #include "shell.h"
@@ -18,17 +21,71 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    if (!text.endsWith(QLatin1Char('\n')))
+        std::fputc('\n', stream);
+}
+
+// Answers a command line that asks for something other than a reading; -1 for a reading.
+int answerCommandLine(const sorel::CommandLine &command)
+{
+    switch (command.action) {
+    case sorel::CommandLine::Action::Run:
+        return -1;
+    case sorel::CommandLine::Action::ShowHelp:
+    case sorel::CommandLine::Action::ShowVersion:
+        print(stdout, command.text);
+        return 0;
+    case sorel::CommandLine::Action::Refuse:
+        print(stderr, command.text);
+        return 1;
+    case sorel::CommandLine::Action::CheckFiles: {
+        const auto items = sorel::checkRuntimeFiles();
+        print(stdout, sorel::runtimeCheckReport(sorel::runtimeFolder(), items));
+        const bool allUsable =
+            std::all_of(items.begin(), items.end(), [](const auto &item) { return item.usable; });
+        return allUsable ? 0 : 1;
+    }
+    }
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("Sorel Tarot"));
+    QCoreApplication::setApplicationVersion(sorel::programVersion());
+    {
+        // Help and the version need no display, so they are answered before the windows'
+        // application is made.
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        if (sorel::asksForHelpOrVersion(arguments)) {
+            QCoreApplication core(argc, argv);
+            return answerCommandLine(sorel::readCommandLine(QCoreApplication::arguments()));
+        }
+    }
     sorel::windowsystem::preferX11OnWayland();
     sorel::keepProgramFolderOutOfPluginPaths();
     QApplication app(argc, argv);
     sorel::keepProgramFolderOutOfPluginPaths();
+    // The pictures, music, pointers and character are found wherever the program was started.
+    sorel::setRuntimeFolder(sorel::locateRuntimeFolder());
+    if (const int answered = answerCommandLine(sorel::readCommandLine(QApplication::arguments()));
+        answered >= 0)
+        return answered;
     // No display name: the toolkit would add it to every title bar, which shows the window's
     // own caption alone.
-    QApplication::setApplicationName(QStringLiteral("Sorel Tarot"));
     QApplication::setDesktopFileName(QStringLiteral("sorel-tarot"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     sorel::installFontSubstitutions();

@@ -14,4 +14,5 @@ apt-get install -y -qq --no-install-recommends \
     xvfb xauth x11-utils xcompmgr imagemagick openbox xdotool dbus python3-pyatspi at-spi2-core \
     poppler-utils sox lame libsox-fmt-mp3 \
     cups printer-driver-cups-pdf libcups2-dev zlib1g-dev \
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format \
+    dpkg-dev file desktop-file-utils appstream

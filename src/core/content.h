@@ -24,7 +24,7 @@ struct Card {
     QString label() const;
     // The large layout's one line: label, "  - also known as -  ", alias.
     QString joinedLine() const;
-    // Picture file in the working folder: "Card22.JPG".
+    // Picture file in the runtime folder: "Card22.JPG".
     QString pictureFile() const;
 };
 

@@ -1,5 +1,7 @@
 #include "regularfile.h"
 
+#include "runtimefolder.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -14,7 +16,8 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)
         return std::nullopt;
     // Opened without waiting, so that a pipe put in the file's place cannot hold the open, then
     // checked on the open descriptor, so that nothing can be swapped in between.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(runtimeFilePath(path)).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat info {};

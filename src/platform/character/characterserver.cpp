@@ -3,6 +3,7 @@
 #include "character.h"
 #include "characterdata.h"
 #include "charactervoice.h"
+#include "runtimefolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +20,9 @@ CharacterServer::~CharacterServer() = default;
 
 QString CharacterServer::defaultFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("chars"));
+    const QString folder = runtimeFolder();
+    return QDir(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
+        .filePath(QStringLiteral("chars"));
 }
 
 QString CharacterServer::pathOf(const QString &file) const

@@ -23,7 +23,7 @@ class CharacterServer : public AgentServer {
                              std::shared_ptr<SpeechEngine> engine = nullptr);
     ~CharacterServer() override;
 
-    // The "chars" folder beside the program.
+    // The "chars" folder in the program's runtime folder (beside the program until one is set).
     static QString defaultFolder();
 
     std::shared_ptr<AgentCharacter> load(const QString &id, const QString &file) override;

@@ -12,7 +12,7 @@ inline const QString kMusicAlias = QStringLiteral("Movie0");
 inline const QString kMusicFile = QStringLiteral("Siesta.mp3");
 inline const QString kMusicDeviceType = QStringLiteral("mpegvideo");
 
-// The background music: the one track, opened from the working folder under "Movie0". The
+// The background music: the one track, opened from the runtime folder under "Movie0". The
 // windows own the check marks, buttons and the character; this class sends what the music
 // itself needs, in the order the windows rely on. Every step runs whatever the one before it
 // returned, so a missing file or device leaves the program silent and running.

@@ -31,7 +31,7 @@ struct CursorAnimation {
 };
 
 // Reads the pointer files the program ships: animated cursors (a RIFF "ACON" container of
-// cursor frames) and still cursors or icons. Pointer files come from the working folder, so
+// cursor frames) and still cursors or icons. Pointer files come from the runtime folder, so
 // any of them may be cut short or be something else entirely: every offset, count and size is
 // checked against the bytes at hand before it is used, and anything that does not add up
 // rejects the whole file rather than showing half a pointer.

@@ -32,7 +32,7 @@ class CursorTheme : public QObject {
     // The one theme of the program, made on first use and gone with the application.
     static CursorTheme &program();
 
-    // Reads the file (a bare name is looked up in the working folder) and puts it on. When the
+    // Reads the file (a bare name is looked up in the runtime folder) and puts it on. When the
     // file is missing or does not read, nothing changes and false comes back.
     bool apply(const QString &fileName);
     void apply(const CursorAnimation &pointer, const QString &fileName = {});

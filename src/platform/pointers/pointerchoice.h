@@ -7,7 +7,7 @@ namespace sorel {
 // The pointers File > Cursor offers.
 enum class PointerChoice { Lace, Blue, Normal };
 
-// The three pointers shipped with the program, read from the working folder. Each procedure
+// The three pointers shipped with the program, read from its runtime folder. Each procedure
 // puts its pointer on every window of the program; a missing or unreadable file leaves the
 // pointer as it was and the procedure returns false, which callers may ignore.
 namespace pointers {

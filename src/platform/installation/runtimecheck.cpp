@@ -1,0 +1,155 @@
+#include "runtimecheck.h"
+
+#include "agent.h"
+#include "anireader.h"
+#include "characterdata.h"
+#include "characterserver.h"
+#include "charactervoice.h"
+#include "content.h"
+#include "espeakengine.h"
+#include "musicplayer.h"
+#include "picturefile.h"
+#include "pointerchoice.h"
+#include "regularfile.h"
+#include "runtimefolder.h"
+#include "sdlmediadevice.h"
+#include "speechengine.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace sorel {
+
+namespace {
+
+constexpr qint64 kLargestFile = 64 * 1024 * 1024;
+// What the voices are asked to say: a word of hers.
+const QString kSpokenWord = QStringLiteral("Welcome");
+
+// Why a file cannot be read at all, or nothing when it can.
+QString unreadable(const QString &name)
+{
+    const QFileInfo info(runtimeFilePath(name));
+    if (!info.exists())
+        return QStringLiteral("missing");
+    if (!readRegularFile(name, kLargestFile))
+        return QStringLiteral("not a readable file");
+    return {};
+}
+
+RuntimeCheckItem picture(const QString &name)
+{
+    if (QString why = unreadable(name); !why.isEmpty())
+        return {name, false, why};
+    const QImage image = loadPictureFile(name);
+    if (image.isNull())
+        return {name, false, QStringLiteral("not a picture the program reads")};
+    return {name, true, QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())};
+}
+
+RuntimeCheckItem pointer(const QString &name)
+{
+    if (QString why = unreadable(name); !why.isEmpty())
+        return {name, false, why};
+    const auto animation = AniReader::readFile(name);
+    if (!animation)
+        return {name, false, QStringLiteral("not a pointer file")};
+    return {name, true, QStringLiteral("%1 picture(s)").arg(animation->frames.size())};
+}
+
+RuntimeCheckItem music()
+{
+    const QString name = kMusicFile;
+    if (QString why = unreadable(name); !why.isEmpty())
+        return {name, false, why};
+    SdlMediaDevice device;
+    QString reply;
+    const int opened =
+        device.sendString(QStringLiteral("open %1 type mpegvideo alias check").arg(name), reply);
+    if (opened == SdlMediaDevice::NoAudioOutput) {
+        // Not the file's fault: the desktop has no sound output to decode for.
+        return {name, true, QStringLiteral("present; not decoded, as there is no sound output")};
+    }
+    if (opened != SdlMediaDevice::NoError)
+        return {name, false, device.errorString(opened)};
+    QString length;
+    device.sendString(QStringLiteral("status check length"), length);
+    device.sendString(QStringLiteral("close check"), reply);
+    const int frames = length.toInt();
+    if (frames <= 0)
+        return {name, false, QStringLiteral("no length")};
+    return {
+        name, true,
+        QStringLiteral("%1 s").arg(double(frames) / SdlMediaDevice::kFramesPerSecond, 0, 'f', 1)};
+}
+
+RuntimeCheckItem speaks(const QString &what, SpeechEngine &engine)
+{
+    const Speech speech = engine.synthesize(kSpokenWord, QStringLiteral("en-us"));
+    if (speech.samples.empty())
+        return {what, false, QStringLiteral("says nothing")};
+    return {what, true, QStringLiteral("%1 ms of speech").arg(speech.durationMs)};
+}
+
+void checkCharacter(std::vector<RuntimeCheckItem> &items)
+{
+    const QString name = QStringLiteral("chars/") + kCharacterFile;
+    if (QString why = unreadable(name); !why.isEmpty()) {
+        items.push_back({name, false, why});
+        return;
+    }
+    const auto data =
+        CharacterData::open(QDir(CharacterServer::defaultFolder()).filePath(kCharacterFile));
+    if (!data) {
+        items.push_back({name, false, QStringLiteral("not a character file")});
+        return;
+    }
+    items.push_back({name, true, data->name()});
+    const auto voice = speechEngineFor(data->voice());
+    items.push_back(speaks(QStringLiteral("her voice (%1)").arg(voice->voiceName()), *voice));
+}
+
+} // namespace
+
+std::vector<RuntimeCheckItem> checkRuntimeFiles()
+{
+    std::vector<RuntimeCheckItem> items;
+    const Content &content = Content::builtIn();
+    for (int number = 1; const Card *card = content.card(number); ++number)
+        items.push_back(picture(card->pictureFile()));
+    for (const char *name : {"CardBack.png", "Deck.png", "Wagon.png"})
+        items.push_back(picture(QString::fromLatin1(name)));
+    for (int px : {16, 32, 48, 64, 128, 256})
+        items.push_back(picture(QStringLiteral("sorel-tarot-%1.png").arg(px)));
+    for (const QString &name :
+         {pointers::kLaceCursorFile, pointers::kBlueCursorFile, pointers::kNormalCursorFile})
+        items.push_back(pointer(name));
+    items.push_back(music());
+    checkCharacter(items);
+    // The voice for other languages, and for English when hers cannot speak.
+    EspeakEngine espeak;
+    items.push_back(speaks(QStringLiteral("espeak-ng (%1)").arg(espeak.voiceName()), espeak));
+    return items;
+}
+
+QString runtimeCheckReport(const QString &folder, const std::vector<RuntimeCheckItem> &items)
+{
+    QString report = QStringLiteral("Runtime folder: %1\n").arg(folder);
+    int failures = 0;
+    for (const RuntimeCheckItem &item : items) {
+        if (!item.usable)
+            ++failures;
+        report += QStringLiteral("%1 %2").arg(
+            item.usable ? QStringLiteral("ok  ") : QStringLiteral("FAIL"), item.name);
+        if (!item.detail.isEmpty())
+            report += QStringLiteral(": ") + item.detail;
+        report += QLatin1Char('\n');
+    }
+    report +=
+        failures == 0
+            ? QStringLiteral("All %1 found.\n").arg(items.size())
+            : QStringLiteral("%1 of %2 missing or unusable.\n").arg(failures).arg(items.size());
+    return report;
+}
+
+} // namespace sorel
