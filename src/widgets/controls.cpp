@@ -111,6 +111,9 @@ QAccessibleInterface *controlsAccessible(const QString &, QObject *object)
         return new PictureBoxAccessible(box);
     if (auto *group = qobject_cast<ControlGroup *>(object))
         return new QAccessibleWidget(group, QAccessible::Grouping);
+    // The card window and the information windows are dialogs of the main window.
+    if (auto *window = qobject_cast<ClickClosedWindow *>(object))
+        return new QAccessibleWidget(window, QAccessible::Dialog);
     return nullptr;
 }
 
@@ -210,6 +213,9 @@ void PictureBox::paintEvent(QPaintEvent *event)
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+        // A dark line inside it keeps the ring apart from a light picture.
+        painter.setPen(QPen(colours::black, 1));
+        painter.drawRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5));
     }
 }
 
@@ -420,6 +426,12 @@ void Surface::mouseDoubleClickEvent(QMouseEvent *event)
 }
 
 ControlGroup::ControlGroup(QWidget *parent) : QWidget(parent)
+{
+    installAccessibleControls();
+}
+
+ClickClosedWindow::ClickClosedWindow(QWidget *parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
 {
     installAccessibleControls();
 }

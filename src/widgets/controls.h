@@ -201,7 +201,7 @@ class ControlGroup : public QWidget {
 class ClickClosedWindow : public QWidget {
     Q_OBJECT
   public:
-    using QWidget::QWidget;
+    explicit ClickClosedWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
   protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -193,8 +193,10 @@ void TestAccessibility::wholeReadingByKeyboard()
     // position, onto the interpretation.
     QWidget *details = large ? static_cast<QWidget *>(f.large()) : f.small()->cardWindow();
     QVERIFY(details);
-    if (!large)
+    if (!large) {
         QTRY_COMPARE(QApplication::activeWindow(), details);
+        QCOMPARE(tree(details)->role(), QAccessible::Dialog);
+    }
     auto *interpretation = control<TextBox>(details, "Text5");
     auto *heading = control<TextBox>(details, "Text2");
     QTRY_COMPARE(QApplication::focusWidget(), interpretation);
@@ -205,8 +207,8 @@ void TestAccessibility::wholeReadingByKeyboard()
              shown + QStringLiteral(": ") + heading->toPlainText().simplified());
     QVERIFY(!heading->toPlainText().isEmpty());
     QCOMPARE(tree(interpretation)->text(QAccessible::Value), interpretation->toPlainText());
-    auto *picture = large ? control<PictureBox>(details, "Picture7")
-                          : control<PictureBox>(details, "Picture5");
+    auto *picture =
+        large ? control<PictureBox>(details, "Picture7") : control<PictureBox>(details, "Picture5");
     QCOMPARE(nameOf(picture), shown);
     if (large)
         QCOMPARE(nameOf(end), QStringLiteral("End Card Spread"));
@@ -262,8 +264,8 @@ void TestAccessibility::pictureTurnsFromKeyboard()
     w->action(QStringLiteral("Sun"))->trigger();
     QWidget *details = large ? static_cast<QWidget *>(w) : f.small()->cardWindow();
     QTRY_COMPARE(QApplication::activeWindow(), details);
-    auto *picture = large ? control<PictureBox>(details, "Picture7")
-                          : control<PictureBox>(details, "Picture5");
+    auto *picture =
+        large ? control<PictureBox>(details, "Picture7") : control<PictureBox>(details, "Picture5");
     const QString sun = Content::builtIn().card(19)->name;
     QCOMPARE(nameOf(picture), sun);
     QCOMPARE(tree(picture)->role(), QAccessible::Button);
@@ -311,9 +313,9 @@ void TestAccessibility::tabFollowsTheScreen_data()
     QTest::addColumn<QStringList>("stops");
     // Each list starts after the focus the step left: the first laid card, or the shuffle
     // button.
-    QTest::newRow("large, question") << true << false
-                                     << QStringList{"Text1", "Command5", "Command3", "Command4",
-                                                    "Command2", "Command19"};
+    QTest::newRow("large, question")
+        << true << false
+        << QStringList{"Text1", "Command5", "Command3", "Command4", "Command2", "Command19"};
     QTest::newRow("large, laid") << true << true
                                  << QStringList{"Image14",  "Image15",   "Image16",  "Image18",
                                                 "Image19",  "Image20",   "Image21",  "Image22",

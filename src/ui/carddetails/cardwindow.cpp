@@ -47,7 +47,8 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
     auto box = [&](const QString &name, const QString &accessible, double l, double t, double w,
                    double h, const QColor &colour, const QFont &font, bool multiLine) {
         auto *b = new TextBox(m_detailArea);
-        describe(b, name, accessible, QStringLiteral("Click to close the card window"));
+        describe(b, name, accessible,
+                 tr("Part of the details of the card on show; click to close the card window"));
         b->setColours(colour, colours::black);
         b->setFont(font);
         b->setBordered(true);
