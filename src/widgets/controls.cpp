@@ -342,8 +342,20 @@ void TextBox::setPrompt(const QString &prompt)
     setPlainText(prompt);
 }
 
+void TextBox::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    if (!hasFocus() || !isReadOnly())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(focusRingColour(), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+}
+
 void TextBox::focusInEvent(QFocusEvent *event)
 {
+    viewport()->update();
     QTextEdit::focusInEvent(event);
     m_keepPromptSelected = false;
     if (!m_prompt.isEmpty() && !isReadOnly() && toPlainText() == m_prompt) {
@@ -354,6 +366,7 @@ void TextBox::focusInEvent(QFocusEvent *event)
 
 void TextBox::focusOutEvent(QFocusEvent *event)
 {
+    viewport()->update();
     QTextEdit::focusOutEvent(event);
     m_keepPromptSelected = false;
     // An untouched prompt is not left standing selected.

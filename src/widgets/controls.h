@@ -147,6 +147,8 @@ class TextBox : public QTextEdit {
   protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // A read-only box shows no caret; it shows that it has the focus with a ring.
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     // Pasting, dropping and middle clicks all come through here. The toolkit's own version
     // crashes on an empty clipboard (no text in it), so only text is ever inserted, as plain

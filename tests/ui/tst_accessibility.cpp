@@ -201,6 +201,8 @@ void TestAccessibility::wholeReadingByKeyboard()
     auto *heading = control<TextBox>(details, "Text2");
     QTRY_COMPARE(QApplication::focusWidget(), interpretation);
     QVERIFY(heard(interpretation, QAccessible::Focus));
+    // The eye finds the focus there too.
+    QCOMPARE(interpretation->viewport()->grab().toImage().pixelColor(1, 5), focusRingColour());
     QAccessibleInterface *group = tree(interpretation)->parent();
     QCOMPARE(group->role(), QAccessible::Grouping);
     QCOMPARE(group->text(QAccessible::Name),
