@@ -48,7 +48,7 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
                    double h, const QColor &colour, const QFont &font, bool multiLine) {
         auto *b = new TextBox(m_detailArea);
         describe(b, name, accessible,
-                 tr("Part of the details of the card on show; click to close the card window"));
+                 tr("One of the details of the card on show; click to close the card window"));
         b->setColours(colour, colours::black);
         b->setFont(font);
         b->setBordered(true);

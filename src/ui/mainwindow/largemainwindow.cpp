@@ -74,7 +74,7 @@ void LargeMainWindow::createControls()
     auto detailBox = [&](const QString &name, double l, double t, double width, double height,
                          const QColor &colour, const QFont &font, const QString &accessible) {
         auto *box = new TextBox(m_detailArea);
-        describe(box, name, accessible, tr("Part of the details of the card on show"));
+        describe(box, name, accessible, tr("One of the details of the card on show"));
         box->setReadOnly(true);
         box->setColours(colour, colours::black);
         box->setFont(font);
