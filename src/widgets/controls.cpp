@@ -2,6 +2,8 @@
 
 #include "picturefile.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -53,15 +55,91 @@ void describe(QWidget *widget, const QString &objectName, const QString &accessi
               const QString &description)
 {
     widget->setObjectName(objectName);
-    widget->setAccessibleName(accessibleName);
+    if (!accessibleName.isEmpty())
+        widget->setAccessibleName(accessibleName);
     if (!description.isEmpty())
         widget->setAccessibleDescription(description);
 }
 
+namespace {
+
+// A picture box as assistive tools see it: a button while it can be pressed, a picture when it
+// only shows one, a panel when it holds other controls.
+class PictureBoxAccessible : public QAccessibleWidget {
+  public:
+    explicit PictureBoxAccessible(PictureBox *box) : QAccessibleWidget(box, QAccessible::Graphic) {}
+
+    QAccessible::Role role() const override
+    {
+        const auto *box = static_cast<const PictureBox *>(widget());
+        if (box->isPressable())
+            return QAccessible::Button;
+        return box->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
+                   ? QAccessible::Pane
+                   : QAccessible::Graphic;
+    }
+
+    QStringList actionNames() const override
+    {
+        const auto *box = static_cast<const PictureBox *>(widget());
+        if (box->isPressable() && box->isEnabled())
+            return {pressAction()};
+        return QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        auto *box = static_cast<PictureBox *>(widget());
+        if (actionName == pressAction() && box->isPressable() && box->isEnabled()) {
+            box->press();
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
+    }
+
+    QStringList keyBindingsForAction(const QString &actionName) const override
+    {
+        if (actionName == pressAction())
+            return {QStringLiteral("Space"), QStringLiteral("Return")};
+        return QAccessibleWidget::keyBindingsForAction(actionName);
+    }
+};
+
+QAccessibleInterface *controlsAccessible(const QString &, QObject *object)
+{
+    if (auto *box = qobject_cast<PictureBox *>(object))
+        return new PictureBoxAccessible(box);
+    if (auto *group = qobject_cast<ControlGroup *>(object))
+        return new QAccessibleWidget(group, QAccessible::Grouping);
+    // The card window and the information windows are dialogs of the main window.
+    if (auto *window = qobject_cast<ClickClosedWindow *>(object))
+        return new QAccessibleWidget(window, QAccessible::Dialog);
+    return nullptr;
+}
+
+void installAccessibleControls()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(controlsAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
+
 PictureBox::PictureBox(QWidget *parent) : QFrame(parent)
 {
+    installAccessibleControls();
     setFrameStyle(QFrame::NoFrame);
     setAutoFillBackground(false);
+}
+
+void PictureBox::setPressable(bool pressable)
+{
+    m_pressable = pressable;
+    setFocusPolicy(pressable ? Qt::StrongFocus : Qt::NoFocus);
+    update();
 }
 
 void PictureBox::setBackground(const QColor &colour)
@@ -89,6 +167,7 @@ void PictureBox::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
     m_mirrored = false;
+    applyPictureName();
     update();
 }
 
@@ -96,16 +175,51 @@ void PictureBox::clearPicture()
 {
     m_picture = QPixmap();
     m_mirrored = false;
+    applyPictureName();
     update();
 }
 
 void PictureBox::mirrorVertically()
 {
     m_mirrored = !m_mirrored;
+    applyPictureName();
     update();
 }
 
+void PictureBox::setPictureNames(const QString &upright, const QString &turned)
+{
+    m_uprightName = upright;
+    m_turnedName = turned;
+    applyPictureName();
+}
+
+void PictureBox::applyPictureName()
+{
+    const QString &name = m_mirrored ? m_turnedName : m_uprightName;
+    if (!name.isEmpty() && name != accessibleName())
+        setAccessibleName(name);
+}
+
 void PictureBox::paintEvent(QPaintEvent *event)
+{
+    paintPicture();
+    QFrame::paintEvent(event);
+    if (hasFocus()) {
+        // A ring in the program's own colour, drawn inside the box so that neighbouring cards
+        // do not cover it.
+        QPainter painter(this);
+        QPen pen(focusRingColour(), 3);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+        // A dark line inside it keeps the ring apart from a light picture.
+        painter.setPen(QPen(colours::black, 1));
+        painter.drawRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5));
+    }
+}
+
+void PictureBox::paintPicture()
 {
     QPainter painter(this);
     const QRect inner = contentsRect();
@@ -127,7 +241,6 @@ void PictureBox::paintEvent(QPaintEvent *event)
         painter.drawPixmap(QRectF(inner.topLeft(), size), m_picture, QRectF(m_picture.rect()));
         painter.restore();
     }
-    QFrame::paintEvent(event);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
@@ -142,9 +255,8 @@ void PictureBox::mousePressEvent(QMouseEvent *event)
 
 void PictureBox::keyPressEvent(QKeyEvent *event)
 {
-    if (focusPolicy() != Qt::NoFocus &&
-        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-         event->key() == Qt::Key_Enter)) {
+    if (m_pressable && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                        event->key() == Qt::Key_Enter)) {
         event->accept();
         emit clicked();
         return;
@@ -224,8 +336,57 @@ void TextBox::setBordered(bool bordered)
     }
 }
 
+void TextBox::setPrompt(const QString &prompt)
+{
+    m_prompt = prompt;
+    setPlainText(prompt);
+}
+
+void TextBox::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    if (!hasFocus() || !isReadOnly())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(focusRingColour(), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+}
+
+void TextBox::focusInEvent(QFocusEvent *event)
+{
+    viewport()->update();
+    QTextEdit::focusInEvent(event);
+    m_keepPromptSelected = false;
+    if (!m_prompt.isEmpty() && !isReadOnly() && toPlainText() == m_prompt) {
+        selectAll();
+        m_keepPromptSelected = event->reason() == Qt::MouseFocusReason;
+    }
+}
+
+void TextBox::focusOutEvent(QFocusEvent *event)
+{
+    viewport()->update();
+    QTextEdit::focusOutEvent(event);
+    m_keepPromptSelected = false;
+    // An untouched prompt is not left standing selected.
+    if (!m_prompt.isEmpty() && toPlainText() == m_prompt && textCursor().hasSelection()) {
+        QTextCursor cursor = textCursor();
+        cursor.clearSelection();
+        setTextCursor(cursor);
+    }
+}
+
 void TextBox::mousePressEvent(QMouseEvent *event)
 {
+    if (m_keepPromptSelected && event->button() == Qt::LeftButton) {
+        // The click that brought the focus: the prompt stays selected for the typing to replace.
+        m_keepPromptSelected = false;
+        event->accept();
+        emit clicked();
+        return;
+    }
+    m_keepPromptSelected = false;
     QTextEdit::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         emit clicked();
@@ -275,6 +436,17 @@ void Surface::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         emit doubleClicked();
     QWidget::mouseDoubleClickEvent(event);
+}
+
+ControlGroup::ControlGroup(QWidget *parent) : QWidget(parent)
+{
+    installAccessibleControls();
+}
+
+ClickClosedWindow::ClickClosedWindow(QWidget *parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+{
+    installAccessibleControls();
 }
 
 void ClickClosedWindow::mousePressEvent(QMouseEvent *event)

@@ -30,15 +30,29 @@ QFont designFont(const QString &family, double pointSize, bool bold = false, boo
 void installFontSubstitutions();
 
 // Gives a control its name, an accessible name and description.
+// An empty accessible name leaves the name to the control's own text (a label's or a button's
+// caption), so that it follows every change of that text.
 void describe(QWidget *widget, const QString &objectName, const QString &accessibleName,
               const QString &description = {});
 
+// The colour of the focus ring on the program's own controls.
+inline const QColor &focusRingColour()
+{
+    return colours::lightOrange;
+}
+
 // A rectangle that shows a picture unscaled from its top-left corner, or just its colour.
-// It may hold other controls. Clicks are reported.
+// It may hold other controls. Clicks are reported. A pressable box is a button to the keyboard
+// and to screen readers as well: a Tab stop with a focus ring, pressed with Enter or Space.
 class PictureBox : public QFrame {
     Q_OBJECT
   public:
     explicit PictureBox(QWidget *parent = nullptr);
+
+    void setPressable(bool pressable);
+    bool isPressable() const { return m_pressable; }
+    // What a click does, for the keyboard and for assistive tools.
+    void press() { emit clicked(); }
 
     void setBackground(const QColor &colour);
     void setBordered(bool bordered);
@@ -69,6 +83,9 @@ class PictureBox : public QFrame {
     // Shows the whole inner area upside down (top and bottom exchanged); a second call undoes it.
     void mirrorVertically();
     bool isMirrored() const { return m_mirrored; }
+    // The accessible names of the picture as it is drawn and as it is turned over; the one
+    // that fits is applied whenever the picture turns.
+    void setPictureNames(const QString &upright, const QString &turned);
 
   signals:
     void clicked();
@@ -85,6 +102,12 @@ class PictureBox : public QFrame {
     bool m_mirrored = false;
     bool m_stretch = false;
     bool m_fitWhole = false;
+    bool m_pressable = false;
+    QString m_uprightName;
+    QString m_turnedName;
+
+    void applyPictureName();
+    void paintPicture();
 };
 
 // A label that reports clicks.
@@ -114,16 +137,29 @@ class TextBox : public QTextEdit {
     void setMultiLine(bool multiLine, bool verticalScrollBar = false);
     void setBordered(bool bordered);
 
+    // Shows `prompt` as the box's text. While the box still holds it, taking the focus selects
+    // it whole, so that what the user types replaces it.
+    void setPrompt(const QString &prompt);
+
   signals:
     void clicked();
 
   protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // A read-only box shows no caret; it shows that it has the focus with a ring.
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     // Pasting, dropping and middle clicks all come through here. The toolkit's own version
     // crashes on an empty clipboard (no text in it), so only text is ever inserted, as plain
     // text.
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+
+  private:
+    QString m_prompt;
+    // The prompt was selected by the click that brought the focus; that click keeps it selected.
+    bool m_keepPromptSelected = false;
 };
 
 // A straight line of the window's drawing layer, drawn under every control.
@@ -154,12 +190,20 @@ class Surface : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
+// A transparent area that holds related controls; assistive tools see it as a named group.
+// Clicks on it reach its parent.
+class ControlGroup : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ControlGroup(QWidget *parent = nullptr);
+};
+
 // A window that closes on any left click on its background (the card window and the
 // information windows).
 class ClickClosedWindow : public QWidget {
     Q_OBJECT
   public:
-    using QWidget::QWidget;
+    explicit ClickClosedWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
   protected:
     void mousePressEvent(QMouseEvent *event) override;

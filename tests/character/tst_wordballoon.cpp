@@ -1,9 +1,15 @@
 #include "wordballoon.h"
 
+#include "accessibilityon.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 using namespace sorel;
 
@@ -62,7 +68,47 @@ class TestWordBalloon : public QObject {
     void drawsOnlyWordsAlreadySpoken();
     // A sentence too long for the balloon scrolls: the last word said is always inside it.
     void keepsTheCurrentWordInView();
+    // Each sentence is announced to assistive tools as a notification that reads it, also
+    // when the balloon is already up: a screen reader gives her words without sound.
+    void announcesEachSentence();
 };
+
+namespace {
+std::vector<std::pair<QAccessible::Event, QString>> g_balloonEvents;
+void hearBalloon(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::ObjectShow && event->type() != QAccessible::NameChanged)
+        return;
+    if (!qobject_cast<WordBalloon *>(event->object()))
+        return;
+    g_balloonEvents.emplace_back(event->type(),
+                                 event->accessibleInterface()->text(QAccessible::Name));
+}
+} // namespace
+
+void TestWordBalloon::announcesEachSentence()
+{
+    QAccessible::installUpdateHandler(hearBalloon);
+    QVERIFY(testing::switchOnAccessibility());
+    WordBalloon balloon;
+    balloon.setSentence(QStringLiteral("The Tower stands for sudden change."), 1.0);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&balloon);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("The Tower stands for sudden change."));
+    g_balloonEvents.clear();
+    balloon.pointAt(QRect(0, 40, 160, 200), QPoint(80, 124));
+    balloon.show();
+    QVERIFY(std::count(g_balloonEvents.begin(), g_balloonEvents.end(),
+                       std::pair(QAccessible::ObjectShow,
+                                 QStringLiteral("The Tower stands for sudden change."))) == 1);
+    g_balloonEvents.clear();
+    balloon.setSentence(QStringLiteral("Your question is a good one."), 1.0);
+    QVERIFY(std::count(g_balloonEvents.begin(), g_balloonEvents.end(),
+                       std::pair(QAccessible::ObjectShow,
+                                 QStringLiteral("Your question is a good one."))) == 1);
+    QAccessible::installUpdateHandler(nullptr);
+}
 
 void TestWordBalloon::drawsOnlyWordsAlreadySpoken_data()
 {

@@ -29,7 +29,9 @@ Character::Character(const QString &id, std::unique_ptr<CharacterData> data,
     describe(m_figure.get(), id, name,
              tr("%1, the fortune teller, who reads the cards aloud").arg(name));
     m_figure->setWindowTitle(name);
-    describe(m_balloon.get(), id + QStringLiteral("Balloon"), tr("%1's words").arg(name));
+    // The balloon is named by the sentence it shows.
+    describe(m_balloon.get(), id + QStringLiteral("Balloon"), QString(),
+             tr("What %1 is saying").arg(name));
     m_balloon->setWindowTitle(name);
     m_speech.setVoice(voiceForLanguage(kUsEnglish));
 

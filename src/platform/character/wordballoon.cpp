@@ -2,6 +2,8 @@
 
 #include "windowsystem.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -34,6 +36,23 @@ int scaled(int value, double scale)
     return std::max(1, int(std::lround(value * scale)));
 }
 
+// To assistive tools the balloon is a notification that reads the sentence being spoken, so
+// that a screen reader gives her words even where no sound is heard.
+class BalloonAccessible : public QAccessibleWidget {
+  public:
+    explicit BalloonAccessible(QWidget *balloon)
+        : QAccessibleWidget(balloon, QAccessible::Notification)
+    {
+    }
+};
+
+QAccessibleInterface *balloonAccessible(const QString &, QObject *object)
+{
+    if (auto *balloon = qobject_cast<WordBalloon *>(object))
+        return new BalloonAccessible(balloon);
+    return nullptr;
+}
+
 } // namespace
 
 WordBalloon::WordBalloon()
@@ -45,6 +64,11 @@ WordBalloon::WordBalloon()
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(balloonAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     windowsystem::stayOnTopWhileActive(this);
 }
 
@@ -57,9 +81,15 @@ void WordBalloon::setSentence(const QString &sentence, double scale)
     m_scale = std::clamp(scale, 0.75, 1.5);
     m_shownEnd = 0;
     m_wordBegin = 0;
-    setAccessibleDescription(sentence);
+    setAccessibleName(sentence);
     layOut();
     update();
+    // A balloon already up is shown anew to assistive tools, which read a notification when it
+    // appears; a hidden one is announced when it is shown.
+    if (isVisible()) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
 }
 
 void WordBalloon::reveal(int begin, int length)

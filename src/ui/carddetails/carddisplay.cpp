@@ -6,6 +6,8 @@
 #include "reading.h"
 #include "readingstate.h"
 
+#include <QCoreApplication>
+
 namespace sorel {
 
 CardDisplay::CardDisplay(ReadingState &state, const Content &content,
@@ -21,6 +23,7 @@ void CardDisplay::showTurnedCard(int slot) const
     showHeader();
     showPositionMeaning(slot);
     showInterpretation();
+    presentDetails();
 }
 
 void CardDisplay::showLookedUpCard() const
@@ -29,6 +32,21 @@ void CardDisplay::showLookedUpCard() const
     showHeader();
     m_boxes().heading->setPlainText(mireva::kGeneralHeading);
     showGeneralInterpretation();
+    presentDetails();
+}
+
+void CardDisplay::presentDetails() const
+{
+    const Card *card = m_content.card(m_state.currentCard);
+    const CardDetailBoxes boxes = m_boxes();
+    if (!card || !boxes.area)
+        return;
+    QString name = card->name;
+    if (m_state.currentOrientation == 2)
+        name = QCoreApplication::translate("CardDisplay", "%1, reversed").arg(name);
+    boxes.area->setAccessibleName(QCoreApplication::translate("CardDisplay", "%1: %2")
+                                      .arg(name, boxes.heading->toPlainText().simplified()));
+    boxes.interpretation->setFocus(Qt::OtherFocusReason);
 }
 
 void CardDisplay::showPicture() const
@@ -36,8 +54,13 @@ void CardDisplay::showPicture() const
     const Card *card = m_content.card(m_state.currentCard);
     if (!card)
         return;
-    // A missing or unreadable picture leaves the previous one in place.
-    m_boxes().picture->loadPicture(card->pictureFile());
+    // A missing or unreadable picture leaves the previous one in place, and its name with it.
+    PictureBox *picture = m_boxes().picture;
+    if (picture->loadPicture(card->pictureFile())) {
+        picture->setPictureNames(
+            card->name, QCoreApplication::translate("CardDisplay", "%1, reversed").arg(card->name));
+        picture->setPressable(true);
+    }
     if (m_state.currentOrientation == 2)
         turnPictureOver();
 }
@@ -45,6 +68,16 @@ void CardDisplay::showPicture() const
 void CardDisplay::turnPictureOver() const
 {
     m_boxes().picture->mirrorVertically();
+}
+
+void CardDisplay::clearPicture() const
+{
+    PictureBox *picture = m_boxes().picture;
+    picture->clearPicture();
+    // Nothing to turn over: no Tab stop.
+    picture->setPressable(false);
+    const QString none = QCoreApplication::translate("CardDisplay", "No card on show");
+    picture->setPictureNames(none, none);
 }
 
 void CardDisplay::showHeader() const

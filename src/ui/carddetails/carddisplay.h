@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace sorel {
 
 class Content;
@@ -19,6 +21,8 @@ struct CardDetailBoxes {
     TextBox *reversed = nullptr;
     TextBox *heading = nullptr;
     TextBox *interpretation = nullptr;
+    // The group that holds the text boxes, named for assistive tools after the card on show.
+    QWidget *area = nullptr;
 };
 
 // Puts the reading's current card on show: its picture (turned over when it lies reversed),
@@ -38,12 +42,18 @@ class CardDisplay {
 
     void showPicture() const;
     void turnPictureOver() const;
+    // Empties the picture box.
+    void clearPicture() const;
     void showHeader() const;
     void showPositionMeaning(int slot) const;
     void showInterpretation() const;
     void showGeneralInterpretation() const;
 
   private:
+    // Names the detail group after the card and its position and moves the keyboard focus to
+    // the interpretation, so that a screen reader announces all three.
+    void presentDetails() const;
+
     ReadingState &m_state;
     const Content &m_content;
     std::function<CardDetailBoxes()> m_boxes;

@@ -5,6 +5,7 @@
 #include "windowsystem.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -37,10 +38,17 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
                  g.twipsToPixels(kHeightTwips - kTitleTwips - 2 * kBorderTwips));
 
     const QFont sansBold = designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    // The text boxes are one group to assistive tools, named after the card on show. Clicks
+    // between them reach the window, which closes.
+    m_detailArea = new ControlGroup(this);
+    describe(m_detailArea, QStringLiteral("CardDetails"), tr("Card details"),
+             tr("The card on show: its name, attributes, position and interpretation"));
+    m_detailArea->setGeometry(g.rect(kTwips, 0, 0, 5340, 6200));
     auto box = [&](const QString &name, const QString &accessible, double l, double t, double w,
                    double h, const QColor &colour, const QFont &font, bool multiLine) {
-        auto *b = new TextBox(this);
-        describe(b, name, accessible, QStringLiteral("Click to close the card window"));
+        auto *b = new TextBox(m_detailArea);
+        describe(b, name, accessible,
+                 tr("One of the details of the card on show; click to close the card window"));
         b->setColours(colour, colours::black);
         b->setFont(font);
         b->setBordered(true);
@@ -66,8 +74,9 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
                            5175, 1815, colours::white, sansBold, true);
 
     m_picture = new PictureBox(this);
-    describe(m_picture, QStringLiteral("Picture5"), QStringLiteral("Card picture"),
-             QStringLiteral("Click to turn the picture over"));
+    describe(m_picture, QStringLiteral("Picture5"), tr("No card on show"),
+             tr("The picture of the card on show; press to turn it over"));
+    m_picture->setPressable(true);
     m_picture->setGeometry(g.rect(kTwips, 5400, 960, 2655, 4335));
     m_picture->setPictureScale(2.0);
     connect(m_picture, &PictureBox::clicked, this, &CardWindow::pictureClicked);
@@ -97,8 +106,8 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
 
 CardDetailBoxes CardWindow::detailBoxes() const
 {
-    return {m_picture,      m_cardLabel,       m_alias,         m_positiveLine,
-            m_reversedLine, m_positionHeading, m_interpretation};
+    return {m_picture,      m_cardLabel,       m_alias,          m_positiveLine,
+            m_reversedLine, m_positionHeading, m_interpretation, m_detailArea};
 }
 
 void CardWindow::placeAndLoadCharacter()
@@ -109,6 +118,16 @@ void CardWindow::placeAndLoadCharacter()
                                  : m_shell.geometry().point(kTwips, 5200, 2000);
     move(topLeft);
     m_characterRef = loadCorvina(m_agent1);
+}
+
+void CardWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        close();
+        return;
+    }
+    ClickClosedWindow::keyPressEvent(event);
 }
 
 void CardWindow::closeEvent(QCloseEvent *event)

@@ -42,6 +42,8 @@ class CardWindow : public ClickClosedWindow {
     // Every way of closing (a click on the background or a text box, the close box) stops the
     // character, lets the main window enable its buttons again and unloads the window.
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window, as a click does.
+    void keyPressEvent(QKeyEvent *event) override;
 
   private:
     TextBox *m_cardLabel = nullptr;       // label
@@ -51,6 +53,7 @@ class CardWindow : public ClickClosedWindow {
     TextBox *m_positionHeading = nullptr; // position heading
     TextBox *m_interpretation = nullptr;  // interpretation
     PictureBox *m_picture = nullptr;
+    QWidget *m_detailArea = nullptr;
     QPushButton *m_quietButton = nullptr; // Mireva Quiet
     QPushButton *m_readButton = nullptr;  // Mireva Read
     QPushButton *m_yesNoButton = nullptr; // Ask a Yes / No Question

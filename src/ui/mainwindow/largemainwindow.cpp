@@ -65,14 +65,20 @@ void LargeMainWindow::createControls()
         b->setGeometry(place(l, t, 2175, 495));
         return b;
     };
+    // The card details under the table are one group to assistive tools, named after the card
+    // and its position; clicks between the boxes reach the window's surface as before.
+    m_detailArea = new ControlGroup(w);
+    describe(m_detailArea, QStringLiteral("CardDetails"), tr("Card details"),
+             tr("The card on show: its name, attributes, position and interpretation"));
+    m_detailArea->setGeometry(place(0, 8460, 15300, 2500));
     auto detailBox = [&](const QString &name, double l, double t, double width, double height,
                          const QColor &colour, const QFont &font, const QString &accessible) {
-        auto *box = new TextBox(w);
-        describe(box, name, accessible);
+        auto *box = new TextBox(m_detailArea);
+        describe(box, name, accessible, tr("One of the details of the card on show"));
         box->setReadOnly(true);
         box->setColours(colour, colours::black);
         box->setFont(font);
-        box->setGeometry(place(l, t, width, height));
+        box->setGeometry(place(l, t, width, height).translated(-m_detailArea->pos()));
         // A one-line box is at least as tall as its font's line, so descenders stay whole.
         const int lineHeight = QFontMetrics(font).height() + 2;
         if (box->height() < lineHeight)
@@ -82,8 +88,9 @@ void LargeMainWindow::createControls()
     };
 
     m_cardPicture = new PictureBox(w);
-    describe(m_cardPicture, QStringLiteral("Picture7"), QStringLiteral("Card picture"),
-             QStringLiteral("The picture of the card on show; click to turn it over"));
+    // A button, to the keyboard too, once it shows a card.
+    describe(m_cardPicture, QStringLiteral("Picture7"), tr("No card on show"),
+             tr("The picture of the card on show; press to turn it over"));
     m_cardPicture->setGeometry(place(6240, 3960, 2655, 4335));
     m_cardPicture->setPictureScale(2.0);
 
@@ -121,6 +128,10 @@ void LargeMainWindow::createControls()
                               2400, QStringLiteral("Mireva reads your question aloud"));
     m_endButton = button(QStringLiteral("Command20"), QStringLiteral("End Reading"), 6480, 3120,
                          QStringLiteral("Clear the table for a new reading"));
+    // Its caption changes during a reading; its accessible name is the caption itself.
+    m_endButton->setAccessibleName(QString());
+    // Always under "Mireva Reads Card", so never reached with Tab.
+    m_readTextButton->setFocusPolicy(Qt::NoFocus);
 
     m_deckChoiceBox = new PictureBox(w);
     describe(m_deckChoiceBox, QStringLiteral("Picture1"), QStringLiteral("Deck choice"));
@@ -153,7 +164,7 @@ void LargeMainWindow::createControls()
         option.setAlignment(Qt::AlignHCenter);
         m_question->document()->setDefaultTextOption(option);
     }
-    m_question->setPlainText(QStringLiteral("Write your question here (optional)\n"));
+    m_question->setPrompt(QStringLiteral("Write your question here (optional)\n"));
     m_question->setGeometry(place(120, 5040, 5535, 375));
 
     auto prompt = [&](const QString &name, const QString &text, double t) {
@@ -174,20 +185,19 @@ void LargeMainWindow::createControls()
                QStringLiteral("     1.  Think about your question or horoscope time frame."), 4680);
 
     m_spreadTitle = new ClickLabel(QStringLiteral("Celtic Cross"), w);
-    describe(m_spreadTitle, QStringLiteral("Label16"), QStringLiteral("Spread"),
-             QStringLiteral("The name of the chosen spread"));
+    // Named by the title it shows, which changes with the spread.
+    describe(m_spreadTitle, QStringLiteral("Label16"), QString(),
+             tr("The name of the chosen spread"));
     m_spreadTitle->setFont(titleFont);
     m_spreadTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_spreadTitle->setColours(colours::lightOrange, colours::black);
     m_spreadTitle->setTransparent();
     m_spreadTitle->setGeometry(place(9240, 120, 5895, 495));
 
-    static const char *const kOrdinals[13] = {"1st", "2nd", "3rd",  "4th",  "5th",  "6th", "7th",
-                                              "8th", "9th", "10th", "11th", "12th", "13th"};
     for (int i = 0; i < 13; ++i) {
-        auto *label = new ClickLabel(QString::fromLatin1(kOrdinals[i]), w);
-        describe(label, QStringLiteral("Label%1").arg(i + 2),
-                 QStringLiteral("%1 card").arg(QString::fromLatin1(kOrdinals[i])));
+        auto *label = new ClickLabel(ordinal(i + 1), w);
+        describe(label, QStringLiteral("Label%1").arg(i + 2), QString(),
+                 tr("The position of the card under it; click to turn that card"));
         label->setFont(sansBold);
         label->setColours(colours::buttonText(), colours::black);
         label->setTransparent();
@@ -205,8 +215,7 @@ void LargeMainWindow::createControls()
 
     for (int i = 0; i < 13; ++i) {
         auto *image = new PictureBox(w);
-        describe(image, QStringLiteral("Image%1").arg(kImageNumbers[i]),
-                 QStringLiteral("%1 card, face down").arg(m_positionLabels[i]->text()));
+        describe(image, QStringLiteral("Image%1").arg(kImageNumbers[i]), QString());
         image->hide();
         m_laidCards[i] = image;
     }
@@ -220,21 +229,22 @@ void LargeMainWindow::createControls()
             image->setPicture(back);
     }
     connectTable();
-    // The card's details are read, also by a screen reader, in the order they stand on screen.
-    setTabOrder(m_laidCards[12], m_cardLabel);
-    setTabOrder(m_cardLabel, m_positiveLine);
-    setTabOrder(m_positiveLine, m_reversedLine);
-    setTabOrder(m_reversedLine, m_positionHeading);
-    setTabOrder(m_positionHeading, m_interpretation);
+    // Tab follows the screen: the cards on the table, the button column from the top, the
+    // question, then the card's details in the order a sighted reader takes them.
+    chainTabOrder({m_laidCards[12], m_playMusicButton, m_quietButton, m_answerButton,
+                   m_readCardButton, m_shuffleButton, m_endButton, m_cardPicture, m_question,
+                   m_cardLabel, m_positiveLine, m_reversedLine, m_positionHeading,
+                   m_interpretation});
+    updateCoveredControls();
+    createShortcuts();
     connect(m_cardPicture, &PictureBox::clicked, this, [this] { m_cardDisplay.turnPictureOver(); });
     connectAudio();
     connectSpeech();
 
     std::vector<QWidget *> order = {
-        m_cardPicture,     m_shuffleButton,   m_reversedLine,    m_interpretation, m_positiveLine,
-        m_cardLabel,       m_positionHeading, m_playMusicButton, m_opinion,        m_answerButton,
-        m_quietButton,     m_readCardButton,  m_readTextButton,  m_endButton,      m_deckChoiceBox,
-        m_spreadChoiceBox, m_questionPanel,   m_spreadTitle};
+        m_cardPicture,   m_shuffleButton,   m_detailArea,     m_playMusicButton, m_opinion,
+        m_answerButton,  m_quietButton,     m_readCardButton, m_readTextButton,  m_endButton,
+        m_deckChoiceBox, m_spreadChoiceBox, m_questionPanel,  m_spreadTitle};
     for (ClickLabel *label : m_positionLabels)
         order.push_back(label);
     order.push_back(m_turnPrompt);
@@ -275,7 +285,7 @@ void LargeMainWindow::onBackgroundDoubleClick()
 
 void LargeMainWindow::clearCardPicture()
 {
-    m_cardPicture->clearPicture();
+    m_cardDisplay.clearPicture();
 }
 
 } // namespace sorel
@@ -284,8 +294,8 @@ namespace sorel {
 
 CardDetailBoxes LargeMainWindow::detailBoxes()
 {
-    return {m_cardPicture,  m_cardLabel,       nullptr,         m_positiveLine,
-            m_reversedLine, m_positionHeading, m_interpretation};
+    return {m_cardPicture,  m_cardLabel,       nullptr,          m_positiveLine,
+            m_reversedLine, m_positionHeading, m_interpretation, m_detailArea};
 }
 
 void LargeMainWindow::prepareHeader()
@@ -307,6 +317,7 @@ void LargeMainWindow::showLookedUpCard()
     m_state.table = TableShows::LookedUpCard;
     m_shuffleButton->hide();
     m_endButton->show();
+    updateCoveredControls();
     m_cardDisplay.showLookedUpCard();
 }
 
@@ -339,6 +350,7 @@ void LargeMainWindow::putLabelOnCard(int slot, const QPointF &card)
 void LargeMainWindow::slotClicked(int slot)
 {
     reading::selectSlot(m_state, slot);
+    nameLaidCard(slot, true);
     m_cardDisplay.showTurnedCard(slot);
     // Never set back: from the first turned card on the button keeps this caption.
     m_endButton->setText(QStringLiteral("End Card Spread"));
@@ -359,9 +371,9 @@ void LargeMainWindow::endReading()
     m_characterRef.stop();
     clearTable();
     m_turnPrompt->hide();
-    showQuestionPanel();
     m_questionPanel->show();
-    m_cardPicture->clearPicture();
+    showQuestionPanel();
+    m_cardDisplay.clearPicture();
 }
 
 // Music and the Audio Control marks.

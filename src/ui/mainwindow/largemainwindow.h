@@ -53,6 +53,7 @@ class LargeMainWindow : public MainWindow {
     TextBox *m_opinion = nullptr;
     ClickLabel *m_spreadTitle = nullptr;
     ClickLabel *m_turnPrompt = nullptr;
+    QWidget *m_detailArea = nullptr;
 
     void createControls();
     void connectAudio();

@@ -11,7 +11,9 @@
 #include "readingprinter.h"
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace sorel {
 
@@ -104,7 +106,9 @@ void MainWindow::connectTable()
     for (int i = 0; i < 13; ++i) {
         const int slot = i + 1;
         // Laid cards can be turned from the keyboard too, in slot order.
-        m_laidCards[i]->setFocusPolicy(Qt::StrongFocus);
+        m_laidCards[i]->setPressable(true);
+        m_laidCards[i]->setAccessibleDescription(tr("Press to turn this card and read it"));
+        nameLaidCard(slot, false);
         if (i > 0)
             setTabOrder(m_laidCards[i - 1], m_laidCards[i]);
         connect(m_laidCards[i], &PictureBox::clicked, this, [this, slot] { slotClicked(slot); });
@@ -115,6 +119,65 @@ void MainWindow::connectTable()
     connect(m_endButton, &QPushButton::clicked, this, &MainWindow::endReading);
 }
 
+QString MainWindow::ordinal(int slot)
+{
+    static const char *const kOrdinals[13] = {"1st", "2nd", "3rd",  "4th",  "5th",  "6th", "7th",
+                                              "8th", "9th", "10th", "11th", "12th", "13th"};
+    return slot >= 1 && slot <= 13 ? QString::fromLatin1(kOrdinals[slot - 1]) : QString();
+}
+
+void MainWindow::nameLaidCard(int slot, bool turned)
+{
+    if (slot < 1 || slot > 13)
+        return;
+    QString name = tr("%1 card").arg(ordinal(slot));
+    const Card *card = turned ? content().card(m_state.record.slotCard[slot - 1]) : nullptr;
+    if (!card)
+        name += tr(", face down");
+    else if (m_state.record.slotOrientation[slot - 1] == 2)
+        name += tr(", %1, reversed").arg(card->name);
+    else
+        name += tr(", %1").arg(card->name);
+    m_laidCards[slot - 1]->setAccessibleName(name);
+}
+
+void MainWindow::updateCoveredControls()
+{
+    // "End Reading" and "Shuffle and Lay Cards" share one place; only the one in front is
+    // reached with Tab.
+    m_endButton->setFocusPolicy(m_shuffleButton->isHidden() ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void MainWindow::chainTabOrder(const std::vector<QWidget *> &order)
+{
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void MainWindow::createShortcuts()
+{
+    auto shortcut = [this](const QKeySequence &keys, Qt::ShortcutContext context, auto run) {
+        auto *s = new QShortcut(keys, this);
+        s->setContext(context);
+        connect(s, &QShortcut::activated, this, run);
+    };
+    auto trigger = [this](const char *name) {
+        return [this, name] {
+            if (QAction *item = action(QString::fromLatin1(name)))
+                item->trigger();
+        };
+    };
+    shortcut(QKeySequence(Qt::Key_F1), Qt::ApplicationShortcut, trigger("Program_Help_Text"));
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), Qt::ApplicationShortcut, trigger("Print_Reading"));
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), Qt::ApplicationShortcut, trigger("Quit"));
+    shortcut(QKeySequence(Qt::Key_Escape), Qt::WindowShortcut, [this] { closeSideWindows(); });
+}
+
+void MainWindow::closeSideWindows()
+{
+    m_shell.closeInformationWindows();
+}
+
 void MainWindow::layTable()
 {
     for (PictureBox *card : m_laidCards)
@@ -122,11 +185,20 @@ void MainWindow::layTable()
     m_thinkPrompt->hide();
     m_shufflePrompt->hide();
     m_question->hide();
-    for (const auto &[slot, at] : placesOfChosenSpread())
+    const auto places = placesOfChosenSpread();
+    for (const auto &[slot, at] : places) {
+        nameLaidCard(slot, false);
         laySlot(slot, at);
+    }
     m_state.table = TableShows::Reading;
     m_shuffleButton->hide();
     m_endButton->show();
+    updateCoveredControls();
+    // The keyboard starts on the first card of the spread.
+    if (!places.empty())
+        m_laidCards[places.front().first - 1]->setFocus(Qt::OtherFocusReason);
+    else
+        m_endButton->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::clearTable()
@@ -135,6 +207,7 @@ void MainWindow::clearTable()
         card->hide();
     m_endButton->hide();
     m_shuffleButton->show();
+    updateCoveredControls();
     m_state.table = TableShows::Question;
 }
 
@@ -146,6 +219,8 @@ void MainWindow::showQuestionPanel()
     m_question->show();
     m_shufflePrompt->show();
     m_shuffleButton->show();
+    updateCoveredControls();
+    m_shuffleButton->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::chooseDeck(DeckMode mode)

@@ -83,6 +83,8 @@ class MainWindow : public QMainWindow {
     // The laid cards and their position labels, by position 1..13 (index 0 is position 1).
     const std::array<PictureBox *, 13> &laidCards() const { return m_laidCards; }
     const std::array<ClickLabel *, 13> &positionLabels() const { return m_positionLabels; }
+    // "1st" .. "13th".
+    static QString ordinal(int slot);
 
   protected:
     MainWindow(Shell &shell, bool large);
@@ -108,6 +110,17 @@ class MainWindow : public QMainWindow {
     void showQuestionPanel();
     // Large layout: the spread's title over the table.
     virtual void showSpreadTitle(const QString &) {}
+    // A laid card's accessible name: its position, and once turned the card and its
+    // orientation ("3rd card, The Tower, reversed").
+    void nameLaidCard(int slot, bool turned);
+    // A control that lies under another shown one is no Tab stop.
+    void updateCoveredControls();
+    // Sets the Tab order to follow the list; hidden controls are passed over when tabbing.
+    static void chainTabOrder(const std::vector<QWidget *> &order);
+    // Keys that reach the menu items' commands without the menus.
+    void createShortcuts();
+    // Escape: closes the information windows and, in the small layout, the card window.
+    virtual void closeSideWindows();
     void drawReading();
     // The slots of the chosen spread, with their places; none while no spread is chosen.
     std::vector<std::pair<int, SpreadPlace>> placesOfChosenSpread() const;

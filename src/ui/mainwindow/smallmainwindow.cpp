@@ -47,15 +47,14 @@ void SmallMainWindow::createControls()
                                               "11th", "12th", "13th"};
     for (int i = 0; i < 13; ++i) {
         auto *card = new PictureBox(w);
-        const QString ordinal = QString::fromLatin1(kOrdinals[i]).trimmed();
-        describe(card, QStringLiteral("Picture%1").arg(kPictureNumbers[i]),
-                 QStringLiteral("%1 card, face down").arg(ordinal));
+        const QString position = QString::fromLatin1(kOrdinals[i]).trimmed();
+        describe(card, QStringLiteral("Picture%1").arg(kPictureNumbers[i]), QString());
         card->setBackground(colours::darkRed);
         card->setBordered(true);
         card->hide();
         auto *label = new ClickLabel(QString::fromLatin1(kOrdinals[i]), card);
-        describe(label, QStringLiteral("Label%1").arg(i + 2),
-                 QStringLiteral("%1 card").arg(ordinal));
+        describe(label, QStringLiteral("Label%1").arg(i + 2), position,
+                 tr("The position of this card; click to turn it"));
         label->setFont(sans);
         label->setColours(colours::windowText(), colours::darkRed);
         label->setGeometry(m_shell.geometry().rect(m_scale, 120, 360, 375, 255));
@@ -172,6 +171,12 @@ void SmallMainWindow::createControls()
     connectTable();
     connectAudio();
     connectSpeech();
+    // Tab follows the screen: the cards on the table, the question and its shuffle button,
+    // then Mireva's buttons from the top and "End Reading".
+    chainTabOrder({m_laidCards[12], m_question, m_quietButton, m_readCardButton, m_readTextButton,
+                   m_answerButton, m_shuffleButton, m_endButton});
+    updateCoveredControls();
+    createShortcuts();
 
     std::vector<QWidget *> order(m_laidCards.begin(), m_laidCards.end());
     for (QWidget *c : std::initializer_list<QWidget *>{
@@ -298,7 +303,15 @@ void SmallMainWindow::slotClicked(int slot)
     disableMirevaButtons();
     showCardWindow();
     reading::selectSlot(m_state, slot);
+    nameLaidCard(slot, true);
     m_cardDisplay.showTurnedCard(slot);
+}
+
+void SmallMainWindow::closeSideWindows()
+{
+    MainWindow::closeSideWindows();
+    if (m_cardWindow)
+        m_cardWindow->close();
 }
 
 void SmallMainWindow::endReading()

@@ -42,6 +42,7 @@ class SmallMainWindow : public MainWindow {
     CardWindow *showCardWindow();
 
   protected:
+    void closeSideWindows() override;
     void onBackgroundClick() override;
     CardDetailBoxes detailBoxes() override;
     void laySlot(int slot, const SpreadPlace &place) override;

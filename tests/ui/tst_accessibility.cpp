@@ -1,0 +1,441 @@
+#include "accessibilityon.h"
+#include "cardwindow.h"
+#include "content.h"
+#include "controlbyname.h"
+#include "controls.h"
+#include "uifixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <vector>
+
+using namespace sorel;
+using namespace sorel::testing;
+
+namespace {
+
+// The accessibility events a screen reader would hear of, with the name the object had then.
+struct HeardEvent {
+    QPointer<QObject> object;
+    QAccessible::Event type;
+    QString name;
+};
+std::vector<HeardEvent> g_heard;
+
+void hear(QAccessibleEvent *event)
+{
+    const QAccessible::Event type = event->type();
+    if (type != QAccessible::Focus && type != QAccessible::NameChanged &&
+        type != QAccessible::ObjectShow)
+        return;
+    QAccessibleInterface *iface = event->accessibleInterface();
+    g_heard.push_back({event->object(), type, iface ? iface->text(QAccessible::Name) : QString()});
+}
+
+bool heard(QObject *object, QAccessible::Event type, const QString &name = {})
+{
+    for (const HeardEvent &e : g_heard)
+        if (e.object == object && e.type == type && (name.isEmpty() || e.name == name))
+            return true;
+    return false;
+}
+
+QAccessibleInterface *tree(QObject *object)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    if (!iface)
+        qFatal("%s has no accessible interface", qPrintable(object->objectName()));
+    return iface;
+}
+
+QString nameOf(QObject *object)
+{
+    return tree(object)->text(QAccessible::Name);
+}
+
+// Presses a control the way an assistive tool does, through its press action.
+void pressThroughTree(QObject *object)
+{
+    QAccessibleActionInterface *actions = tree(object)->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// What the card of `slot` is, as a screen reader should name it after it was turned.
+QString turnedName(MainWindow *w, int slot)
+{
+    const ReadingState &s = w->state();
+    const Card *card = Content::builtIn().card(s.record.slotCard[slot - 1]);
+    return s.record.slotOrientation[slot - 1] == 2 ? card->name + QStringLiteral(", reversed")
+                                                   : card->name;
+}
+
+// The Tab stops from the focus on, by name, until the focus comes back or `count` are seen.
+QStringList tabStops(QWidget *window, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        QWidget *from = window->focusWidget();
+        QTest::keyClick(from, Qt::Key_Tab);
+        names << window->focusWidget()->objectName();
+    }
+    return names;
+}
+
+// Makes `window` the active one. A window that is active already is not asked again: the
+// request would come through later and take the activation from a window opened meanwhile.
+void activate(QWidget *window)
+{
+    if (window->isActiveWindow())
+        return;
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init() { g_heard.clear(); }
+
+    // A whole reading done with the keyboard alone, checked through the accessibility tree:
+    // laid cards are named buttons that turn with Space, the turned card is announced through
+    // a focus move into the details named after it, End Reading brings the focus back to
+    // "Shuffle and Lay Cards".
+    void wholeReadingByKeyboard_data();
+    void wholeReadingByKeyboard();
+    // The card picture is a button named after the card it shows and turns with Enter.
+    void pictureTurnsFromKeyboard_data();
+    void pictureTurnsFromKeyboard();
+    // Labels and buttons whose text changes are named by that text.
+    void changingCaptionsRenameControls();
+    // Tab follows the screen from top to bottom; covered controls are no Tab stops.
+    void tabFollowsTheScreen_data();
+    void tabFollowsTheScreen();
+    // The question box's prompt is replaced by the first typing, wherever the click lands.
+    void questionPromptIsReplacedByTyping_data();
+    void questionPromptIsReplacedByTyping();
+    // The menu commands have keys of their own.
+    void shortcutsReachMenuCommands_data();
+    void shortcutsReachMenuCommands();
+    // Escape closes the small layout's card window.
+    void escapeClosesCardWindow();
+};
+
+void TestAccessibility::initTestCase()
+{
+    QAccessible::installUpdateHandler(hear);
+    QVERIFY(switchOnAccessibility());
+}
+
+void TestAccessibility::wholeReadingByKeyboard_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<QString>("spreadItem");
+    QTest::newRow("large, Celtic Cross") << true << QStringLiteral("Celtic_Cross");
+    QTest::newRow("large, Zodiac Spread") << true << QStringLiteral("Zodiac_Spread");
+    QTest::newRow("small, Celtic Cross") << false << QStringLiteral("Celtic_Cross");
+    QTest::newRow("small, Zodiac Spread") << false << QStringLiteral("Zodiac_Spread");
+}
+
+void TestAccessibility::wholeReadingByKeyboard()
+{
+    QFETCH(bool, large);
+    QFETCH(QString, spreadItem);
+    WindowFixture f(large);
+    for (int card = 1; card <= 22; ++card)
+        f.drawPicture(card, Qt::blue);
+    MainWindow *w = f.window.get();
+    activate(w);
+    w->action(spreadItem)->trigger();
+    const Spread *spread = Content::builtIn().spreadByItem(spreadItem);
+
+    auto *shuffle = control<QPushButton>(w, "Command19");
+    auto *end = control<QPushButton>(w, "Command20");
+    QCOMPARE(tree(shuffle)->role(), QAccessible::Button);
+    QVERIFY(!tree(end)->state().focusable || !end->isVisible());
+    pressThroughTree(shuffle);
+
+    // The focus is on the first card of the spread, a button named by its position.
+    PictureBox *first = w->laidCards()[0];
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+    QVERIFY(heard(first, QAccessible::Focus, QStringLiteral("1st card, face down")));
+    QCOMPARE(tree(first)->role(), QAccessible::Button);
+    QVERIFY(tree(first)->state().focused);
+    QCOMPARE(tree(w->positionLabels()[0])->text(QAccessible::Name).trimmed(),
+             QStringLiteral("1st"));
+    QVERIFY(tree(end)->state().focusable);
+
+    // Tab runs through the laid cards in their order; the third is turned with Space.
+    for (int slot = 2; slot <= spread->cards; ++slot) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->laidCards()[slot - 1]);
+    }
+    PictureBox *third = w->laidCards()[2];
+    QCOMPARE(nameOf(third), QStringLiteral("3rd card, face down"));
+    third->setFocus(Qt::TabFocusReason);
+    g_heard.clear();
+    QTest::keyClick(third, Qt::Key_Space);
+    QCOMPARE(w->state().currentCard, w->state().record.slotCard[2]);
+    const QString shown = turnedName(w, 3);
+    QCOMPARE(nameOf(third), QStringLiteral("3rd card, ") + shown);
+    QVERIFY(heard(third, QAccessible::NameChanged, QStringLiteral("3rd card, ") + shown));
+
+    // The details are announced: the focus moves into the group named after the card and its
+    // position, onto the interpretation.
+    QWidget *details = large ? static_cast<QWidget *>(f.large()) : f.small()->cardWindow();
+    QVERIFY(details);
+    if (!large) {
+        QTRY_COMPARE(QApplication::activeWindow(), details);
+        QCOMPARE(tree(details)->role(), QAccessible::Dialog);
+    }
+    auto *interpretation = control<TextBox>(details, "Text5");
+    auto *heading = control<TextBox>(details, "Text2");
+    QTRY_COMPARE(QApplication::focusWidget(), interpretation);
+    QVERIFY(heard(interpretation, QAccessible::Focus));
+    // The eye finds the focus there too.
+    QCOMPARE(interpretation->viewport()->grab().toImage().pixelColor(1, 5), focusRingColour());
+    QAccessibleInterface *group = tree(interpretation)->parent();
+    QCOMPARE(group->role(), QAccessible::Grouping);
+    QCOMPARE(group->text(QAccessible::Name),
+             shown + QStringLiteral(": ") + heading->toPlainText().simplified());
+    QVERIFY(!heading->toPlainText().isEmpty());
+    QCOMPARE(tree(interpretation)->text(QAccessible::Value), interpretation->toPlainText());
+    auto *picture =
+        large ? control<PictureBox>(details, "Picture7") : control<PictureBox>(details, "Picture5");
+    QCOMPARE(nameOf(picture), shown);
+    if (large)
+        QCOMPARE(nameOf(end), QStringLiteral("End Card Spread"));
+
+    // Back on the table, the next card announces itself the same way.
+    if (!large) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!f.small()->cardWindow());
+        activate(w);
+    }
+    PictureBox *second = w->laidCards()[1];
+    second->setFocus(Qt::TabFocusReason);
+    g_heard.clear();
+    QTest::keyClick(second, Qt::Key_Return);
+    details = large ? static_cast<QWidget *>(f.large()) : f.small()->cardWindow();
+    interpretation = control<TextBox>(details, "Text5");
+    QTRY_COMPARE(QApplication::focusWidget(), interpretation);
+    QVERIFY(tree(interpretation)->parent()->text(QAccessible::Name).startsWith(turnedName(w, 2)));
+    QCOMPARE(nameOf(third), QStringLiteral("3rd card, ") + shown);
+
+    // End Reading, pressed from the keyboard: the focus goes to "Shuffle and Lay Cards".
+    if (!large) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!f.small()->cardWindow());
+        activate(w);
+    }
+    end->setFocus(Qt::TabFocusReason);
+    QVERIFY(tree(end)->state().focused);
+    QTest::keyClick(end, Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), shuffle);
+    QVERIFY(!tree(end)->state().focusable || !end->isVisible());
+
+    // A new reading starts face down again.
+    QTest::keyClick(shuffle, Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), first);
+    QCOMPARE(nameOf(third), QStringLiteral("3rd card, face down"));
+}
+
+void TestAccessibility::pictureTurnsFromKeyboard_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::newRow("large") << true;
+    QTest::newRow("small") << false;
+}
+
+void TestAccessibility::pictureTurnsFromKeyboard()
+{
+    QFETCH(bool, large);
+    WindowFixture f(large);
+    f.drawPicture(19, Qt::yellow, Qt::green); // The Sun
+    MainWindow *w = f.window.get();
+    activate(w);
+    w->action(QStringLiteral("Sun"))->trigger();
+    QWidget *details = large ? static_cast<QWidget *>(w) : f.small()->cardWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), details);
+    auto *picture =
+        large ? control<PictureBox>(details, "Picture7") : control<PictureBox>(details, "Picture5");
+    const QString sun = Content::builtIn().card(19)->name;
+    QCOMPARE(nameOf(picture), sun);
+    QCOMPARE(tree(picture)->role(), QAccessible::Button);
+    QVERIFY(tree(picture)->state().focusable);
+    picture->setFocus(Qt::TabFocusReason);
+    g_heard.clear();
+    QTest::keyClick(picture, Qt::Key_Return);
+
+    QVERIFY(picture->isMirrored());
+    QCOMPARE(nameOf(picture), sun + QStringLiteral(", reversed"));
+    QVERIFY(heard(picture, QAccessible::NameChanged, sun + QStringLiteral(", reversed")));
+    pressThroughTree(picture);
+    QVERIFY(!picture->isMirrored());
+    QCOMPARE(nameOf(picture), sun);
+    // The focus ring is drawn in the program's colour.
+    const QImage shot = picture->grab().toImage();
+    QCOMPARE(shot.pixelColor(1, picture->height() / 2), focusRingColour());
+    picture->clearFocus();
+    QVERIFY(picture->grab().toImage().pixelColor(1, picture->height() / 2) != focusRingColour());
+}
+
+void TestAccessibility::changingCaptionsRenameControls()
+{
+    WindowFixture f(true);
+    LargeMainWindow *w = f.large();
+    auto *title = control<ClickLabel>(w, "Label16");
+    QCOMPARE(nameOf(title), QStringLiteral("Celtic Cross"));
+    g_heard.clear();
+    w->action(QStringLiteral("Zodiac_Spread"))->trigger();
+    const QString zodiac = Content::builtIn().spreadByItem(QStringLiteral("Zodiac_Spread"))->title;
+    QCOMPARE(nameOf(title), zodiac);
+    QVERIFY(heard(title, QAccessible::NameChanged));
+
+    auto *end = control<QPushButton>(w, "Command20");
+    control<QPushButton>(w, "Command19")->click();
+    QCOMPARE(nameOf(end), QStringLiteral("End Reading"));
+    w->laidCards()[0]->press();
+    QCOMPARE(nameOf(end), QStringLiteral("End Card Spread"));
+}
+
+void TestAccessibility::tabFollowsTheScreen_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<bool>("laid");
+    QTest::addColumn<QStringList>("stops");
+    // Each list starts after the focus the step left: the first laid card, or the shuffle
+    // button.
+    QTest::newRow("large, question")
+        << true << false
+        << QStringList{"Text1", "Command5", "Command3", "Command4", "Command2", "Command19"};
+    QTest::newRow("large, laid") << true << true
+                                 << QStringList{"Image14",  "Image15",   "Image16",  "Image18",
+                                                "Image19",  "Image20",   "Image21",  "Image22",
+                                                "Image23",  "Command5",  "Command3", "Command4",
+                                                "Command2", "Command20", "Image13"};
+    QTest::newRow("small, question")
+        << false << false << QStringList{"Text1", "Command3", "Command1", "Command4", "Command19"};
+    QTest::newRow("small, laid") << false << true
+                                 << QStringList{"Picture14", "Picture15", "Picture16", "Picture18",
+                                                "Picture19", "Picture20", "Picture21", "Picture22",
+                                                "Picture23", "Command3",  "Command1",  "Command4",
+                                                "Command20", "Picture13"};
+}
+
+void TestAccessibility::tabFollowsTheScreen()
+{
+    QFETCH(bool, large);
+    QFETCH(bool, laid);
+    QFETCH(QStringList, stops);
+    WindowFixture f(large);
+    MainWindow *w = f.window.get();
+    activate(w);
+    auto *shuffle = control<QPushButton>(w, "Command19");
+    if (laid) {
+        shuffle->click();
+        QCOMPARE(w->focusWidget(), w->laidCards()[0]);
+    } else {
+        shuffle->setFocus(Qt::TabFocusReason);
+    }
+    QCOMPARE(tabStops(w, int(stops.size())), stops);
+}
+
+void TestAccessibility::questionPromptIsReplacedByTyping_data()
+{
+    QTest::addColumn<QPoint>("click");
+    QTest::newRow("middle") << QPoint(120, 8);
+    QTest::newRow("left edge") << QPoint(4, 4);
+}
+
+void TestAccessibility::questionPromptIsReplacedByTyping()
+{
+    QFETCH(QPoint, click);
+    WindowFixture f(true);
+    activate(f.window.get());
+    auto *question = control<TextBox>(f.window.get(), "Text1");
+    const QString prompt = question->toPlainText();
+    QVERIFY(prompt.startsWith(QStringLiteral("Write your question here")));
+    QTest::mouseClick(question->viewport(), Qt::LeftButton, {}, click);
+    QVERIFY(question->hasFocus());
+    QCOMPARE(question->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'),
+             prompt);
+    QTest::keyClicks(question, QStringLiteral("Will I find a new job?"));
+    QCOMPARE(question->toPlainText(), QStringLiteral("Will I find a new job?"));
+    // The question, once typed, is the user's: focus and clicks leave it as it is.
+    question->clearFocus();
+    QTest::mouseClick(question->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::keyClicks(question, QStringLiteral("!"));
+    QCOMPARE(question->toPlainText(), QStringLiteral("!Will I find a new job?"));
+}
+
+void TestAccessibility::shortcutsReachMenuCommands_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("item");
+    for (bool large : {true, false}) {
+        const char *layout = large ? "large" : "small";
+        QTest::addRow("%s, F1", layout)
+            << large << QKeySequence(Qt::Key_F1) << QStringLiteral("Program_Help_Text");
+        QTest::addRow("%s, Ctrl+P", layout)
+            << large << QKeySequence(Qt::CTRL | Qt::Key_P) << QStringLiteral("Print_Reading");
+        QTest::addRow("%s, Ctrl+Q", layout)
+            << large << QKeySequence(Qt::CTRL | Qt::Key_Q) << QStringLiteral("Quit");
+    }
+}
+
+void TestAccessibility::shortcutsReachMenuCommands()
+{
+    QFETCH(bool, large);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, item);
+    WindowFixture f(large);
+    activate(f.window.get());
+    QAction *command = f.window->action(item);
+    // Only whether the key reaches the item matters here, not printing or help.
+    if (item != QLatin1String("Quit"))
+        QObject::disconnect(command, &QAction::triggered, nullptr, nullptr);
+    QSignalSpy triggered(command, &QAction::triggered);
+    QTest::keySequence(f.window.get(), keys);
+    QCOMPARE(triggered.count(), 1);
+    if (item == QLatin1String("Quit"))
+        QCOMPARE(f.ended, 1);
+}
+
+void TestAccessibility::escapeClosesCardWindow()
+{
+    WindowFixture f(false);
+    activate(f.window.get());
+    f.window->action(QStringLiteral("Sun"))->trigger();
+    QPointer<CardWindow> card = f.small()->cardWindow();
+    QVERIFY(card);
+    QTRY_COMPARE(QApplication::activeWindow(), card.data());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!card);
+    // From the main window too.
+    f.window->action(QStringLiteral("Sun"))->trigger();
+    card = f.small()->cardWindow();
+    activate(f.window.get());
+    QTest::keyClick(f.window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!card);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    TestAccessibility test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_accessibility.moc"
