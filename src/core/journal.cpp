@@ -82,7 +82,8 @@ void restoreEntry(ReadingState &state, const JournalEntry &entry)
 }
 
 Journal::Journal(const QString &file)
-    : m_file(file), m_connection(QStringLiteral("journal-%1").arg(g_connections.fetchAndAddRelaxed(1)))
+    : m_file(file),
+      m_connection(QStringLiteral("journal-%1").arg(g_connections.fetchAndAddRelaxed(1)))
 {
     m_open = open();
 }
@@ -129,8 +130,7 @@ bool Journal::open()
         }
         const QByteArray head = file.read(kSqliteHeader.size());
         if (info.size() > 0 && head != kSqliteHeader) {
-            close(tr("The journal file %1 is damaged; it has been left as it is.")
-                      .arg(m_file));
+            close(tr("The journal file %1 is damaged; it has been left as it is.").arg(m_file));
             return false;
         }
     } else if (!QDir().mkpath(info.absolutePath())) {
@@ -154,8 +154,7 @@ bool Journal::open()
     QSqlQuery check(db);
     if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
         check.value(0).toString() != QLatin1String("ok")) {
-        close(tr("The journal file %1 is damaged; it has been left as it is.")
-                  .arg(m_file));
+        close(tr("The journal file %1 is damaged; it has been left as it is.").arg(m_file));
         return false;
     }
     check.finish();
@@ -177,7 +176,7 @@ bool Journal::migrate()
     query.finish();
     if (version > kSchemaVersion || version < 0) {
         close(tr("The journal file %1 was written by a newer version of the program; "
-                          "it has been left as it is.")
+                 "it has been left as it is.")
                   .arg(m_file));
         return false;
     }
@@ -299,7 +298,8 @@ std::optional<JournalEntry> Journal::load(qint64 id) const
     entry.id = id;
     entry.laidAt = timeFromText(reading.value(0).toString());
     entry.question = reading.value(1).toString();
-    entry.deckMode = reading.value(2).toInt() == 78 ? DeckMode::FullDeck78 : DeckMode::MajorArcana22;
+    entry.deckMode =
+        reading.value(2).toInt() == 78 ? DeckMode::FullDeck78 : DeckMode::MajorArcana22;
     entry.spreadType = reading.value(3).toInt();
     entry.note = reading.value(4).toString();
 

@@ -38,8 +38,8 @@ void TextSink::setPageFrame(const PageFrame &frame)
 {
     m_header = {frame.program, frame.date};
     if (!frame.question.isEmpty())
-        m_header << QCoreApplication::translate("sorel::TextSink", "Question: %1")
-                        .arg(frame.question);
+        m_header
+            << QCoreApplication::translate("sorel::TextSink", "Question: %1").arg(frame.question);
     m_header << QString();
 }
 

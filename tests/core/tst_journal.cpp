@@ -64,7 +64,8 @@ QStringList shownTexts(ReadingState state)
                      .arg(state.currentCard)
                      .arg(state.currentOrientation)
                      .arg(state.currentHouse)
-                     .arg(heading.value_or(QStringLiteral("-")), text.value_or(QStringLiteral("-")));
+                     .arg(heading.value_or(QStringLiteral("-")),
+                          text.value_or(QStringLiteral("-")));
     }
     return texts;
 }
@@ -83,9 +84,9 @@ int writeUntilKilled(const QString &file)
     if (!journal.isOpen())
         return 2;
     for (int k = 1;; ++k) {
-        JournalEntry entry = entryFromState(drawnState(DeckMode::FullDeck78, 1 + k % 11, k),
-                                            QStringLiteral("reading %1").arg(k),
-                                            QDateTime::currentDateTime());
+        JournalEntry entry =
+            entryFromState(drawnState(DeckMode::FullDeck78, 1 + k % 11, k),
+                           QStringLiteral("reading %1").arg(k), QDateTime::currentDateTime());
         entry.note = QString(2000, QLatin1Char('n')); // longer writes, more time inside one
         const auto id = journal.save(entry);
         if (!id)
@@ -125,8 +126,8 @@ void TestJournal::saveAndReloadRoundTrip_data()
 {
     QTest::addColumn<DeckMode>("deck");
     QTest::addColumn<int>("spread");
-    for (const auto &[deck, name] : {std::pair{DeckMode::MajorArcana22, "22"},
-                                     std::pair{DeckMode::FullDeck78, "78"}})
+    for (const auto &[deck, name] :
+         {std::pair{DeckMode::MajorArcana22, "22"}, std::pair{DeckMode::FullDeck78, "78"}})
         for (int spread = 1; spread <= 11; ++spread)
             QTest::addRow("deck%s-spread%d", name, spread) << deck << spread;
 }
@@ -135,13 +136,12 @@ void TestJournal::saveAndReloadRoundTrip()
 {
     QFETCH(DeckMode, deck);
     QFETCH(int, spread);
-    const QString file = m_dir.filePath(QStringLiteral("roundtrip-%1-%2.sqlite")
-                                            .arg(deck == DeckMode::FullDeck78)
-                                            .arg(spread));
+    const QString file = m_dir.filePath(
+        QStringLiteral("roundtrip-%1-%2.sqlite").arg(deck == DeckMode::FullDeck78).arg(spread));
     const ReadingState drawn = drawnState(deck, spread, 7 * spread + int(deck));
-    JournalEntry entry = entryFromState(
-        drawn, QStringLiteral("Will the journey go well? – ünïcode ‘quotes’"),
-        QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26, 535)));
+    JournalEntry entry =
+        entryFromState(drawn, QStringLiteral("Will the journey go well? – ünïcode ‘quotes’"),
+                       QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26, 535)));
     entry.note = QStringLiteral("first line\nsecond line");
     qint64 id = 0;
     {
@@ -159,9 +159,9 @@ void TestJournal::saveAndReloadRoundTrip()
     QCOMPARE(*loaded, entry);
 
     // Laid again on a table that held another reading, it shows what the first one showed.
-    ReadingState table = drawnState(deck == DeckMode::FullDeck78 ? DeckMode::MajorArcana22
-                                                                 : DeckMode::FullDeck78,
-                                    spread % 11 + 1, 99);
+    ReadingState table =
+        drawnState(deck == DeckMode::FullDeck78 ? DeckMode::MajorArcana22 : DeckMode::FullDeck78,
+                   spread % 11 + 1, 99);
     restoreEntry(table, *loaded);
     QCOMPARE(table.deckMode, deck);
     QCOMPARE(table.spreadType, spread);
@@ -183,9 +183,9 @@ void TestJournal::listIsNewestFirstAndSearchable()
                 {0, "money", "nothing"}};
     QHash<QString, qint64> ids;
     for (const auto &row : rows) {
-        JournalEntry entry = entryFromState(drawnState(DeckMode::MajorArcana22, 2, row.minutes),
-                                            QString::fromUtf8(row.question),
-                                            base.addSecs(60 * row.minutes));
+        JournalEntry entry =
+            entryFromState(drawnState(DeckMode::MajorArcana22, 2, row.minutes),
+                           QString::fromUtf8(row.question), base.addSecs(60 * row.minutes));
         entry.note = QString::fromUtf8(row.note);
         ids[entry.question] = journal.save(entry).value_or(-1);
     }
@@ -195,8 +195,8 @@ void TestJournal::listIsNewestFirstAndSearchable()
             list << summary.question;
         return list;
     };
-    QCOMPARE(questions(QString()), QStringList({"love and work", "100% sure?",
-                                                "Shall I MOVE house?", "money"}));
+    QCOMPARE(questions(QString()),
+             QStringList({"love and work", "100% sure?", "Shall I MOVE house?", "money"}));
     QCOMPARE(questions(QStringLiteral("move")),
              QStringList({"love and work", "Shall I MOVE house?"}));
     QCOMPARE(questions(QStringLiteral("0%")), QStringList({"100% sure?"}));
@@ -211,12 +211,12 @@ void TestJournal::noteAndDelete()
 {
     const QString file = m_dir.filePath(QStringLiteral("note.sqlite"));
     Journal journal(file);
-    const auto first = journal.save(entryFromState(drawnState(DeckMode::FullDeck78, 11, 1),
-                                                   QStringLiteral("one"),
-                                                   QDateTime::currentDateTime()));
-    const auto second = journal.save(entryFromState(drawnState(DeckMode::FullDeck78, 3, 2),
-                                                    QStringLiteral("two"),
-                                                    QDateTime::currentDateTime()));
+    const auto first =
+        journal.save(entryFromState(drawnState(DeckMode::FullDeck78, 11, 1), QStringLiteral("one"),
+                                    QDateTime::currentDateTime()));
+    const auto second =
+        journal.save(entryFromState(drawnState(DeckMode::FullDeck78, 3, 2), QStringLiteral("two"),
+                                    QDateTime::currentDateTime()));
     QVERIFY(first && second);
     QVERIFY(journal.setNote(*first, QStringLiteral("the tower again")));
     QCOMPARE(journal.load(*first)->note, QStringLiteral("the tower again"));
@@ -232,8 +232,8 @@ void TestJournal::noteAndDelete()
     db.setDatabaseName(file);
     QVERIFY(db.open());
     QSqlQuery orphans(db);
-    QVERIFY(orphans.exec(QStringLiteral("SELECT count(*) FROM cards WHERE reading_id = %1")
-                             .arg(*first)));
+    QVERIFY(orphans.exec(
+        QStringLiteral("SELECT count(*) FROM cards WHERE reading_id = %1").arg(*first)));
     QVERIFY(orphans.next());
     QCOMPARE(orphans.value(0).toInt(), 0);
     orphans.finish();
@@ -285,8 +285,8 @@ void TestJournal::migratesOlderSchema()
     QCOMPARE(old->note, QString());
     QCOMPARE(old->record, drawn.record);
     QVERIFY(journal.setNote(41, QStringLiteral("kept")));
-    const auto added = journal.save(entryFromState(drawn, QStringLiteral("new"),
-                                                   QDateTime::currentDateTime()));
+    const auto added =
+        journal.save(entryFromState(drawn, QStringLiteral("new"), QDateTime::currentDateTime()));
     QVERIFY(added);
     QCOMPARE(journal.list().size(), 2);
 
