@@ -43,8 +43,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     int readings = 10000;
     int runs = 7;
-    QString folder = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                               : QDir::tempPath();
+    QString folder =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == u"--readings")

@@ -104,10 +104,14 @@ void TestJournalWindow::layAgainShowsTheSameReading_data()
     QTest::addColumn<bool>("large");
     QTest::addColumn<QString>("deck");
     QTest::addColumn<QString>("spread");
-    QTest::newRow("large, 22 cards, zodiac") << true << "Major_Arcane" << "Zodiac_Spread";
-    QTest::newRow("large, 78 cards, celtic") << true << "Major_Minor_Arcane" << "Celtic_Cross";
-    QTest::newRow("small, 22 cards, star") << false << "Major_Arcane" << "Star_Spread";
-    QTest::newRow("small, 78 cards, zodiac") << false << "Major_Minor_Arcane" << "Zodiac_Spread";
+    QTest::newRow("large, 22 cards, zodiac") << true << "Major_Arcane"
+                                             << "Zodiac_Spread";
+    QTest::newRow("large, 78 cards, celtic") << true << "Major_Minor_Arcane"
+                                             << "Celtic_Cross";
+    QTest::newRow("small, 22 cards, star") << false << "Major_Arcane"
+                                           << "Star_Spread";
+    QTest::newRow("small, 78 cards, zodiac") << false << "Major_Minor_Arcane"
+                                             << "Zodiac_Spread";
 }
 
 void TestJournalWindow::layAgainShowsTheSameReading()

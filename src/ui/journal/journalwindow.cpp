@@ -117,8 +117,7 @@ QStringList describeCards(const JournalEntry &entry, const Content &content)
     return lines;
 }
 
-JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions,
-                             QWidget *parent)
+JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions, QWidget *parent)
     : QWidget(parent, Qt::Window), m_journal(journal), m_large(largeLayout),
       m_actions(std::move(actions))
 {
@@ -154,7 +153,8 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, m_list->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 16);
+    m_list->setColumnWidth(
+        0, m_list->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 16);
     m_list->setColumnWidth(1, m_large ? 170 : 130);
 
     m_cards = new QPlainTextEdit;
@@ -165,10 +165,10 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     m_note->setObjectName(QStringLiteral("JournalNote"));
     m_note->setAccessibleName(tr("Note"));
     m_note->setPlaceholderText(tr("Your note on this reading"));
-    m_note->setMaximumHeight(m_large ? 90 : 64);
+    m_note->setMaximumHeight(m_large ? 90 : 48);
 
-    m_saveNote = button(QStringLiteral("SaveNote"), tr("Save Note"),
-                        tr("Keep the note with the reading"));
+    m_saveNote =
+        button(QStringLiteral("SaveNote"), tr("Save Note"), tr("Keep the note with the reading"));
     m_layAgain = button(QStringLiteral("LayAgain"), tr("Lay Again"),
                         tr("Put this reading back on the table as it was drawn"));
     m_delete = button(QStringLiteral("DeleteReading"), tr("Delete"),
@@ -177,8 +177,8 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
                          tr("Save the reading as a PDF file"));
     m_exportText = button(QStringLiteral("ExportText"), tr("Export Text..."),
                           tr("Save the reading as a plain text file"));
-    QPushButton *closeButton = button(QStringLiteral("CloseJournal"), tr("Close"),
-                                tr("Close the reading journal"));
+    QPushButton *closeButton =
+        button(QStringLiteral("CloseJournal"), tr("Close"), tr("Close the reading journal"));
 
     auto *details = new QWidget;
     auto *detailsLayout = new QVBoxLayout(details);
@@ -241,7 +241,7 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
             [this] { chooseExportFile(ExportFormat::Text); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    const QSize size = m_large ? QSize(940, 620) : QSize(760, 540);
+    const QSize size = m_large ? QSize(940, 620) : QSize(760, 500);
     resize(size);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
@@ -388,9 +388,10 @@ void JournalWindow::chooseExportFile(ExportFormat format)
     if (!entry)
         return;
     const bool pdf = format == ExportFormat::Pdf;
-    const QString name = QStringLiteral("Tarot Reading %1.%2")
-                             .arg(entry->laidAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HHmm")),
-                                  pdf ? QStringLiteral("pdf") : QStringLiteral("txt"));
+    const QString name =
+        QStringLiteral("Tarot Reading %1.%2")
+            .arg(entry->laidAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HHmm")),
+                 pdf ? QStringLiteral("pdf") : QStringLiteral("txt"));
     // Not a nested event loop: the dialog and the rest of the program stay responsive.
     auto *dialog = new QFileDialog(this, pdf ? tr("Export PDF") : tr("Export Text"), QString(),
                                    pdf ? tr("PDF files (*.pdf)") : tr("Text files (*.txt)"));
