@@ -3,6 +3,7 @@
 #include "controlbyname.h"
 #include "controls.h"
 #include "journalwindow.h"
+#include "readingexport.h"
 #include "uifixture.h"
 
 #include <QFile>
@@ -80,6 +81,20 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A printer that takes everything and keeps the frame it was given.
+class FrameSink : public PrintSink {
+  public:
+    explicit FrameSink(std::optional<PageFrame> &frame) : m_frame(frame) {}
+    bool setFontSize(double) override { return true; }
+    bool printLine(const QString &) override { return true; }
+    bool newPage() override { return true; }
+    bool endDoc() override { return true; }
+    void setPageFrame(const PageFrame &frame) override { m_frame = frame; }
+
+  private:
+    std::optional<PageFrame> &m_frame;
+};
+
 } // namespace
 
 class TestJournalWindow : public QObject {
@@ -97,6 +112,10 @@ class TestJournalWindow : public QObject {
     // be exported.
     void damagedJournalIsReportedAndKept_data();
     void damagedJournalIsReportedAndKept();
+    // Print Reading frames its pages with margins of at least 15 mm, the program's name and
+    // the date and question of the reading laid last.
+    void printedPagesCarryDateAndQuestion_data();
+    void printedPagesCarryDateAndQuestion();
 };
 
 void TestJournalWindow::layAgainShowsTheSameReading_data()
@@ -136,6 +155,12 @@ void TestJournalWindow::layAgainShowsTheSameReading()
     layReading(f, deck == u"Major_Arcane" ? "Major_Minor_Arcane" : "Major_Arcane",
                spread == u"Celtic_Cross" ? "Star_Spread" : "Celtic_Cross", QString());
     QVERIFY(f.window->state().record != first);
+    if (large) {
+        // Laying again also ends a card looked up from the Cards menu.
+        endButton(f)->click();
+        f.window->action(QStringLiteral("Fool"))->trigger();
+        QCOMPARE(f.window->state().table, TableShows::LookedUpCard);
+    }
 
     JournalWindow *journal = openJournal(f);
     QVERIFY(journal);
@@ -230,6 +255,48 @@ void TestJournalWindow::damagedJournalIsReportedAndKept()
     QVERIFY(journal->exportReading(JournalWindow::ExportFormat::Pdf, pdf));
     QVERIFY(fileBytes(pdf).startsWith("%PDF"));
     QCOMPARE(fileBytes(file), before);
+}
+
+void TestJournalWindow::printedPagesCarryDateAndQuestion_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::newRow("large") << true;
+    QTest::newRow("small") << false;
+}
+
+void TestJournalWindow::printedPagesCarryDateAndQuestion()
+{
+    QFETCH(bool, large);
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    RecordingAgentServer agents;
+    std::optional<PageFrame> frame;
+    Shell shell(agents, {},
+                {.splashIntervalMs = 60000,
+                 .endProgram = [] {},
+                 .printer = [&] { return std::unique_ptr<PrintSink>(new FrameSink(frame)); },
+                 .journalFile = folder.filePath(QStringLiteral("journal.sqlite"))});
+    std::unique_ptr<MainWindow> window;
+    if (large)
+        window = std::make_unique<LargeMainWindow>(shell);
+    else
+        window = std::make_unique<SmallMainWindow>(shell);
+    window->load();
+    window->show();
+    QTest::keyClicks(control<TextBox>(window.get(), "Text1"), QStringLiteral("Which way?"));
+    control<QPushButton>(window.get(), "Command19")->click();
+    control<QPushButton>(window.get(), "Command20")->click();
+    window->action(QStringLiteral("Print_Reading"))->trigger();
+
+    QVERIFY(frame);
+    QCOMPARE(frame->program, programName());
+    QCOMPARE(frame->question, QStringLiteral("Which way?"));
+    const QDateTime laidAt = shell.journal().list().value(0).laidAt;
+    QVERIFY(laidAt.isValid());
+    QCOMPARE(frame->date, pageFrameFor(laidAt, QString()).date);
+    QVERIFY(frame->marginMillimetres >= 15);
+    window.reset();
+    QDir::setCurrent(QDir::tempPath());
 }
 
 QTEST_MAIN(TestJournalWindow)
