@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "controls.h"
 #include "informationwindow.h"
+#include "journal.h"
 #include "mediacontrol.h"
 #include "musicplayer.h"
 #include "picturefile.h"
@@ -131,6 +132,7 @@ int main(int argc, char *argv[])
 
         sorel::Shell::Config config;
         config.music = &music;
+        config.journalFile = sorel::Journal::defaultFile();
         // Benchmarks shorten the splash to measure what follows it; nobody else sets this.
         bool splashSet = false;
         const int splashMs = qEnvironmentVariableIntValue("SOREL_SPLASH_MS", &splashSet);

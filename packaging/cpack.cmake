@@ -24,9 +24,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${SOREL_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened at run time, so dpkg-shlibdeps cannot see them: the fonts the windows and the balloon
-# ask for, and espeak-ng's voices and dictionaries. (Flite's voices, loaded by name, come with
+# ask for, espeak-ng's voices and dictionaries, and Qt SQL's SQLite driver that keeps the
+# reading journal. (Flite's voices, loaded by name, come with
 # libflite1, which dpkg-shlibdeps finds for the library the program links.)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "espeak-ng-data, fonts-liberation, fonts-dejavu-core")
+    "espeak-ng-data, fonts-liberation, fonts-dejavu-core, libqt6sql6-sqlite")
 
 include(CPack)

@@ -16,6 +16,8 @@ struct ReadingRecord {
     std::array<int, 13> slotCard{};
     std::array<double, 13> slotOrientation{}; // 1 upright, 2 reversed
     std::array<double, 12> slotHouse{};       // 1..12
+
+    bool operator==(const ReadingRecord &) const = default;
 };
 
 // Everything the main window knows about the reading, kept apart from the widgets so the rules

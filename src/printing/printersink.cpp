@@ -33,10 +33,65 @@ bool PrinterSink::begin()
         return false;
     if (m_painter.isActive())
         return true;
+    if (m_frame)
+        m_printer->setPageMargins(QMarginsF(m_frame->marginMillimetres, m_frame->marginMillimetres,
+                                            m_frame->marginMillimetres, m_frame->marginMillimetres),
+                                  QPageLayout::Millimeter);
     if (!m_painter.begin(m_printer.get()) || m_printer->printerState() == QPrinter::Error)
         return fail();
+    m_page = 1;
+    drawFrame();
     applyFontSize();
+    return true;
+}
+
+void PrinterSink::setPageFrame(const PageFrame &frame)
+{
+    m_frame = frame;
+}
+
+void PrinterSink::drawFrame()
+{
+    m_top = 0;
+    m_bottom = m_printer->height();
     m_y = 0;
+    if (!m_frame)
+        return;
+    const QFont linesFont = m_painter.font();
+    QFont small = linesFont;
+    small.setPointSizeF(8);
+    m_painter.setFont(small);
+    const QFontMetricsF metrics = m_painter.fontMetrics();
+    const qreal width = m_printer->width();
+    const qreal line = metrics.lineSpacing();
+    // First line: the program on the left, the date on the right; then the question.
+    m_painter.drawText(QPointF(0, metrics.ascent()), m_frame->program);
+    m_painter.drawText(QPointF(width - metrics.horizontalAdvance(m_frame->date), metrics.ascent()),
+                       m_frame->date);
+    qreal y = line;
+    if (!m_frame->question.isEmpty()) {
+        m_painter.drawText(QRectF(0, y, width, line), Qt::AlignLeft | Qt::TextSingleLine,
+                           metrics.elidedText(m_frame->question, Qt::ElideRight, width));
+        y += line;
+    }
+    const qreal gap = line / 2;
+    m_painter.drawLine(QPointF(0, y + gap / 2), QPointF(width, y + gap / 2));
+    m_top = y + gap;
+    const QString number = QString::number(m_page);
+    m_painter.drawText(QPointF((width - metrics.horizontalAdvance(number)) / 2,
+                               m_printer->height() - metrics.descent()),
+                       number);
+    m_bottom = m_printer->height() - line - gap;
+    m_y = m_top;
+    m_painter.setFont(linesFont);
+}
+
+bool PrinterSink::startNextPage()
+{
+    if (!m_printer->newPage())
+        return fail();
+    ++m_page;
+    drawFrame();
     return true;
 }
 
@@ -64,10 +119,9 @@ bool PrinterSink::printLine(const QString &text)
     if (!begin())
         return false;
     const QFontMetricsF metrics = m_painter.fontMetrics();
-    if (m_y > 0 && m_y + metrics.lineSpacing() > m_printer->height()) {
-        if (!m_printer->newPage())
-            return fail();
-        m_y = 0;
+    if (m_y > m_top && m_y + metrics.lineSpacing() > m_bottom) {
+        if (!startNextPage())
+            return false;
     }
     if (!text.isEmpty())
         m_painter.drawText(QPointF(0, m_y + metrics.ascent()), text);
@@ -81,10 +135,7 @@ bool PrinterSink::newPage()
 {
     if (!begin())
         return false;
-    if (!m_printer->newPage())
-        return fail();
-    m_y = 0;
-    return true;
+    return startNextPage();
 }
 
 bool PrinterSink::endDoc()
@@ -129,6 +180,15 @@ std::unique_ptr<PrintSink> makeDefaultPrinterSink()
     if (info.isNull() || !acceptsJobs(info))
         return std::make_unique<PrinterSink>(nullptr);
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setDocName(QStringLiteral("Tarot Reading"));
+    return std::make_unique<PrinterSink>(std::move(printer));
+}
+
+std::unique_ptr<PrintSink> makePdfSink(const QString &path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
     printer->setDocName(QStringLiteral("Tarot Reading"));
     return std::make_unique<PrinterSink>(std::move(printer));
 }

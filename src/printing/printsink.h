@@ -4,6 +4,15 @@
 
 namespace sorel {
 
+// What stands around the printed lines of a reading on every page: margins, a header with the
+// program's name, the date and the question, and the page number at the foot.
+struct PageFrame {
+    QString program;
+    QString date;
+    QString question;
+    double marginMillimetres = 15;
+};
+
 // The four things a printed reading asks of a printer. Each call answers whether the printer
 // took it; after a refusal the reading stops where it is and sends nothing more, not even the
 // end of the document.
@@ -18,6 +27,9 @@ class PrintSink {
     virtual bool newPage() = 0;
     // Closes the document and hands it to the printer.
     virtual bool endDoc() = 0;
+    // Puts the frame around every page from the first line on; a sink without pages of its own
+    // leaves it out.
+    virtual void setPageFrame(const PageFrame &) {}
 };
 
 } // namespace sorel

@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -152,7 +153,8 @@ struct Program {
     Shell shell{agents,
                 {},
                 {nullptr, 60000, [this] { ++ended; }, &random, nullptr, &music,
-                 [] { return printerFactory()(); }}};
+                 [] { return printerFactory()(); },
+                 folder.filePath(QStringLiteral("journal.sqlite"))}};
     std::unique_ptr<MainWindow> window;
 };
 
@@ -231,6 +233,14 @@ class Monkey {
 
     void step()
     {
+        // A file chooser would let random clicks make folders and files anywhere: it is
+        // turned down as soon as it shows.
+        for (QWidget *w : visibleWindows()) {
+            if (auto *chooser = qobject_cast<QFileDialog *>(w)) {
+                logEvent(QStringLiteral("file chooser turned down"));
+                chooser->reject();
+            }
+        }
         const int kind = pick(100);
         if (kind < 45)
             click();

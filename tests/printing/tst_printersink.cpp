@@ -1,5 +1,6 @@
 #include "fixedreading.h"
 #include "printersink.h"
+#include "readingexport.h"
 #include "readingprinter.h"
 #include "recordingsink.h"
 
@@ -78,6 +79,13 @@ class TestPrinterSink : public QObject {
     void noDefaultPrinterIsSilent();
     // A document left without its end keeps the lines already sent.
     void unfinishedDocumentKeepsSentLines();
+    // An exported reading: every page has the program, date and question at its head and its
+    // number at its foot, the reading's lines follow one another unchanged, and nothing is
+    // printed within 15 mm of the paper's edge.
+    void exportedPagesAreFramed_data();
+    void exportedPagesAreFramed();
+    // The plain-text export holds the same header and the same lines.
+    void textExportHoldsHeaderAndLines();
 };
 
 void TestPrinterSink::paperHoldsTheReading_data()
@@ -196,6 +204,97 @@ void TestPrinterSink::unfinishedDocumentKeepsSentLines()
     }
     QCOMPARE(pdfPages(path), (QList<QStringList>{{"Your Daily Horoscope"},
                                                  {"THE FOLLOWING DESCRIBES THE QUERENT"}}));
+}
+
+void TestPrinterSink::exportedPagesAreFramed_data()
+{
+    QTest::addColumn<int>("spread");
+    QTest::addColumn<bool>("fullDeck");
+    QTest::newRow("zodiac, 22 cards") << 6 << false;
+    QTest::newRow("celtic cross, 78 cards") << 2 << true;
+}
+
+void TestPrinterSink::exportedPagesAreFramed()
+{
+    QFETCH(int, spread);
+    QFETCH(bool, fullDeck);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.pdf"));
+    const ReadingState state =
+        fixedReading(fullDeck ? DeckMode::FullDeck78 : DeckMode::MajorArcana22, spread);
+    const PageFrame frame = pageFrameFor(QDateTime(QDate(2026, 5, 17), QTime(21, 4)),
+                                         QStringLiteral("Where will the summer take me?"));
+    QVERIFY(exportReadingPdf(state, true, frame, path));
+
+    RecordingSink recorder;
+    ReadingState copy = state;
+    QVERIFY(printReading(copy, true, recorder));
+    QStringList expectedLines;
+    for (const QStringList &page : readablePages(recorder.pages()))
+        expectedLines << page;
+
+    const QList<QStringList> pages = pdfPages(path);
+    QVERIFY(pages.size() >= recorder.pages().size());
+    QStringList printedLines;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QStringList &page = pages[i];
+        QVERIFY(page.size() > 4);
+        // pdftotext reads the date at the right after the question.
+        QCOMPARE(page.mid(0, 3), QStringList({programName(), frame.question,
+                                              QStringLiteral("17 May 2026, 21:04")}));
+        QCOMPARE(page.last(), QString::number(i + 1));
+        printedLines << page.mid(3, page.size() - 4);
+    }
+    QCOMPARE(printedLines, expectedLines);
+
+    // Every word lies inside the 15 mm margins (in points, as pdftotext measures).
+    const QString boxes = pdftotext({QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QRegularExpression pageSize(
+        QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
+    const QRegularExpressionMatch size = pageSize.match(boxes);
+    QVERIFY(size.hasMatch());
+    const double width = size.captured(1).toDouble();
+    const double height = size.captured(2).toDouble();
+    const double margin = 15 / 25.4 * 72 - 0.5;
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">"));
+    int words = 0;
+    for (const QRegularExpressionMatch &m : word.globalMatch(boxes)) {
+        QVERIFY(m.captured(1).toDouble() >= margin);
+        QVERIFY(m.captured(2).toDouble() >= margin);
+        QVERIFY(m.captured(3).toDouble() <= width - margin);
+        QVERIFY(m.captured(4).toDouble() <= height - margin);
+        ++words;
+    }
+    QVERIFY(words > 100);
+}
+
+void TestPrinterSink::textExportHoldsHeaderAndLines()
+{
+    const ReadingState state = fixedReading(DeckMode::FullDeck78, 9);
+    const PageFrame frame = pageFrameFor(QDateTime(QDate(2026, 1, 2), QTime(8, 30)),
+                                         QStringLiteral("  Should I\nsign? "));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.txt"));
+    QVERIFY(exportReadingText(state, false, frame, path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+
+    RecordingSink recorder;
+    ReadingState copy = state;
+    QVERIFY(printReading(copy, false, recorder));
+    QStringList expected{programName(), QStringLiteral("2 January 2026, 08:30"),
+                         QStringLiteral("Question: Should I sign?"), QString()};
+    const QList<QStringList> pages = recorder.pages();
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            expected << QString();
+        expected << pages[i];
+    }
+    expected << QString();
+    QCOMPARE(lines, expected);
 }
 
 int main(int argc, char *argv[])

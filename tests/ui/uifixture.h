@@ -70,7 +70,8 @@ struct WindowFixture {
                 {.splashIntervalMs = 60000,
                  .endProgram = [this] { ++ended; },
                  .random = &random,
-                 .music = &music}};
+                 .music = &music,
+                 .journalFile = folder.filePath(QStringLiteral("journal.sqlite"))}};
     std::unique_ptr<MainWindow> window;
 };
 

@@ -6,11 +6,14 @@
 #include "shell.h"
 
 #include "cardwindow.h"
+#include "journalwindow.h"
 #include "printersink.h"
 #include "reading.h"
+#include "readingexport.h"
 #include "readingprinter.h"
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -75,6 +78,7 @@ void MainWindow::createMenus(bool withMirevaItems)
     connect(m_menus, &ProgramMenus::spreadChosen, this, &MainWindow::chooseSpread);
     connect(m_menus, &ProgramMenus::cardChosen, this, &MainWindow::lookUpCard);
     connect(m_menus, &ProgramMenus::printChosen, this, &MainWindow::printLastReading);
+    connect(m_menus, &ProgramMenus::journalChosen, this, &MainWindow::openJournal);
     // Information windows and Credits: the large layout first empties the card picture.
     connect(m_menus, &ProgramMenus::informationChosen, this, [this](const QString &window) {
         clearCardPicture();
@@ -254,6 +258,9 @@ void MainWindow::printLastReading()
     // Without a printer the sink refuses every line and nothing is printed; the user hears of
     // it in a message that does not hold up the reading.
     const auto printer = m_shell.makePrinter();
+    printer->setPageFrame(m_lastReading
+                              ? pageFrameFor(m_lastReading->laidAt, m_lastReading->question)
+                              : pageFrameFor(QDateTime::currentDateTime(), QString()));
     if (printReading(m_state, isLargeLayout(), *printer))
         return;
     if (!m_printFailure) {
@@ -297,7 +304,64 @@ void MainWindow::lookUpCard(int card)
 
 void MainWindow::drawReading()
 {
+    if (m_replay) {
+        restoreEntry(m_state, *m_replay);
+        m_lastReading = *m_replay;
+        return;
+    }
     reading::shuffle(m_state, m_shell.random(), m_shell.clock());
+    // Without a spread nothing is laid, so there is nothing to keep.
+    if (!m_state.spreadChosen)
+        return;
+    // The large layout's box starts with a prompt the user may type around; it is not part of
+    // the question.
+    QString question = m_question->toPlainText();
+    question.remove(QStringLiteral("Write your question here (optional)"));
+    JournalEntry entry = entryFromState(m_state, question.trimmed(), QDateTime::currentDateTime());
+    if (const auto id = m_shell.journal().save(entry))
+        entry.id = *id;
+    m_lastReading = entry;
+    if (m_journalWindow)
+        m_journalWindow->refresh();
+}
+
+void MainWindow::openJournal()
+{
+    if (!m_journalWindow) {
+        JournalWindow::Actions actions;
+        actions.layAgain = [this](const JournalEntry &entry) { layAgain(entry); };
+        actions.tableReading = [this]() -> std::optional<JournalEntry> {
+            if (m_state.table != TableShows::Reading)
+                return std::nullopt;
+            return m_lastReading;
+        };
+        m_journalWindow = new JournalWindow(m_shell.journal(), m_large, actions, this);
+        m_journalWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_shell.registerWindow(m_journalWindow->objectName(), m_journalWindow);
+    }
+    m_journalWindow->show();
+    m_journalWindow->raise();
+    m_journalWindow->activateWindow();
+}
+
+JournalWindow *MainWindow::journalWindow() const
+{
+    return m_journalWindow;
+}
+
+void MainWindow::layAgain(const JournalEntry &entry)
+{
+    const JournalEntry kept = entry; // the journal window may go while the table is laid
+    const Spread *spread = content().spread(kept.spreadType);
+    if (!spread)
+        return;
+    if (m_state.table != TableShows::Question)
+        endReading();
+    chooseDeck(kept.deckMode);
+    chooseSpread(kept.spreadType);
+    m_replay = &kept;
+    shuffleAndLay();
+    m_replay = nullptr;
 }
 
 } // namespace sorel

@@ -3,6 +3,7 @@
 #include "agent.h"
 #include "carddisplay.h"
 #include "geometry.h"
+#include "journal.h"
 #include "readingstate.h"
 
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -19,6 +21,7 @@ class QPushButton;
 namespace sorel {
 
 class ClickLabel;
+class JournalWindow;
 class ProgramMenus;
 class Shell;
 class Surface;
@@ -65,6 +68,14 @@ class MainWindow : public QMainWindow {
     // Prints the last reading on the shell's printer; a failure is told in a message that
     // does not block.
     void printLastReading();
+
+    // The reading journal. Every reading laid is kept in it at once.
+    void openJournal();
+    JournalWindow *journalWindow() const;
+    // Puts a kept reading back on the table exactly as it was drawn, ending the one laid now.
+    void layAgain(const JournalEntry &entry);
+    // The reading laid last, as the journal keeps it; none before the first.
+    const std::optional<JournalEntry> &lastReading() const { return m_lastReading; }
 
     // Music.
     virtual void playMusic() = 0;
@@ -136,6 +147,10 @@ class MainWindow : public QMainWindow {
 
     Shell &m_shell;
     QPointer<QMessageBox> m_printFailure;
+    QPointer<JournalWindow> m_journalWindow;
+    std::optional<JournalEntry> m_lastReading;
+    // Set while a kept reading is laid again: the draw takes it instead of shuffling.
+    const JournalEntry *m_replay = nullptr;
     const bool m_large;
     const LayoutScale m_scale;
     ReadingState m_state;

@@ -90,6 +90,9 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     for (const auto &[name, caption, description, pointer] : pointers)
         connect(addItem(cursor, QString::fromLatin1(name), tr(caption), tr(description)),
                 &QAction::triggered, this, [this, p = pointer] { emit pointerChosen(p); });
+    connect(addItem(file, QStringLiteral("Reading_Journal"), tr("Reading Journal"),
+                    tr("Find, lay again and export the readings you have laid")),
+            &QAction::triggered, this, &ProgramMenus::journalChosen);
     connect(addItem(file, QStringLiteral("Exit"), tr("Exit"), tr("End the program")),
             &QAction::triggered, this, &ProgramMenus::quitChosen);
 

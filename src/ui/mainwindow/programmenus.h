@@ -40,6 +40,7 @@ class ProgramMenus : public QObject {
     void pointerChosen(sorel::PointerChoice pointer);
     // Credits and the Information items, by the window's name.
     void informationChosen(const QString &windowName);
+    void journalChosen();
     // Exit and Quit.
     void quitChosen();
 

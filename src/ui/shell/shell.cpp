@@ -3,6 +3,7 @@
 #include "agent.h"
 #include "backdrop.h"
 #include "informationpage.h"
+#include "journal.h"
 #include "largemainwindow.h"
 #include "printersink.h"
 #include "smallmainwindow.h"
@@ -26,6 +27,13 @@ Shell::~Shell()
     for (auto &[name, window] : m_windows)
         delete window.data();
     delete m_backdrop.data();
+}
+
+Journal &Shell::journal()
+{
+    if (!m_journal)
+        m_journal = std::make_unique<Journal>(m_config.journalFile);
+    return *m_journal;
 }
 
 std::unique_ptr<PrintSink> Shell::makePrinter() const

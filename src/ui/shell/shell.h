@@ -22,6 +22,7 @@ class MusicPlayer;
 class Backdrop;
 class Splash;
 class MainWindow;
+class Journal;
 
 // Owns the program's top-level windows and runs start-up and shut-down.
 class Shell : public QObject {
@@ -36,6 +37,8 @@ class Shell : public QObject {
         MusicPlayer *music = nullptr;       // no music when null
         // Where "Print Reading" goes; the system's default printer when empty.
         std::function<std::unique_ptr<PrintSink>()> printer{};
+        // The file of the reading journal; without one no reading is kept.
+        QString journalFile{};
     };
 
     Shell(AgentServer &agents, ShellSlots shellSlots, Config config);
@@ -60,6 +63,9 @@ class Shell : public QObject {
     Clock &clock() { return m_config.clock ? *m_config.clock : m_clock; }
     MusicPlayer *music() const { return m_config.music; }
     std::unique_ptr<PrintSink> makePrinter() const;
+    // The reading journal, opened when first asked for; closed when it has no file or the
+    // file cannot be used.
+    Journal &journal();
     const ShellSlots &shellSlots() const { return m_slots; }
     int splashIntervalMs() const { return m_config.splashIntervalMs; }
 
@@ -93,6 +99,7 @@ class Shell : public QObject {
     QPointer<MainWindow> m_mainWindow;
     std::map<QString, QPointer<QWidget>> m_windows;
     bool m_shuttingDown = false;
+    std::unique_ptr<Journal> m_journal;
     MixingRandom m_random;
     SystemClock m_clock;
 };

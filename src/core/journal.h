@@ -1,0 +1,90 @@
+#pragma once
+
+#include "readingstate.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+namespace sorel {
+
+// One reading as it was laid: enough to put it back on the table card for card.
+struct JournalEntry {
+    qint64 id = 0; // given by the journal when saved
+    QDateTime laidAt;
+    QString question;
+    DeckMode deckMode = DeckMode::MajorArcana22;
+    int spreadType = 2;
+    ReadingRecord record;
+    QString note;
+
+    bool operator==(const JournalEntry &) const = default;
+};
+
+// What the journal's list shows of a reading.
+struct JournalSummary {
+    qint64 id = 0;
+    QDateTime laidAt;
+    int spreadType = 0;
+    QString question;
+};
+
+// The reading now in `state` as a journal entry.
+JournalEntry entryFromState(const ReadingState &state, const QString &question,
+                            const QDateTime &laidAt);
+// Puts a kept reading back into `state`: deck, spread and the draw exactly as they were, with
+// nothing turned yet.
+void restoreEntry(ReadingState &state, const JournalEntry &entry);
+
+// Every reading the user lays, kept in an SQLite file. Each save is one committed
+// transaction, so a crash or a kill loses at most the reading being written. The file carries
+// its schema version and older files are brought forward in place, never dropped.
+//
+// A file that is not a database, is damaged or comes from a newer program is left exactly as it
+// is: the journal then stays closed and says why.
+class Journal {
+    Q_DECLARE_TR_FUNCTIONS(Journal)
+
+  public:
+    static constexpr int kSchemaVersion = 2;
+
+    // Opens (or creates) the journal at `file`. An empty name gives a journal that is closed.
+    explicit Journal(const QString &file);
+    ~Journal();
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
+
+    // The journal's file in the user's data folder.
+    static QString defaultFile();
+
+    bool isOpen() const { return m_open; }
+    // Why the journal is closed; empty while it is open.
+    QString problem() const { return m_problem; }
+    QString file() const { return m_file; }
+
+    // Saves a new reading and returns its id; nothing when the journal is closed or the write
+    // failed (the file then stays as it was before).
+    std::optional<qint64> save(const JournalEntry &entry);
+    bool setNote(qint64 id, const QString &note);
+    bool remove(qint64 id);
+    // Newest first; with a search text, only readings whose question or note contains it
+    // (letter case ignored).
+    QVector<JournalSummary> list(const QString &search = QString()) const;
+    std::optional<JournalEntry> load(qint64 id) const;
+    int count() const;
+
+  private:
+    bool open();
+    bool migrate();
+    void close(const QString &problem);
+
+    QString m_file;
+    QString m_connection;
+    QString m_problem;
+    bool m_open = false;
+};
+
+} // namespace sorel

@@ -1,0 +1,416 @@
+#include "journalwindow.h"
+
+#include "content.h"
+#include "reading.h"
+#include "readingexport.h"
+
+#include <QAbstractTableModel>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace sorel {
+
+// The list of kept readings, as the journal gives it.
+class JournalListModel : public QAbstractTableModel {
+  public:
+    explicit JournalListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+    void setReadings(QVector<JournalSummary> readings)
+    {
+        beginResetModel();
+        m_readings = std::move(readings);
+        endResetModel();
+    }
+    const QVector<JournalSummary> &readings() const { return m_readings; }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_readings.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : 3;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+            return {};
+        const JournalSummary &reading = m_readings[index.row()];
+        switch (index.column()) {
+        case 0:
+            return reading.laidAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        case 1: {
+            const Spread *spread = Content::builtIn().spread(reading.spreadType);
+            return spread ? spread->caption : QString();
+        }
+        default:
+            return reading.question.simplified();
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        switch (section) {
+        case 0:
+            return JournalWindow::tr("Date");
+        case 1:
+            return JournalWindow::tr("Spread");
+        default:
+            return JournalWindow::tr("Question");
+        }
+    }
+
+  private:
+    QVector<JournalSummary> m_readings;
+};
+
+namespace {
+
+QString ordinal(int n)
+{
+    const char *suffix = n == 1 ? "st" : n == 2 ? "nd" : n == 3 ? "rd" : "th";
+    return QString::number(n) + QLatin1String(suffix);
+}
+
+QPushButton *button(const QString &name, const QString &caption, const QString &description)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setAccessibleName(caption);
+    b->setAccessibleDescription(description);
+    b->setToolTip(description);
+    return b;
+}
+
+} // namespace
+
+QStringList describeCards(const JournalEntry &entry, const Content &content)
+{
+    QStringList lines;
+    const Spread *spread = content.spread(entry.spreadType);
+    if (!spread)
+        return lines;
+    ReadingState state;
+    restoreEntry(state, entry);
+    for (int slot = 1; slot <= spread->cards; ++slot) {
+        reading::selectSlot(state, slot);
+        const QString heading = reading::positionHeading(state, content, slot).value_or(QString());
+        const Card *card = content.card(state.currentCard);
+        lines << JournalWindow::tr("%1  %2\n      %3, %4, house %5")
+                     .arg(ordinal(slot), heading.simplified(),
+                          card ? card->label() : QString::number(state.currentCard),
+                          state.currentOrientation == 1 ? JournalWindow::tr("upright")
+                                                        : JournalWindow::tr("reversed"))
+                     .arg(state.currentHouse);
+    }
+    return lines;
+}
+
+JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_journal(journal), m_large(largeLayout),
+      m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("ReadingJournal"));
+    setWindowTitle(tr("Reading Journal"));
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(tr("The readings you have laid, newest first"));
+
+    m_problem = new QLabel;
+    m_problem->setObjectName(QStringLiteral("JournalProblem"));
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet(QStringLiteral("color: #8b0000;"));
+
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("JournalSearch"));
+    m_search->setPlaceholderText(tr("Search questions and notes"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setAccessibleName(tr("Search"));
+    m_search->setAccessibleDescription(m_search->placeholderText());
+
+    m_model = new JournalListModel(this);
+    m_list = new QTableView;
+    m_list->setObjectName(QStringLiteral("JournalList"));
+    m_list->setAccessibleName(tr("Readings"));
+    m_list->setModel(m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setAlternatingRowColors(true);
+    m_list->setWordWrap(false);
+    m_list->verticalHeader()->hide();
+    // Fixed row heights: the list does not measure ten thousand rows to lay them out.
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->setColumnWidth(
+        0, m_list->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 16);
+    m_list->setColumnWidth(1, m_large ? 170 : 130);
+
+    m_cards = new QPlainTextEdit;
+    m_cards->setObjectName(QStringLiteral("JournalCards"));
+    m_cards->setReadOnly(true);
+    m_cards->setAccessibleName(tr("Cards of the reading"));
+    m_note = new QPlainTextEdit;
+    m_note->setObjectName(QStringLiteral("JournalNote"));
+    m_note->setAccessibleName(tr("Note"));
+    m_note->setPlaceholderText(tr("Your note on this reading"));
+    m_note->setMaximumHeight(m_large ? 90 : 48);
+
+    m_saveNote =
+        button(QStringLiteral("SaveNote"), tr("Save Note"), tr("Keep the note with the reading"));
+    m_layAgain = button(QStringLiteral("LayAgain"), tr("Lay Again"),
+                        tr("Put this reading back on the table as it was drawn"));
+    m_delete = button(QStringLiteral("DeleteReading"), tr("Delete"),
+                      tr("Remove this reading from the journal"));
+    m_exportPdf = button(QStringLiteral("ExportPdf"), tr("Export PDF..."),
+                         tr("Save the reading as a PDF file"));
+    m_exportText = button(QStringLiteral("ExportText"), tr("Export Text..."),
+                          tr("Save the reading as a plain text file"));
+    QPushButton *closeButton =
+        button(QStringLiteral("CloseJournal"), tr("Close"), tr("Close the reading journal"));
+
+    auto *details = new QWidget;
+    auto *detailsLayout = new QVBoxLayout(details);
+    detailsLayout->setContentsMargins(0, 0, 0, 0);
+    auto *cardsLabel = new QLabel(tr("Cards"));
+    cardsLabel->setBuddy(m_cards);
+    detailsLayout->addWidget(cardsLabel);
+    detailsLayout->addWidget(m_cards, 1);
+    auto *noteLabel = new QLabel(tr("Note"));
+    noteLabel->setBuddy(m_note);
+    detailsLayout->addWidget(noteLabel);
+    detailsLayout->addWidget(m_note);
+    auto *noteRow = new QHBoxLayout;
+    noteRow->addStretch();
+    noteRow->addWidget(m_saveNote);
+    detailsLayout->addLayout(noteRow);
+
+    // Side by side on a large screen; one above the other on the small one.
+    auto *splitter = new QSplitter(m_large ? Qt::Horizontal : Qt::Vertical);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(m_list);
+    splitter->addWidget(details);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_layAgain, m_delete, m_exportPdf, m_exportText})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_problem);
+    layout->addWidget(m_search);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+
+    if (!m_journal.isOpen())
+        m_problem->setText(tr("The reading journal is not available: %1 Readings are not kept "
+                              "until it can be opened.")
+                               .arg(m_journal.problem()));
+    m_problem->setVisible(!m_journal.isOpen());
+    m_search->setEnabled(m_journal.isOpen());
+
+    connect(m_search, &QLineEdit::textChanged, this, &JournalWindow::refresh);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &JournalWindow::showSelected);
+    connect(m_list, &QTableView::doubleClicked, m_layAgain, &QPushButton::click);
+    connect(m_saveNote, &QPushButton::clicked, this, &JournalWindow::saveNote);
+    connect(m_layAgain, &QPushButton::clicked, this, [this] {
+        if (const auto entry = selectedReading(); entry && m_actions.layAgain) {
+            m_actions.layAgain(*entry);
+            close();
+        }
+    });
+    connect(m_delete, &QPushButton::clicked, this, &JournalWindow::askToDelete);
+    connect(m_exportPdf, &QPushButton::clicked, this,
+            [this] { chooseExportFile(ExportFormat::Pdf); });
+    connect(m_exportText, &QPushButton::clicked, this,
+            [this] { chooseExportFile(ExportFormat::Text); });
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    const QSize size = m_large ? QSize(940, 620) : QSize(760, 500);
+    resize(size);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    refresh();
+}
+
+JournalWindow::~JournalWindow() = default;
+
+void JournalWindow::refresh()
+{
+    const auto chosen = selectedReading();
+    m_model->setReadings(m_journal.list(m_search->text()));
+    if (!chosen || !selectReading(chosen->id)) {
+        if (m_model->rowCount() > 0)
+            m_list->selectRow(0);
+        else
+            showSelected();
+    }
+    updateButtons();
+}
+
+bool JournalWindow::selectReading(qint64 id)
+{
+    const auto &readings = m_model->readings();
+    for (int row = 0; row < readings.size(); ++row) {
+        if (readings[row].id == id) {
+            m_list->selectRow(row);
+            m_list->scrollTo(m_model->index(row, 0));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<JournalEntry> JournalWindow::selectedReading() const
+{
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return m_journal.load(m_model->readings().value(rows.first().row()).id);
+}
+
+void JournalWindow::showSelected()
+{
+    const auto entry = selectedReading();
+    if (!entry) {
+        m_cards->clear();
+        m_note->clear();
+    } else {
+        QStringList text;
+        const Spread *spread = Content::builtIn().spread(entry->spreadType);
+        text << entry->laidAt.toLocalTime().toString(QStringLiteral("d MMMM yyyy, HH:mm"));
+        text << tr("%1, %2 card deck")
+                    .arg(spread ? spread->title : QString())
+                    .arg(entry->deckMode == DeckMode::FullDeck78 ? 78 : 22);
+        if (!entry->question.isEmpty())
+            text << tr("Question: %1").arg(entry->question.simplified());
+        text << QString() << describeCards(*entry, Content::builtIn());
+        m_cards->setPlainText(text.join(QLatin1Char('\n')));
+        m_note->setPlainText(entry->note);
+    }
+    updateButtons();
+}
+
+void JournalWindow::updateButtons()
+{
+    const bool chosen = !m_list->selectionModel()->selectedRows().isEmpty();
+    m_layAgain->setEnabled(chosen);
+    m_delete->setEnabled(chosen);
+    m_saveNote->setEnabled(chosen);
+    m_note->setEnabled(chosen);
+    const bool exportable = chosen || (m_actions.tableReading && m_actions.tableReading());
+    m_exportPdf->setEnabled(exportable);
+    m_exportText->setEnabled(exportable);
+}
+
+void JournalWindow::saveNote()
+{
+    if (const auto entry = selectedReading())
+        m_journal.setNote(entry->id, m_note->toPlainText());
+}
+
+void JournalWindow::askToDelete()
+{
+    const auto entry = selectedReading();
+    if (!entry)
+        return;
+    if (!m_confirmDelete) {
+        m_confirmDelete = new QMessageBox(QMessageBox::Question, tr("Delete Reading"), QString(),
+                                          QMessageBox::Yes | QMessageBox::No, this);
+        m_confirmDelete->setObjectName(QStringLiteral("ConfirmDelete"));
+        m_confirmDelete->setDefaultButton(QMessageBox::No);
+        m_confirmDelete->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_confirmDelete, &QMessageBox::finished, this, [this](int result) {
+            if (result == QMessageBox::Yes)
+                deleteSelected();
+        });
+    }
+    const QString question = entry->question.simplified();
+    m_confirmDelete->setText(
+        tr("Delete the reading of %1 from the journal?")
+            .arg(entry->laidAt.toLocalTime().toString(QStringLiteral("d MMMM yyyy, HH:mm"))));
+    m_confirmDelete->setInformativeText(question.isEmpty() ? QString()
+                                                           : tr("Question: %1").arg(question));
+    m_confirmDelete->setAccessibleDescription(m_confirmDelete->text());
+    m_confirmDelete->open();
+}
+
+void JournalWindow::deleteSelected()
+{
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const int row = rows.first().row();
+    m_journal.remove(m_model->readings().value(row).id);
+    m_model->setReadings(m_journal.list(m_search->text()));
+    if (m_model->rowCount() > 0)
+        m_list->selectRow(qMin(row, m_model->rowCount() - 1));
+    showSelected();
+}
+
+std::optional<JournalEntry> JournalWindow::readingToExport() const
+{
+    if (auto entry = selectedReading())
+        return entry;
+    return m_actions.tableReading ? m_actions.tableReading() : std::nullopt;
+}
+
+bool JournalWindow::exportReading(ExportFormat format, const QString &path)
+{
+    const auto entry = readingToExport();
+    if (!entry || path.isEmpty())
+        return false;
+    ReadingState state;
+    restoreEntry(state, *entry);
+    const PageFrame frame = pageFrameFor(entry->laidAt, entry->question);
+    return format == ExportFormat::Pdf ? exportReadingPdf(state, m_large, frame, path)
+                                       : exportReadingText(state, m_large, frame, path);
+}
+
+void JournalWindow::chooseExportFile(ExportFormat format)
+{
+    const auto entry = readingToExport();
+    if (!entry)
+        return;
+    const bool pdf = format == ExportFormat::Pdf;
+    const QString name =
+        QStringLiteral("Tarot Reading %1.%2")
+            .arg(entry->laidAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HHmm")),
+                 pdf ? QStringLiteral("pdf") : QStringLiteral("txt"));
+    // Not a nested event loop: the dialog and the rest of the program stay responsive.
+    auto *dialog = new QFileDialog(this, pdf ? tr("Export PDF") : tr("Export Text"), QString(),
+                                   pdf ? tr("PDF files (*.pdf)") : tr("Text files (*.txt)"));
+    dialog->setObjectName(QStringLiteral("ExportFile"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("txt"));
+    dialog->selectFile(name);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this, format](const QString &path) {
+        if (exportReading(format, path))
+            return;
+        auto *failed = new QMessageBox(QMessageBox::Warning, tr("Export"),
+                                       tr("The reading could not be written to %1.").arg(path),
+                                       QMessageBox::Ok, this);
+        failed->setObjectName(QStringLiteral("ExportFailed"));
+        failed->setAttribute(Qt::WA_DeleteOnClose);
+        failed->open();
+    });
+    dialog->open();
+}
+
+} // namespace sorel
