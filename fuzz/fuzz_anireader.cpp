@@ -1,7 +1,7 @@
 // libFuzzer entry for the pointer file reader: every input must be read or refused without
 // touching memory outside it, and whatever reads must hold together.
 
-#include "anireader.h"
+#include "platform/pointers/anireader.h"
 
 #include <QCoreApplication>
 

@@ -2,9 +2,9 @@
 // touching memory outside it, without allocating without bound, and whatever reads must hold
 // together.
 
-#include "characterbundle.h"
-#include "characterdata.h"
-#include "speechtext.h"
+#include "platform/character/characterbundle.h"
+#include "platform/character/characterdata.h"
+#include "platform/character/speechtext.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -2,7 +2,7 @@
 // every input is tried as a card face (JPEG) and as one of the other pictures (PNG). It must be
 // read or refused without touching memory outside it, and what reads stays within bounds.
 
-#include "picturefile.h"
+#include "widgets/picturefile.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>

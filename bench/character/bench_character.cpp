@@ -2,12 +2,12 @@
 // blinking, the odd gesture), then while she speaks without pause. Prints both as a percentage
 // of one core. Runs on the offscreen platform and SDL's dummy audio driver unless told otherwise.
 
-#include "character.h"
-#include "characterserver.h"
-#include "controls.h"
-#include "displaymode.h"
-#include "figurewindow.h"
-#include "speechplayer.h"
+#include "core/displaymode.h"
+#include "platform/character/character.h"
+#include "platform/character/characterserver.h"
+#include "platform/character/figurewindow.h"
+#include "platform/character/speechplayer.h"
+#include "widgets/controls.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

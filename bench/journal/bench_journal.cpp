@@ -8,8 +8,8 @@
 // thousand that way takes minutes on a disk, so the file is made in /dev/shm when there is one
 // (the program's own file is read from the page cache just the same once it has been opened).
 
-#include "journal.h"
-#include "journalwindow.h"
+#include "core/journal.h"
+#include "ui/journal/journalwindow.h"
 
 #include <QApplication>
 #include <QDir>

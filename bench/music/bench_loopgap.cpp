@@ -7,10 +7,10 @@
 // length as decoded by mpg123 (the mixer's decoder, so any silence the file holds at its ends
 // is counted in), is what the repeat added (silence) or cut off (the end of the track).
 
-#include "mediacontrol.h"
-#include "musicplayer.h"
-#include "sdlaudio.h"
-#include "sdlmediadevice.h"
+#include "platform/audio/sdlaudio.h"
+#include "platform/media/mediacontrol.h"
+#include "platform/media/musicplayer.h"
+#include "platform/media/sdlmediadevice.h"
 
 #include <QApplication>
 #include <QDir>

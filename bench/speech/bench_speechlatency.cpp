@@ -6,12 +6,12 @@
 // With --record DIR it instead speaks three sentences with each voice through SDL's disk driver,
 // one file per voice, and compares the recordings: length, words a minute and loudness.
 
-#include "characterdata.h"
-#include "charactervoice.h"
-#include "sdlaudio.h"
-#include "speechengine.h"
-#include "speechplayer.h"
-#include "speechstream.h"
+#include "platform/audio/sdlaudio.h"
+#include "platform/character/characterdata.h"
+#include "platform/character/charactervoice.h"
+#include "platform/character/speechengine.h"
+#include "platform/character/speechplayer.h"
+#include "platform/character/speechstream.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -6,11 +6,11 @@
 
 #include "fakeagent.h"
 #include "fakemediadevice.h"
-#include "largemainwindow.h"
-#include "mediacontrol.h"
-#include "musicplayer.h"
-#include "shell.h"
-#include "smallmainwindow.h"
+#include "platform/media/mediacontrol.h"
+#include "platform/media/musicplayer.h"
+#include "ui/mainwindow/largemainwindow.h"
+#include "ui/mainwindow/smallmainwindow.h"
+#include "ui/shell/shell.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "content.h"
+#include "core/content.h"
 
-#include "tsv.h"
+#include "core/tsv.h"
 
 #include <QSet>
 

@@ -1,5 +1,5 @@
 // Checks the content files of a folder; prints every problem and fails when there is one.
-#include "content.h"
+#include "core/content.h"
 
 #include <QCoreApplication>
 

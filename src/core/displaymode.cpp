@@ -1,4 +1,4 @@
-#include "displaymode.h"
+#include "core/displaymode.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "readingstate.h"
+#include "core/readingstate.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

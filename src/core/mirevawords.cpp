@@ -1,7 +1,7 @@
-#include "mirevawords.h"
+#include "core/mirevawords.h"
 
-#include "content.h"
-#include "random.h"
+#include "core/content.h"
+#include "core/random.h"
 
 namespace sorel::mireva {
 

@@ -1,4 +1,4 @@
-#include "reading.h"
+#include "core/reading.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "content.h"
-#include "random.h"
-#include "readingstate.h"
+#include "core/content.h"
+#include "core/random.h"
+#include "core/readingstate.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "regularfile.h"
+#include "core/regularfile.h"
 
-#include "runtimefolder.h"
+#include "core/runtimefolder.h"
 
 #include <QFile>
 

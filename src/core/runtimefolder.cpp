@@ -1,4 +1,4 @@
-#include "runtimefolder.h"
+#include "core/runtimefolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "printersink.h"
+#include "printing/printersink.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -1,7 +1,7 @@
-#include "printtables.h"
+#include "printing/printtables.h"
 
-#include "content.h"
-#include "tsv.h"
+#include "core/content.h"
+#include "core/tsv.h"
 
 #include <QRegularExpression>
 

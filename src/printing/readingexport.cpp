@@ -1,7 +1,7 @@
-#include "readingexport.h"
+#include "printing/readingexport.h"
 
-#include "printersink.h"
-#include "readingprinter.h"
+#include "printing/printersink.h"
+#include "printing/readingprinter.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printsink.h"
-#include "readingstate.h"
+#include "core/readingstate.h"
+#include "printing/printsink.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "readingprinter.h"
+#include "printing/readingprinter.h"
 
-#include "content.h"
-#include "reading.h"
+#include "core/content.h"
+#include "core/reading.h"
 
 namespace sorel {
 

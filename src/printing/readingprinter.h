@@ -1,8 +1,8 @@
 #pragma once
 
-#include "printsink.h"
-#include "printtables.h"
-#include "readingstate.h"
+#include "core/readingstate.h"
+#include "printing/printsink.h"
+#include "printing/printtables.h"
 
 namespace sorel {
 

@@ -1,6 +1,6 @@
-#include "controls.h"
+#include "widgets/controls.h"
 
-#include "picturefile.h"
+#include "widgets/picturefile.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

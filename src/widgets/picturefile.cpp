@@ -1,6 +1,6 @@
-#include "picturefile.h"
+#include "widgets/picturefile.h"
 
-#include "regularfile.h"
+#include "core/regularfile.h"
 
 #include <QBuffer>
 #include <QImageReader>

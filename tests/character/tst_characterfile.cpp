@@ -1,12 +1,12 @@
-#include "agent.h"
-#include "character.h"
-#include "characterbundle.h"
-#include "characterdata.h"
-#include "characterserver.h"
-#include "displaymode.h"
+#include "core/displaymode.h"
 #include "fakespeechengine.h"
-#include "figurewindow.h"
-#include "speechplayer.h"
+#include "platform/character/agent.h"
+#include "platform/character/character.h"
+#include "platform/character/characterbundle.h"
+#include "platform/character/characterdata.h"
+#include "platform/character/characterserver.h"
+#include "platform/character/figurewindow.h"
+#include "platform/character/speechplayer.h"
 
 #include <QApplication>
 #include <QDir>

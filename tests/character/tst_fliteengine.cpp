@@ -1,8 +1,8 @@
-#include "characterdata.h"
-#include "charactervoice.h"
-#include "espeakengine.h"
-#include "fliteengine.h"
-#include "speechstream.h"
+#include "platform/character/characterdata.h"
+#include "platform/character/charactervoice.h"
+#include "platform/character/espeakengine.h"
+#include "platform/character/fliteengine.h"
+#include "platform/character/speechstream.h"
 
 #include <QRegularExpression>
 #include <QTest>

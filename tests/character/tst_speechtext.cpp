@@ -1,4 +1,4 @@
-#include "speechtext.h"
+#include "platform/character/speechtext.h"
 
 #include <QRegularExpression>
 #include <QTest>

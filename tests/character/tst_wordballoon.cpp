@@ -1,4 +1,4 @@
-#include "wordballoon.h"
+#include "platform/character/wordballoon.h"
 
 #include "accessibilityon.h"
 

@@ -1,4 +1,4 @@
-#include "content.h"
+#include "core/content.h"
 
 #include <QDir>
 #include <QFile>

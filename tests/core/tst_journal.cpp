@@ -1,7 +1,7 @@
-#include "content.h"
+#include "core/content.h"
+#include "core/journal.h"
+#include "core/reading.h"
 #include "fakerandom.h"
-#include "journal.h"
-#include "reading.h"
 
 #include <QFile>
 #include <QProcess>

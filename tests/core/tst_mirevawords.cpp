@@ -1,4 +1,4 @@
-#include "mirevawords.h"
+#include "core/mirevawords.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
+#include "core/reading.h"
 #include "fakerandom.h"
-#include "reading.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "regularfile.h"
-#include "runtimefolder.h"
+#include "core/regularfile.h"
+#include "core/runtimefolder.h"
 
 #include <QDir>
 #include <QFile>

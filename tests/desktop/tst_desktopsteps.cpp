@@ -1,5 +1,5 @@
-#include "quitsignals.h"
-#include "windowsystem.h"
+#include "platform/desktop/quitsignals.h"
+#include "platform/desktop/windowsystem.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,11 +3,11 @@
 //   showpage [--cursor FILE] NAME...
 // The pointer file, if given, is read from the working folder and put on every window.
 
-#include "agent.h"
-#include "controls.h"
-#include "cursortheme.h"
-#include "informationwindow.h"
-#include "shell.h"
+#include "platform/character/agent.h"
+#include "platform/pointers/cursortheme.h"
+#include "ui/information/informationwindow.h"
+#include "ui/shell/shell.h"
+#include "widgets/controls.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
-#include "anireader.h"
 #include "cursorbytes.h"
+#include "platform/pointers/anireader.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

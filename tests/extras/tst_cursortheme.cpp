@@ -1,9 +1,9 @@
-#include "agent.h"
-#include "anireader.h"
 #include "cursorbytes.h"
-#include "cursortheme.h"
-#include "pointerchoice.h"
-#include "shell.h"
+#include "platform/character/agent.h"
+#include "platform/pointers/anireader.h"
+#include "platform/pointers/cursortheme.h"
+#include "platform/pointers/pointerchoice.h"
+#include "ui/shell/shell.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "agent.h"
-#include "controls.h"
-#include "informationwindow.h"
-#include "shell.h"
+#include "platform/character/agent.h"
+#include "ui/information/informationwindow.h"
+#include "ui/shell/shell.h"
+#include "widgets/controls.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "commandline.h"
-#include "runtimefolder.h"
+#include "core/runtimefolder.h"
+#include "platform/installation/commandline.h"
 
 #include <QCoreApplication>
 #include <QDir>

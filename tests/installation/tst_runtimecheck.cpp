@@ -1,5 +1,5 @@
-#include "runtimecheck.h"
-#include "runtimefolder.h"
+#include "core/runtimefolder.h"
+#include "platform/installation/runtimecheck.h"
 
 #include <QDir>
 #include <QFile>

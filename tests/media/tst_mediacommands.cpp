@@ -1,5 +1,5 @@
-#include "mediacommands.h"
 #include "mediatesthelpers.h"
+#include "platform/media/mediacommands.h"
 
 #include <QTemporaryDir>
 #include <QTest>

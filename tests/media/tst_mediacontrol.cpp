@@ -1,6 +1,6 @@
 #include "fakemediadevice.h"
-#include "mediacontrol.h"
 #include "mediatesthelpers.h"
+#include "platform/media/mediacontrol.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "fakemediadevice.h"
-#include "mediacontrol.h"
 #include "mediatesthelpers.h"
-#include "musicplayer.h"
+#include "platform/media/mediacontrol.h"
+#include "platform/media/musicplayer.h"
 
 #include <QApplication>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
-#include "mediacontrol.h"
 #include "mediatesthelpers.h"
-#include "musicplayer.h"
-#include "sdlaudio.h"
-#include "sdlmediadevice.h"
+#include "platform/audio/sdlaudio.h"
+#include "platform/media/mediacontrol.h"
+#include "platform/media/musicplayer.h"
+#include "platform/media/sdlmediadevice.h"
 #ifdef SOREL_WITH_SPEECH
-#include "mixerspeechoutput.h"
+#include "platform/character/mixerspeechoutput.h"
 #endif
 
 #include <QCoreApplication>

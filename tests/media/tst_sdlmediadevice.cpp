@@ -1,8 +1,8 @@
-#include "mediacontrol.h"
 #include "mediatesthelpers.h"
-#include "musicplayer.h"
-#include "sdlaudio.h"
-#include "sdlmediadevice.h"
+#include "platform/audio/sdlaudio.h"
+#include "platform/media/mediacontrol.h"
+#include "platform/media/musicplayer.h"
+#include "platform/media/sdlmediadevice.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,17 +6,17 @@
 //   SOREL_MONKEY_SEED=1234 SOREL_MONKEY_EVENTS=3000 tst_monkey randomInput:small
 // scripts/run-monkey.sh runs one seed after another for as long as asked.
 
-#include "characterserver.h"
-#include "controls.h"
 #include "fakemediadevice.h"
 #include "fakerandom.h"
 #include "fakespeechengine.h"
-#include "largemainwindow.h"
-#include "mediacontrol.h"
-#include "musicplayer.h"
-#include "printsink.h"
-#include "shell.h"
-#include "smallmainwindow.h"
+#include "platform/character/characterserver.h"
+#include "platform/media/mediacontrol.h"
+#include "platform/media/musicplayer.h"
+#include "printing/printsink.h"
+#include "ui/mainwindow/largemainwindow.h"
+#include "ui/mainwindow/smallmainwindow.h"
+#include "ui/shell/shell.h"
+#include "widgets/controls.h"
 
 #include <QAction>
 #include <QApplication>

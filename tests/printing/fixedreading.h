@@ -1,6 +1,6 @@
 #pragma once
 
-#include "readingstate.h"
+#include "core/readingstate.h"
 
 namespace sorel::testing {
 

@@ -7,8 +7,8 @@
 // pdftotext writes pages). Exit status: 0 printed, 1 the printer refused, 2 bad arguments.
 
 #include "fixedreading.h"
-#include "printersink.h"
-#include "readingprinter.h"
+#include "printing/printersink.h"
+#include "printing/readingprinter.h"
 #include "recordingsink.h"
 
 #include <QCommandLineParser>

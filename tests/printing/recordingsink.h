@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printsink.h"
+#include "printing/printsink.h"
 
 #include <QList>
 #include <QString>

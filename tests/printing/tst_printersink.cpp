@@ -1,7 +1,7 @@
 #include "fixedreading.h"
-#include "printersink.h"
-#include "readingexport.h"
-#include "readingprinter.h"
+#include "printing/printersink.h"
+#include "printing/readingexport.h"
+#include "printing/readingprinter.h"
 #include "recordingsink.h"
 
 #include <QFile>

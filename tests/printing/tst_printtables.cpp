@@ -1,5 +1,5 @@
-#include "content.h"
-#include "printtables.h"
+#include "core/content.h"
+#include "printing/printtables.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "content.h"
+#include "core/content.h"
 #include "fixedreading.h"
-#include "readingprinter.h"
+#include "printing/readingprinter.h"
 #include "recordingsink.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "accessibilityon.h"
-#include "cardwindow.h"
-#include "content.h"
 #include "controlbyname.h"
-#include "controls.h"
+#include "core/content.h"
+#include "ui/carddetails/cardwindow.h"
 #include "uifixture.h"
+#include "widgets/controls.h"
 
 #include <QAccessible>
 #include <QApplication>

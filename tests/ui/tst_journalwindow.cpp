@@ -1,10 +1,10 @@
-#include "cardwindow.h"
-#include "content.h"
 #include "controlbyname.h"
-#include "controls.h"
-#include "journalwindow.h"
-#include "readingexport.h"
+#include "core/content.h"
+#include "printing/readingexport.h"
+#include "ui/carddetails/cardwindow.h"
+#include "ui/journal/journalwindow.h"
 #include "uifixture.h"
+#include "widgets/controls.h"
 
 #include <QFile>
 #include <QLabel>

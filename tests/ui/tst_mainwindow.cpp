@@ -1,10 +1,10 @@
 #include "controlbyname.h"
-#include "controls.h"
 #include "fakeagent.h"
-#include "largemainwindow.h"
-#include "printsink.h"
-#include "shell.h"
-#include "smallmainwindow.h"
+#include "printing/printsink.h"
+#include "ui/mainwindow/largemainwindow.h"
+#include "ui/mainwindow/smallmainwindow.h"
+#include "ui/shell/shell.h"
+#include "widgets/controls.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
-#include "cardwindow.h"
 #include "controlbyname.h"
-#include "controls.h"
+#include "ui/carddetails/cardwindow.h"
 #include "uifixture.h"
+#include "widgets/controls.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,5 +1,5 @@
-#include "content.h"
-#include "picturefile.h"
+#include "core/content.h"
+#include "widgets/picturefile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "cardwindow.h"
-#include "content.h"
 #include "controlbyname.h"
-#include "controls.h"
+#include "core/content.h"
+#include "ui/carddetails/cardwindow.h"
 #include "uifixture.h"
+#include "widgets/controls.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,10 +1,10 @@
-#include "backdrop.h"
-#include "controls.h"
 #include "fakeagent.h"
-#include "largemainwindow.h"
-#include "shell.h"
-#include "smallmainwindow.h"
-#include "splash.h"
+#include "ui/mainwindow/largemainwindow.h"
+#include "ui/mainwindow/smallmainwindow.h"
+#include "ui/shell/shell.h"
+#include "ui/startup/backdrop.h"
+#include "ui/startup/splash.h"
+#include "widgets/controls.h"
 
 #include <QApplication>
 #include <QPointer>

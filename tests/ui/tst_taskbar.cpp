@@ -1,4 +1,4 @@
-#include "taskbar.h"
+#include "platform/desktop/taskbar.h"
 
 #include <QTest>
 

@@ -5,8 +5,8 @@
 // Each file is named in the character file by its path relative to the source folder
 // ("manifest.json", "parts/body.svg" ...).
 
-#include "characterbundle.h"
-#include "characterdata.h"
+#include "platform/character/characterbundle.h"
+#include "platform/character/characterdata.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // animation side by side, enlarged, on a light and a dark ground, with the hot spot marked:
 // a way to look at the pointers without a desktop.
 
-#include "anireader.h"
+#include "platform/pointers/anireader.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "sdlaudio.h"
+#include "platform/audio/sdlaudio.h"
 
 #include <QCoreApplication>
 #include <QPointer>

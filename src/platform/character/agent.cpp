@@ -1,4 +1,4 @@
-#include "agent.h"
+#include "platform/character/agent.h"
 
 namespace sorel {
 

@@ -1,10 +1,10 @@
-#include "character.h"
+#include "platform/character/character.h"
 
-#include "characterdata.h"
-#include "controls.h"
-#include "figurewindow.h"
-#include "speechengine.h"
-#include "wordballoon.h"
+#include "platform/character/characterdata.h"
+#include "platform/character/figurewindow.h"
+#include "platform/character/speechengine.h"
+#include "platform/character/wordballoon.h"
+#include "widgets/controls.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "agent.h"
-#include "speechplayer.h"
+#include "platform/character/agent.h"
+#include "platform/character/speechplayer.h"
 
 #include <QObject>
 #include <QTimer>

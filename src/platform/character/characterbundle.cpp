@@ -1,4 +1,4 @@
-#include "characterbundle.h"
+#include "platform/character/characterbundle.h"
 
 #include <QList>
 #include <QtEndian>

@@ -1,9 +1,9 @@
-#include "characterdata.h"
+#include "platform/character/characterdata.h"
 
-#include "characterbundle.h"
-#include "speechtext.h"
+#include "platform/character/characterbundle.h"
+#include "platform/character/speechtext.h"
 
-#include "regularfile.h"
+#include "core/regularfile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
-#include "characterserver.h"
+#include "platform/character/characterserver.h"
 
-#include "character.h"
-#include "characterdata.h"
-#include "charactervoice.h"
-#include "runtimefolder.h"
+#include "core/runtimefolder.h"
+#include "platform/character/character.h"
+#include "platform/character/characterdata.h"
+#include "platform/character/charactervoice.h"
 
 #include <QCoreApplication>
 #include <QDir>

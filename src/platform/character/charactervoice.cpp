@@ -1,9 +1,9 @@
-#include "charactervoice.h"
+#include "platform/character/charactervoice.h"
 
-#include "characterdata.h"
-#include "espeakengine.h"
-#include "fliteengine.h"
-#include "speechstream.h"
+#include "platform/character/characterdata.h"
+#include "platform/character/espeakengine.h"
+#include "platform/character/fliteengine.h"
+#include "platform/character/speechstream.h"
 
 namespace sorel {
 

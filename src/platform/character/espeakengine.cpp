@@ -1,4 +1,4 @@
-#include "espeakengine.h"
+#include "platform/character/espeakengine.h"
 
 #include <espeak-ng/speak_lib.h>
 

@@ -1,7 +1,7 @@
-#include "figurewindow.h"
+#include "platform/character/figurewindow.h"
 
-#include "characterdata.h"
-#include "windowsystem.h"
+#include "platform/character/characterdata.h"
+#include "platform/desktop/windowsystem.h"
 
 #include <QApplication>
 #include <QMouseEvent>

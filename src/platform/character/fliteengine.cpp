@@ -1,8 +1,8 @@
-#include "fliteengine.h"
+#include "platform/character/fliteengine.h"
 
 #include <flite/flite.h>
 
-#include "speechstream.h"
+#include "platform/character/speechstream.h"
 
 #include <QByteArray>
 #include <QMutex>

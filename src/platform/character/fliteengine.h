@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speechengine.h"
+#include "platform/character/speechengine.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "mixerspeechoutput.h"
+#include "platform/character/mixerspeechoutput.h"
 
-#include "sdlaudio.h"
-#include "speechstream.h"
+#include "platform/audio/sdlaudio.h"
+#include "platform/character/speechstream.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speechoutput.h"
+#include "platform/character/speechoutput.h"
 
 #include <memory>
 

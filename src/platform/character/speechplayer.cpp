@@ -1,8 +1,8 @@
-#include "speechplayer.h"
+#include "platform/character/speechplayer.h"
 
-#include "mixerspeechoutput.h"
-#include "speechengine.h"
-#include "speechstream.h"
+#include "platform/character/mixerspeechoutput.h"
+#include "platform/character/speechengine.h"
+#include "platform/character/speechstream.h"
 
 #include <limits>
 

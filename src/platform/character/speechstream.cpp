@@ -1,6 +1,6 @@
-#include "speechstream.h"
+#include "platform/character/speechstream.h"
 
-#include "speechengine.h"
+#include "platform/character/speechengine.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speechtext.h"
+#include "platform/character/speechtext.h"
 
 #include <QMutex>
 

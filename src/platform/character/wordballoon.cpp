@@ -1,6 +1,6 @@
-#include "wordballoon.h"
+#include "platform/character/wordballoon.h"
 
-#include "windowsystem.h"
+#include "platform/desktop/windowsystem.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

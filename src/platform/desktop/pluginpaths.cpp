@@ -1,4 +1,4 @@
-#include "pluginpaths.h"
+#include "platform/desktop/pluginpaths.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "quitsignals.h"
+#include "platform/desktop/quitsignals.h"
 
 #include <QSocketNotifier>
 

@@ -1,4 +1,4 @@
-#include "windowsystem.h"
+#include "platform/desktop/windowsystem.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "commandline.h"
+#include "platform/installation/commandline.h"
 
-#include "runtimefolder.h"
+#include "core/runtimefolder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "mediacommands.h"
+#include "platform/media/mediacommands.h"
 
 #include <QFileInfo>
 

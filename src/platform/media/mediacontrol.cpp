@@ -1,7 +1,7 @@
-#include "mediacontrol.h"
+#include "platform/media/mediacontrol.h"
 
-#include "mediacommands.h"
-#include "mediadevice.h"
+#include "platform/media/mediacommands.h"
+#include "platform/media/mediadevice.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
-#include "musicplayer.h"
+#include "platform/media/musicplayer.h"
 
-#include "mediacontrol.h"
+#include "platform/media/mediacontrol.h"
 
 namespace sorel {
 

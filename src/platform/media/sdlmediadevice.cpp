@@ -1,7 +1,7 @@
-#include "sdlmediadevice.h"
+#include "platform/media/sdlmediadevice.h"
 
-#include "regularfile.h"
-#include "sdlaudio.h"
+#include "core/regularfile.h"
+#include "platform/audio/sdlaudio.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

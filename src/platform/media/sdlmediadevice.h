@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mediadevice.h"
+#include "platform/media/mediadevice.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
-#include "anireader.h"
+#include "platform/pointers/anireader.h"
 
-#include "regularfile.h"
+#include "core/regularfile.h"
 
 #include <QBuffer>
 #include <QByteArray>

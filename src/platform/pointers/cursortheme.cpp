@@ -1,4 +1,4 @@
-#include "cursortheme.h"
+#include "platform/pointers/cursortheme.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "anireader.h"
+#include "platform/pointers/anireader.h"
 
 #include <QCursor>
 #include <QObject>

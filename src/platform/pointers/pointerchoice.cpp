@@ -1,6 +1,6 @@
-#include "pointerchoice.h"
+#include "platform/pointers/pointerchoice.h"
 
-#include "cursortheme.h"
+#include "platform/pointers/cursortheme.h"
 
 namespace sorel::pointers {
 

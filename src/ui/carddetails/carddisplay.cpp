@@ -1,10 +1,10 @@
-#include "carddisplay.h"
+#include "ui/carddetails/carddisplay.h"
 
-#include "content.h"
-#include "controls.h"
-#include "mirevawords.h"
-#include "reading.h"
-#include "readingstate.h"
+#include "core/content.h"
+#include "core/mirevawords.h"
+#include "core/reading.h"
+#include "core/readingstate.h"
+#include "widgets/controls.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
-#include "cardwindow.h"
+#include "ui/carddetails/cardwindow.h"
 
-#include "controls.h"
-#include "shell.h"
-#include "windowsystem.h"
+#include "platform/desktop/windowsystem.h"
+#include "ui/shell/shell.h"
+#include "widgets/controls.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

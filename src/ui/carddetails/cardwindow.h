@@ -1,8 +1,8 @@
 #pragma once
 
-#include "agent.h"
-#include "carddisplay.h"
-#include "controls.h"
+#include "platform/character/agent.h"
+#include "ui/carddetails/carddisplay.h"
+#include "widgets/controls.h"
 
 #include <QWidget>
 

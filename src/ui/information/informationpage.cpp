@@ -1,6 +1,6 @@
-#include "informationpage.h"
+#include "ui/information/informationpage.h"
 
-#include "controls.h"
+#include "widgets/controls.h"
 
 #include <QFile>
 

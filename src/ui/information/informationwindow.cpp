@@ -1,9 +1,9 @@
-#include "informationwindow.h"
+#include "ui/information/informationwindow.h"
 
-#include "controls.h"
-#include "mainwindow.h"
-#include "shell.h"
-#include "windowsystem.h"
+#include "platform/desktop/windowsystem.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/shell/shell.h"
+#include "widgets/controls.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls.h"
-#include "informationpage.h"
+#include "ui/information/informationpage.h"
+#include "widgets/controls.h"
 
 #include <QWidget>
 

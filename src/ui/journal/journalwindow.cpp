@@ -1,8 +1,8 @@
-#include "journalwindow.h"
+#include "ui/journal/journalwindow.h"
 
-#include "content.h"
-#include "reading.h"
-#include "readingexport.h"
+#include "core/content.h"
+#include "core/reading.h"
+#include "printing/readingexport.h"
 
 #include <QAbstractTableModel>
 #include <QFileDialog>

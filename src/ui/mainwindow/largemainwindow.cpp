@@ -1,16 +1,16 @@
-#include "largemainwindow.h"
+#include "ui/mainwindow/largemainwindow.h"
 
-#include "content.h"
-#include "controls.h"
-#include "mirevawords.h"
-#include "picturefile.h"
-#include "programmenus.h"
-#include "reading.h"
-#include "shell.h"
-#include "windowsystem.h"
+#include "core/content.h"
+#include "core/mirevawords.h"
+#include "core/reading.h"
+#include "platform/desktop/windowsystem.h"
+#include "ui/mainwindow/programmenus.h"
+#include "ui/shell/shell.h"
+#include "widgets/controls.h"
+#include "widgets/picturefile.h"
 
-#include "cardwindow.h"
-#include "musicplayer.h"
+#include "platform/media/musicplayer.h"
+#include "ui/carddetails/cardwindow.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>

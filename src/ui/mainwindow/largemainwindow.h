@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow.h"
+#include "ui/mainwindow/mainwindow.h"
 
 class QPushButton;
 

@@ -1,16 +1,16 @@
-#include "mainwindow.h"
+#include "ui/mainwindow/mainwindow.h"
 
-#include "content.h"
-#include "controls.h"
-#include "programmenus.h"
-#include "shell.h"
+#include "core/content.h"
+#include "ui/mainwindow/programmenus.h"
+#include "ui/shell/shell.h"
+#include "widgets/controls.h"
 
-#include "cardwindow.h"
-#include "journalwindow.h"
-#include "printersink.h"
-#include "reading.h"
-#include "readingexport.h"
-#include "readingprinter.h"
+#include "core/reading.h"
+#include "printing/printersink.h"
+#include "printing/readingexport.h"
+#include "printing/readingprinter.h"
+#include "ui/carddetails/cardwindow.h"
+#include "ui/journal/journalwindow.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "agent.h"
-#include "carddisplay.h"
-#include "geometry.h"
-#include "journal.h"
-#include "readingstate.h"
+#include "core/geometry.h"
+#include "core/journal.h"
+#include "core/readingstate.h"
+#include "platform/character/agent.h"
+#include "ui/carddetails/carddisplay.h"
 
 #include <QMainWindow>
 #include <QMessageBox>

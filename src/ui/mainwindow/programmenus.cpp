@@ -1,7 +1,7 @@
-#include "programmenus.h"
+#include "ui/mainwindow/programmenus.h"
 
-#include "content.h"
-#include "controls.h"
+#include "core/content.h"
+#include "widgets/controls.h"
 
 #include <QAction>
 #include <QMainWindow>

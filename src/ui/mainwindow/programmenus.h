@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pointerchoice.h"
-#include "readingstate.h"
+#include "core/readingstate.h"
+#include "platform/pointers/pointerchoice.h"
 
 #include <QActionGroup>
 #include <QObject>

@@ -1,15 +1,15 @@
-#include "smallmainwindow.h"
+#include "ui/mainwindow/smallmainwindow.h"
 
-#include "cardwindow.h"
-#include "content.h"
-#include "controls.h"
-#include "mirevawords.h"
-#include "programmenus.h"
-#include "reading.h"
-#include "shell.h"
-#include "windowsystem.h"
+#include "core/content.h"
+#include "core/mirevawords.h"
+#include "core/reading.h"
+#include "platform/desktop/windowsystem.h"
+#include "ui/carddetails/cardwindow.h"
+#include "ui/mainwindow/programmenus.h"
+#include "ui/shell/shell.h"
+#include "widgets/controls.h"
 
-#include "musicplayer.h"
+#include "platform/media/musicplayer.h"
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>

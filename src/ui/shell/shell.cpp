@@ -1,13 +1,13 @@
-#include "shell.h"
+#include "ui/shell/shell.h"
 
-#include "agent.h"
-#include "backdrop.h"
-#include "informationpage.h"
-#include "journal.h"
-#include "largemainwindow.h"
-#include "printersink.h"
-#include "smallmainwindow.h"
-#include "splash.h"
+#include "core/journal.h"
+#include "platform/character/agent.h"
+#include "printing/printersink.h"
+#include "ui/information/informationpage.h"
+#include "ui/mainwindow/largemainwindow.h"
+#include "ui/mainwindow/smallmainwindow.h"
+#include "ui/startup/backdrop.h"
+#include "ui/startup/splash.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "displaymode.h"
-#include "geometry.h"
-#include "printsink.h"
-#include "random.h"
-#include "shellslots.h"
+#include "core/displaymode.h"
+#include "core/geometry.h"
+#include "core/random.h"
+#include "printing/printsink.h"
+#include "ui/shell/shellslots.h"
 
 #include <QObject>
 #include <QPointer>

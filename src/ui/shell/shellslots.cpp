@@ -1,4 +1,4 @@
-#include "shellslots.h"
+#include "ui/shell/shellslots.h"
 
 #include <exception>
 

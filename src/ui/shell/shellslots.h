@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pointerchoice.h"
+#include "platform/pointers/pointerchoice.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "backdrop.h"
+#include "ui/startup/backdrop.h"
 
-#include "controls.h"
-#include "shell.h"
+#include "ui/shell/shell.h"
+#include "widgets/controls.h"
 
-#include "windowsystem.h"
+#include "platform/desktop/windowsystem.h"
 
 #include <QCloseEvent>
 #include <QScreen>

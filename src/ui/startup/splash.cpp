@@ -1,10 +1,10 @@
-#include "splash.h"
+#include "ui/startup/splash.h"
 
-#include "backdrop.h"
-#include "controls.h"
-#include "shell.h"
+#include "ui/shell/shell.h"
+#include "ui/startup/backdrop.h"
+#include "widgets/controls.h"
 
-#include "windowsystem.h"
+#include "platform/desktop/windowsystem.h"
 
 #include <QScreen>
 #include <QTimer>

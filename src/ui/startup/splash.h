@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agent.h"
+#include "platform/character/agent.h"
 
 #include <QWidget>
 
