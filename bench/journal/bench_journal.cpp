@@ -11,6 +11,8 @@
 #include "core/journal.h"
 #include "ui/journal/journalwindow.h"
 
+#include "median.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,12 +26,6 @@
 using namespace sorel;
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double msSince(const QElapsedTimer &timer)
 {

@@ -12,6 +12,8 @@
 #include "platform/media/musicplayer.h"
 #include "platform/media/sdlmediadevice.h"
 
+#include "median.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -115,15 +117,6 @@ std::optional<Decoded> decode(const QString &file)
     mpg123_close(handle);
     mpg123_delete(handle);
     return result;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 int usage()

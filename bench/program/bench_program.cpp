@@ -12,6 +12,8 @@
 // threads' voluntary context switches (a thread that sleeps and is woken counts one), memory from
 // /proc/PID/status.
 
+#include "median.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -422,15 +424,6 @@ Run runOnce(const QString &folder, const Options &options)
 }
 
 // ---- report --------------------------------------------------------------------------------
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 template <typename Get> double medianOf(const std::vector<Run> &runs, Get get)
 {

@@ -12,6 +12,8 @@
 #include "ui/mainwindow/smallmainwindow.h"
 #include "ui/shell/shell.h"
 
+#include "median.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,15 +27,6 @@
 using namespace sorel;
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 // Runs `step` and paints what it changed, in milliseconds.
 template <class Step> double timed(QWidget *window, Step step)
