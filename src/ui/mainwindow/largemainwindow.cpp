@@ -140,32 +140,14 @@ void LargeMainWindow::createControls()
     describe(m_spreadChoiceBox, QStringLiteral("Picture2"), QStringLiteral("Spread choice"));
     m_spreadChoiceBox->setGeometry(place(3960, 4320, 1455, 495));
 
-    m_questionPanel = new PictureBox(w);
-    describe(m_questionPanel, QStringLiteral("Picture6"), QStringLiteral("Your question"),
-             QStringLiteral("Think of your question, type it if you like, then shuffle"));
-    m_questionPanel->setGeometry(place(9360, 1560, 5655, 6735));
-
-    m_deck = new PictureBox(m_questionPanel);
-    describe(m_deck, QStringLiteral("Picture4"), QStringLiteral("The deck"),
-             QStringLiteral("The tarot deck, face down"));
-    m_deck->setGeometry(place(1680, 960, 2175, 3255));
-    m_deck->setPictureScale(2.0);
-    m_deck->loadPicture(QStringLiteral("Deck.png"));
-
-    m_question = new TextBox(m_questionPanel);
-    describe(m_question, QStringLiteral("Text1"), QStringLiteral("Your question"),
-             QStringLiteral("Type the question you want to ask the cards (optional)"));
-    m_question->setMultiLine(true, true);
-    m_question->setBordered(true);
-    m_question->setColours(QColor(0, 0, 0), colours::white);
-    m_question->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    createQuestionPanel(w, place(9360, 1560, 5655, 6735), place(1680, 960, 2175, 3255));
+    createQuestionBox(place(120, 5040, 5535, 375));
     {
         QTextOption option = m_question->document()->defaultTextOption();
         option.setAlignment(Qt::AlignHCenter);
         m_question->document()->setDefaultTextOption(option);
     }
     m_question->setPrompt(QStringLiteral("Write your question here (optional)\n"));
-    m_question->setGeometry(place(120, 5040, 5535, 375));
 
     auto prompt = [&](const QString &name, const QString &text, double t) {
         auto *label = new ClickLabel(text, m_questionPanel);

@@ -41,6 +41,33 @@ QRect MainWindow::place(double left, double top, double width, double height) co
     return m_shell.geometry().rect(m_scale, left, top, width, height);
 }
 
+void MainWindow::createQuestionPanel(QWidget *parent, const QRect &panel, const QRect &deck)
+{
+    m_questionPanel = new PictureBox(parent);
+    describe(m_questionPanel, QStringLiteral("Picture6"), QStringLiteral("Your question"),
+             QStringLiteral("Think of your question, type it if you like, then shuffle"));
+    m_questionPanel->setGeometry(panel);
+
+    m_deck = new PictureBox(m_questionPanel);
+    describe(m_deck, QStringLiteral("Picture4"), QStringLiteral("The deck"),
+             QStringLiteral("The tarot deck, face down"));
+    m_deck->setGeometry(deck);
+    m_deck->setPictureScale(2.0);
+    m_deck->loadPicture(QStringLiteral("Deck.png"));
+}
+
+void MainWindow::createQuestionBox(const QRect &box)
+{
+    m_question = new TextBox(m_questionPanel);
+    describe(m_question, QStringLiteral("Text1"), QStringLiteral("Your question"),
+             QStringLiteral("Type the question you want to ask the cards (optional)"));
+    m_question->setMultiLine(true, true);
+    m_question->setBordered(true);
+    m_question->setColours(QColor(0, 0, 0), colours::white);
+    m_question->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    m_question->setGeometry(box);
+}
+
 void MainWindow::load()
 {
     runStep([this] { m_characterRef = loadCorvina(m_agent1); });

@@ -101,6 +101,10 @@ class MainWindow : public QMainWindow {
     MainWindow(Shell &shell, bool large);
 
     QRect place(double left, double top, double width, double height) const;
+    // The question panel on `parent` and the deck lying on it, at the layout's places.
+    void createQuestionPanel(QWidget *parent, const QRect &panel, const QRect &deck);
+    // The box on the question panel that the question is typed into.
+    void createQuestionBox(const QRect &box);
     // Builds the menu bar; the large layout also gets the Mireva ON/OFF items.
     void createMenus(bool withMirevaItems);
     // Sets the menus' check marks from the reading state.

@@ -108,30 +108,13 @@ void SmallMainWindow::createControls()
                          1935, QStringLiteral("Clear the table for a new reading"), w);
     m_endButton->hide();
 
-    m_questionPanel = new PictureBox(w);
-    describe(m_questionPanel, QStringLiteral("Picture6"), QStringLiteral("Your question"),
-             QStringLiteral("Think of your question, type it if you like, then shuffle"));
-    m_questionPanel->setGeometry(place(3960, 1200, 5655, 6015));
-
-    m_deck = new PictureBox(m_questionPanel);
-    describe(m_deck, QStringLiteral("Picture4"), QStringLiteral("The deck"),
-             QStringLiteral("The tarot deck, face down"));
-    m_deck->setGeometry(place(1560, 0, 2175, 3255));
-    m_deck->setPictureScale(2.0);
-    m_deck->loadPicture(QStringLiteral("Deck.png"));
+    createQuestionPanel(w, place(3960, 1200, 5655, 6015), place(1560, 0, 2175, 3255));
 
     m_shuffleButton = button(
         QStringLiteral("Command19"), QStringLiteral("Shuffle and Lay Cards"), 1680, 5640, 1935,
         QStringLiteral("Shuffle the deck and lay the cards of the spread"), m_questionPanel);
 
-    m_question = new TextBox(m_questionPanel);
-    describe(m_question, QStringLiteral("Text1"), QStringLiteral("Your question"),
-             QStringLiteral("Type the question you want to ask the cards (optional)"));
-    m_question->setMultiLine(true, true);
-    m_question->setBordered(true);
-    m_question->setColours(QColor(0, 0, 0), colours::white);
-    m_question->setFont(sans);
-    m_question->setGeometry(place(0, 4200, 5415, 855));
+    createQuestionBox(place(0, 4200, 5415, 855));
 
     auto prompt = [&](const QString &name, const QString &text, const QString &accessible, double t,
                       double h) {
