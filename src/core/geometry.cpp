@@ -11,6 +11,13 @@ int Geometry::twipsToPixels(double twips) const
     return static_cast<int>(std::lround(twips * m_dpi / 1440.0));
 }
 
+QSize Geometry::insideSize(const WindowFrame &frame, double outerWidthTwips,
+                           double outerHeightTwips) const
+{
+    return {twipsToPixels(outerWidthTwips - 2 * frame.borderTwips),
+            twipsToPixels(outerHeightTwips - frame.titleTwips - 2 * frame.borderTwips)};
+}
+
 int Geometry::x(const LayoutScale &scale, double units) const
 {
     return twipsToPixels(units * scale.twipsPerUnitX);

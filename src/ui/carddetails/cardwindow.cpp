@@ -14,9 +14,6 @@ namespace sorel {
 namespace {
 constexpr double kWidthTwips = 8220;
 constexpr double kHeightTwips = 6930;
-// What the window's border and title take of its outer size.
-constexpr double kBorderTwips = 60;
-constexpr double kTitleTwips = 345;
 } // namespace
 
 CardWindow::CardWindow(Shell &shell, QWidget *owner)
@@ -34,8 +31,7 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
     setPalette(pal);
 
     const Geometry &g = m_shell.geometry();
-    setFixedSize(g.twipsToPixels(kWidthTwips - 2 * kBorderTwips),
-                 g.twipsToPixels(kHeightTwips - kTitleTwips - 2 * kBorderTwips));
+    setFixedSize(g.insideSize(kSizableFrame, kWidthTwips, kHeightTwips));
 
     const QFont sansBold = designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     // The text boxes are one group to assistive tools, named after the card on show. Clicks

@@ -30,8 +30,9 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, 
     setPalette(pal);
 
     const Geometry &g = m_shell.geometry();
-    setFixedSize(g.twipsToPixels(page.size.width() - 2 * kBorderTwips),
-                 g.twipsToPixels(page.size.height() - kTitleTwips - 2 * kBorderTwips));
+    // The page layouts were measured with the classic fixed border; with any thicker frame
+    // their last lines would be cut.
+    setFixedSize(g.insideSize(kFixedFrame, page.size.width(), page.size.height()));
 
     // Later labels go behind earlier ones, as the page lists them from front to back.
     for (auto it = page.labels.rbegin(); it != page.labels.rend(); ++it) {

@@ -22,11 +22,6 @@ class InformationWindow : public ClickClosedWindow {
     // Set once a close was accepted; the window is then only waiting to be deleted.
     bool isClosing() const { return m_closing; }
 
-    // What the window frame takes of the outer size, in twips: the page layouts were measured
-    // with the classic fixed border, and with any thicker frame their last lines would be cut.
-    static constexpr double kBorderTwips = 45;
-    static constexpr double kTitleTwips = 285;
-
   protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

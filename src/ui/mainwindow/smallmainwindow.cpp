@@ -20,11 +20,9 @@ namespace sorel {
 namespace {
 const QString kCaption = QStringLiteral("Sorel Tarot - Orvanel - Mireva Edition - v.9.0");
 constexpr int kPictureNumbers[13] = {13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26};
-// Outer size of the window in twips, and what its border, title and menu bar take of it.
+// Outer size of the window in twips.
 constexpr double kOuterWidthTwips = 11910;
 constexpr double kOuterHeightTwips = 8730;
-constexpr double kBorderTwips = 60;
-constexpr double kTitleTwips = 345;
 } // namespace
 
 SmallMainWindow::SmallMainWindow(Shell &shell) : MainWindow(shell, false)
@@ -200,12 +198,11 @@ void SmallMainWindow::disableMirevaButtons()
 void SmallMainWindow::showCentred()
 {
     const Geometry &g = m_shell.geometry();
-    const int width = g.twipsToPixels(kOuterWidthTwips - 2 * kBorderTwips);
-    const int height = g.twipsToPixels(kOuterHeightTwips - kTitleTwips - 2 * kBorderTwips);
-    setFixedSize(width, height);
+    const QSize inside = g.insideSize(kSizableFrame, kOuterWidthTwips, kOuterHeightTwips);
+    setFixedSize(inside);
     if (QScreen *screen = m_shell.screen()) {
         const QRect area = screen->geometry();
-        move(area.center().x() - width / 2, area.center().y() - height / 2);
+        move(area.center().x() - inside.width() / 2, area.center().y() - inside.height() / 2);
     }
     windowsystem::keepInPlace(this, false);
     show();
