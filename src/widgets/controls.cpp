@@ -336,6 +336,14 @@ void TextBox::setBordered(bool bordered)
     }
 }
 
+QString TextBox::typedText() const
+{
+    QString text = toPlainText();
+    if (!m_prompt.trimmed().isEmpty())
+        text.remove(m_prompt.trimmed());
+    return text.trimmed();
+}
+
 void TextBox::setPrompt(const QString &prompt)
 {
     m_prompt = prompt;

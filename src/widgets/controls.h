@@ -140,6 +140,9 @@ class TextBox : public QTextEdit {
     // Shows `prompt` as the box's text. While the box still holds it, taking the focus selects
     // it whole, so that what the user types replaces it.
     void setPrompt(const QString &prompt);
+    // What the user wrote: the text without the prompt where it still stands in it (the user may
+    // have typed around it), trimmed.
+    QString typedText() const;
 
   signals:
     void clicked();

@@ -340,11 +340,8 @@ void MainWindow::drawReading()
     // Without a spread nothing is laid, so there is nothing to keep.
     if (!m_state.spreadChosen)
         return;
-    // The large layout's box starts with a prompt the user may type around; it is not part of
-    // the question.
-    QString question = m_question->toPlainText();
-    question.remove(QStringLiteral("Write your question here (optional)"));
-    JournalEntry entry = entryFromState(m_state, question.trimmed(), QDateTime::currentDateTime());
+    JournalEntry entry =
+        entryFromState(m_state, m_question->typedText(), QDateTime::currentDateTime());
     if (const auto id = m_shell.journal().save(entry))
         entry.id = *id;
     m_lastReading = entry;
