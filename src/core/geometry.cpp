@@ -1,14 +1,56 @@
 #include "core/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sorel {
 
-Geometry::Geometry(double logicalDpi) : m_dpi(logicalDpi > 0 ? logicalDpi : 96.0) {}
+namespace {
+constexpr double kTwipsPerInch = 1440.0;
+constexpr double kPointsPerInch = 72.0;
+// The smallest letters a shrunken design is drawn with.
+constexpr double kSmallestFontPixels = 8.0;
+// Zooms outside these bounds would draw nothing usable; a screen that asks for them is taken
+// for a broken measure.
+constexpr double kSmallestZoom = 0.25;
+constexpr double kLargestZoom = 8.0;
+
+double validZoom(double zoom)
+{
+    return std::isfinite(zoom) && zoom > 0 ? std::clamp(zoom, kSmallestZoom, kLargestZoom) : 1.0;
+}
+} // namespace
+
+Geometry::Geometry(double logicalDpi, double zoom)
+    : m_dpi(std::isfinite(logicalDpi) && logicalDpi > 0 ? logicalDpi : 96.0),
+      m_zoom(validZoom(zoom))
+{
+}
+
+double Geometry::zoomToFit(const QSize &available, double logicalDpi)
+{
+    if (available.isEmpty() || !(logicalDpi > 0))
+        return 1.0;
+    const double widthTwips = available.width() * kTwipsPerInch / logicalDpi;
+    const double heightTwips = available.height() * kTwipsPerInch / logicalDpi;
+    return validZoom(
+        std::min(widthTwips / kDesignScreenWidthTwips, heightTwips / kDesignScreenHeightTwips));
+}
+
+QSize Geometry::designScreenSize() const
+{
+    return {twipsToPixels(kDesignScreenWidthTwips), twipsToPixels(kDesignScreenHeightTwips)};
+}
+
+double Geometry::pointSize(double designPoints) const
+{
+    const double smallest = kSmallestFontPixels * kPointsPerInch / m_dpi;
+    return std::max(designPoints * m_zoom, std::min(designPoints, smallest));
+}
 
 int Geometry::twipsToPixels(double twips) const
 {
-    return static_cast<int>(std::lround(twips * m_dpi / 1440.0));
+    return static_cast<int>(std::lround(twips * m_zoom * m_dpi / kTwipsPerInch));
 }
 
 QSize Geometry::insideSize(const WindowFrame &frame, double outerWidthTwips,

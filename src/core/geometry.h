@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 
 namespace sorel {
 
@@ -28,11 +29,35 @@ struct WindowFrame {
 inline constexpr WindowFrame kFixedFrame{45, 285};
 inline constexpr WindowFrame kSizableFrame{60, 345};
 
+// The program's pictures (card faces, backs, deck, wagon) are drawn this many times larger
+// than the design shows them, so they stay sharp when the design is zoomed and on
+// double-density screens.
+inline constexpr double kPicturePixelsPerDesignPixel = 3.0;
+
+// The screen the design is drawn for, in twips: 1024 x 768 pixels at 96 dots per inch.
+inline constexpr double kDesignScreenWidthTwips = 15360;
+inline constexpr double kDesignScreenHeightTwips = 11520;
+
 // The one mapping from design coordinates to the toolkit's logical pixels. All windows place
-// their controls through it, so the whole design follows the screen's dots per inch.
+// their controls through it, so the whole design follows the screen's dots per inch and one
+// zoom factor: the large layout is drawn larger or smaller to fill the screen it runs on, every
+// place, size and font by the same factor.
 class Geometry {
   public:
-    explicit Geometry(double logicalDpi = 96.0);
+    explicit Geometry(double logicalDpi = 96.0, double zoom = 1.0);
+
+    // The zoom at which the design screen just fits an area of the given size in logical
+    // pixels, its shape kept: below 1 on screens smaller than the design's, above 1 on larger.
+    static double zoomToFit(const QSize &available, double logicalDpi);
+
+    double zoom() const { return m_zoom; }
+    // The size of the design screen at this zoom, in logical pixels.
+    QSize designScreenSize() const;
+    // The point size to draw a font of the design's size in. Fonts grow and shrink with the
+    // zoom, but a font is never made smaller than 8 pixels unless the design drew it smaller.
+    double pointSize(double designPoints) const;
+    // How many pixels of one of the program's pictures go to one logical pixel.
+    double pictureScale() const { return kPicturePixelsPerDesignPixel / m_zoom; }
 
     int twipsToPixels(double twips) const;
     // The inside of a window whose outer size in twips is given, in pixels.
@@ -48,6 +73,7 @@ class Geometry {
 
   private:
     double m_dpi;
+    double m_zoom;
 };
 
 } // namespace sorel

@@ -2,6 +2,8 @@
 
 #include "widgets/picturefile.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -33,10 +35,11 @@ QColor windowText()
 }
 } // namespace colours
 
-QFont designFont(const QString &family, double pointSize, bool bold, bool italic)
+QFont designFont(const Geometry &geometry, const QString &family, double pointSize, bool bold,
+                 bool italic)
 {
     QFont font(family);
-    font.setPointSizeF(pointSize);
+    font.setPointSizeF(geometry.pointSize(pointSize));
     font.setBold(bold);
     font.setItalic(italic);
     return font;
@@ -238,9 +241,27 @@ void PictureBox::paintPicture()
             size = size.scaled(QSizeF(inner.size()), Qt::KeepAspectRatio);
         painter.setRenderHint(QPainter::SmoothPixmapTransform,
                               m_stretch || m_fitWhole || m_pixelsPerLogical != 1.0);
-        painter.drawPixmap(QRectF(inner.topLeft(), size), m_picture, QRectF(m_picture.rect()));
+        const QRectF target(inner.topLeft(), size);
+        const QPixmap &shown = pictureForDevice(size);
+        painter.drawPixmap(target, shown, QRectF(shown.rect()));
         painter.restore();
     }
+}
+
+const QPixmap &PictureBox::pictureForDevice(const QSizeF &size)
+{
+    // A picture drawn much smaller than its pixels is filtered once, whole, at the size it is
+    // shown in device pixels: the painter's own smoothing only blends neighbouring pixels and
+    // leaves fine lines broken.
+    const QSize device = (size * devicePixelRatioF()).toSize();
+    if (device.isEmpty() || device.width() * 3 / 2 > m_picture.width() ||
+        device.height() * 3 / 2 > m_picture.height())
+        return m_picture;
+    if (m_shownPicture.size() != device || m_shownFrom != m_picture.cacheKey()) {
+        m_shownPicture = m_picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_shownFrom = m_picture.cacheKey();
+    }
+    return m_shownPicture;
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
@@ -444,6 +465,75 @@ void Surface::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         emit doubleClicked();
     QWidget::mouseDoubleClickEvent(event);
+}
+
+SurfaceMargin::SurfaceMargin(Surface *surface, QWidget *parent)
+    : QWidget(parent), m_surface(surface)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colours::black);
+    setPalette(pal);
+    m_surface->setParent(this);
+    placeSurface();
+}
+
+void SurfaceMargin::setSurfaceSize(const QSize &size)
+{
+    m_surfaceSize = size;
+    placeSurface();
+}
+
+void SurfaceMargin::placeSurface()
+{
+    if (m_surfaceSize.isEmpty()) {
+        m_surface->setGeometry(rect());
+        return;
+    }
+    QRect place(QPoint(0, 0), m_surfaceSize);
+    place.moveCenter(rect().center());
+    // Never above or left of the window's inside: the menus and the top left of the design
+    // stay in view on a window smaller than the design.
+    place.moveTopLeft(QPoint(std::max(0, place.left()), std::max(0, place.top())));
+    m_surface->setGeometry(place);
+}
+
+void SurfaceMargin::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeSurface();
+}
+
+void SurfaceMargin::mousePressEvent(QMouseEvent *event)
+{
+    // Clicks the surface passes on come here too; only those on the margin itself count.
+    if (childAt(event->position().toPoint()) || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    emit m_surface->clicked();
+}
+
+void SurfaceMargin::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (childAt(event->position().toPoint()) || event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    emit m_surface->doubleClicked();
+}
+
+void growToFitText(QWidget *control)
+{
+    const QSize needed = control->sizeHint();
+    const QRect place = control->geometry();
+    if (!needed.isValid() || (needed.width() <= place.width() && needed.height() <= place.height()))
+        return;
+    QRect grown(QPoint(0, 0), place.size().expandedTo(needed));
+    grown.moveCenter(place.center());
+    control->setGeometry(grown);
 }
 
 ControlGroup::ControlGroup(QWidget *parent) : QWidget(parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/geometry.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFrame>
@@ -26,7 +28,9 @@ QColor windowText();
 } // namespace colours
 
 // Fonts by the names the design uses; the application maps them to fonts installed here.
-QFont designFont(const QString &family, double pointSize, bool bold = false, bool italic = false);
+// A font of the design, at the point size the geometry gives for it.
+QFont designFont(const Geometry &geometry, const QString &family, double pointSize,
+                 bool bold = false, bool italic = false);
 void installFontSubstitutions();
 
 // Gives a control its name, an accessible name and description.
@@ -62,6 +66,7 @@ class PictureBox : public QFrame {
     void setPicture(const QPixmap &picture);
     void clearPicture();
     bool hasPicture() const { return !m_picture.isNull(); }
+    QSize pictureSize() const { return m_picture.size(); }
 
     // Draws the picture stretched over the whole inner area instead of at its own size.
     void setStretch(bool stretch)
@@ -108,6 +113,11 @@ class PictureBox : public QFrame {
 
     void applyPictureName();
     void paintPicture();
+    // The picture, or a smoothly reduced copy when it is shown at well under its size.
+    const QPixmap &pictureForDevice(const QSizeF &size);
+
+    QPixmap m_shownPicture;
+    qint64 m_shownFrom = 0;
 };
 
 // A label that reports clicks.
@@ -193,6 +203,29 @@ class Surface : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
+// The black margin round a window's surface when the design is drawn smaller than the window:
+// it keeps the surface at its size in the middle. A click on the margin is a click on the
+// surface's background.
+class SurfaceMargin : public QWidget {
+    Q_OBJECT
+  public:
+    SurfaceMargin(Surface *surface, QWidget *parent = nullptr);
+
+    // The surface's size; an empty size lets the surface fill the whole margin.
+    void setSurfaceSize(const QSize &size);
+
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+  private:
+    void placeSurface();
+
+    Surface *m_surface;
+    QSize m_surfaceSize;
+};
+
 // A transparent area that holds related controls; assistive tools see it as a named group.
 // Clicks on it reach its parent.
 class ControlGroup : public QWidget {
@@ -213,5 +246,10 @@ class ClickClosedWindow : public QWidget {
 };
 
 void styleButton(QPushButton *button, const QFont &font);
+
+// Grows a control that is too small for its text to the size the text needs, about its own
+// centre. The design's boxes are measured for its own fonts; fonts kept from shrinking with the
+// zoom, or wider than the design's, would otherwise be cut off.
+void growToFitText(QWidget *control);
 
 } // namespace sorel

@@ -175,8 +175,9 @@ void TestInformationWindows::placesItselfForTheLayout()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const Geometry &g = m_shell->geometry();
     const QPoint place = m_shell->screenWidthPixels() == 800 ? smallPlace : largePlace;
-    const QPoint origin = m_shell->screen()->geometry().topLeft();
-    QCOMPARE(window->pos(), origin + g.point(kTwips, place.x(), place.y()));
+    // On the design screen: the whole screen in the small layout, zoomed and centred in the
+    // large one.
+    QCOMPARE(window->pos(), m_shell->screenPoint(place.x(), place.y()));
     QCOMPARE(window->size(), QSize(g.twipsToPixels(size.width() - kFrameWidthTwips),
                                    g.twipsToPixels(size.height() - kFrameHeightTwips)));
     QCOMPARE(window->minimumSize(), window->maximumSize()); // fixed border
@@ -313,7 +314,7 @@ void TestInformationWindows::showsTheFixedTexts()
         }
     }
     QVERIFY2(found, qPrintable(text));
-    QCOMPARE(found->font().pointSizeF(), pointSize);
+    QCOMPARE(found->font().pointSizeF(), m_shell->geometry().pointSize(pointSize));
     QVERIFY(found->font().bold());
     QCOMPARE(bool(found->alignment() & Qt::AlignHCenter), centred);
     QVERIFY(found->isVisible());

@@ -211,8 +211,8 @@ void TestCards::cardWindowPlacesItself()
 {
     WindowFixture f(false);
     CardWindow *w = f.small()->showCardWindow();
-    const QPoint expected = expectSmallScreen() ? f.shell.geometry().point(kTwips, 3375, 1025)
-                                                : f.shell.geometry().point(kTwips, 5200, 2000);
+    const QPoint expected =
+        expectSmallScreen() ? f.shell.screenPoint(3375, 1025) : f.shell.screenPoint(5200, 2000);
     QCOMPARE(w->pos(), expected);
     QCOMPARE(w->windowTitle(), QStringLiteral("Sorel Tarot - Mireva Edition - v.9.0"));
     // Showing it again brings forward the same window.

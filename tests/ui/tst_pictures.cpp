@@ -48,10 +48,10 @@ void TestPictures::picturesLoadAtTheirSize_data()
     QTest::addColumn<QSize>("size");
     for (int card = 1; card <= 78; ++card)
         QTest::addRow("card %d", card)
-            << Content::builtIn().card(card)->pictureFile() << QSize(352, 500);
-    QTest::newRow("card back") << "CardBack.png" << QSize(220, 334);
-    QTest::newRow("deck") << "Deck.png" << QSize(286, 424);
-    QTest::newRow("wagon") << "Wagon.png" << QSize(448, 484);
+            << Content::builtIn().card(card)->pictureFile() << QSize(528, 750);
+    QTest::newRow("card back") << "CardBack.png" << QSize(330, 501);
+    QTest::newRow("deck") << "Deck.png" << QSize(429, 636);
+    QTest::newRow("wagon") << "Wagon.png" << QSize(672, 726);
     for (int px : {16, 32, 48, 64, 128, 256})
         QTest::addRow("icon %d", px)
             << QStringLiteral("sorel-tarot-%1.png").arg(px) << QSize(px, px);

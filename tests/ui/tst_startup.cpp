@@ -80,8 +80,13 @@ void TestStartup::splashLoadsCharacterForLayout()
     if (expectSmall())
         expected << QStringLiteral("width 78") << QStringLiteral("height 100")
                  << QStringLiteral("move 8,120");
-    else
-        expected << QStringLiteral("move 0,40");
+    else {
+        // Zoomed with the design screen and at its top left, 40 design pixels down.
+        const QPoint at = shell.screenPoint(0, 600);
+        expected << QStringLiteral("width %1").arg(shell.geometry().twipsToPixels(155 * 15))
+                 << QStringLiteral("height %1").arg(shell.geometry().twipsToPixels(201 * 15))
+                 << QStringLiteral("move %1,%2").arg(at.x()).arg(at.y());
+    }
     expected << QStringLiteral("show");
     QCOMPARE(agents.log, expected);
 
@@ -92,7 +97,7 @@ void TestStartup::splashLoadsCharacterForLayout()
         const double left = (shell.screenWidthTwips() - 5415) / 2 + 1000;
         QCOMPARE(panel.left(), shell.geometry().twipsToPixels(left));
     } else {
-        QCOMPARE(panel.topLeft(), shell.geometry().point(kTwips, 7560, 1440));
+        QCOMPARE(panel.topLeft(), shell.screenPoint(7560, 1440) - shell.splash()->pos());
     }
 }
 

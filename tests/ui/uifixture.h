@@ -50,10 +50,13 @@ struct WindowFixture {
     // Draws a card picture: top half in `top`, bottom half in `bottom`.
     void drawPicture(int card, const QColor &top, const QColor &bottom = Qt::black) const
     {
-        QImage image(352, 500, QImage::Format_RGB32);
+        // As large as the program's own pictures: the design's 176 x 250 pixels, scaled.
+        const int width = qRound(176 * kPicturePixelsPerDesignPixel);
+        const int height = qRound(250 * kPicturePixelsPerDesignPixel);
+        QImage image(width, height, QImage::Format_RGB32);
         QPainter p(&image);
-        p.fillRect(0, 0, 352, 250, top);
-        p.fillRect(0, 250, 352, 250, bottom);
+        p.fillRect(0, 0, width, height / 2, top);
+        p.fillRect(0, height / 2, width, height - height / 2, bottom);
         p.end();
         image.save(QDir(folder.path()).filePath(QStringLiteral("Card%1.JPG").arg(card)), "JPG");
     }

@@ -9,6 +9,8 @@
 #include "deckplan.h"
 #include "piecelibrary.h"
 
+#include "core/geometry.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -45,9 +47,9 @@ const char *const kIconSource = "icon/sorel-tarot.svg";
 const char *const kIconSmallSource = "icon/sorel-tarot-small.svg";
 const QSizeF kIconSize(256, 256);
 const int kIconPixels[] = {16, 32, 48, 64, 128, 256};
-// Faces, backs and wagon are drawn at twice their logical size so they stay
-// sharp on double-density screens.
-const double kPixelScale = 2.0;
+// Faces, backs and wagon are drawn larger than their logical size so they stay
+// sharp when the program zooms its design and on double-density screens.
+const double kPixelScale = sorel::kPicturePixelsPerDesignPixel;
 const int kJpegQuality = 92;
 
 void save(const QImage &image, const QString &path, const char *format, int quality = -1)

@@ -77,8 +77,14 @@ WordBalloon::~WordBalloon() = default;
 void WordBalloon::setSentence(const QString &sentence, double scale)
 {
     m_sentence = sentence;
-    // Small enough to sit beside a half-size figure, never too small to read.
-    m_scale = std::clamp(scale, 0.75, 1.5);
+    // As large as the figure is drawn, up to two and a half times the balloon's own size; never
+    // so small that it is hard to read: at least three quarters of its size, less only on
+    // screens narrower than 1024 pixels (never under 8-pixel letters), where it must leave room
+    // for the program's controls.
+    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const double screenShare = shownOn ? shownOn->availableGeometry().width() / 1024.0 : 1.0;
+    const double smallest = std::clamp(screenShare, 8.0 / kLetterPixels, 0.75);
+    m_scale = std::clamp(scale, smallest, 2.5);
     m_shownEnd = 0;
     m_wordBegin = 0;
     setAccessibleName(sentence);

@@ -33,7 +33,7 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
     const Geometry &g = m_shell.geometry();
     setFixedSize(g.insideSize(kSizableFrame, kWidthTwips, kHeightTwips));
 
-    const QFont sansBold = designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    const QFont sansBold = designFont(g, QStringLiteral("MS Sans Serif"), 8.25, true);
     // The text boxes are one group to assistive tools, named after the card on show. Clicks
     // between them reach the window, which closes.
     m_detailArea = new ControlGroup(this);
@@ -56,10 +56,10 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
     };
     m_cardLabel = box(QStringLiteral("Text3"), QStringLiteral("Card name"), 120, 480, 5175, 495,
                       colours::lightOrange,
-                      designFont(QStringLiteral("Times New Roman"), 15.75, true, true), false);
+                      designFont(g, QStringLiteral("Times New Roman"), 15.75, true, true), false);
     m_alias = box(QStringLiteral("Text6"), QStringLiteral("Also known as"), 120, 1080, 5175, 495,
                   colours::lightOrange,
-                  designFont(QStringLiteral("Times New Roman"), 14.25, true, true), false);
+                  designFont(g, QStringLiteral("Times New Roman"), 14.25, true, true), false);
     m_positiveLine = box(QStringLiteral("Text4"), QStringLiteral("Positive attributes"), 120, 1800,
                          5175, 855, colours::red, sansBold, true);
     m_reversedLine = box(QStringLiteral("Text7"), QStringLiteral("Reversed attributes"), 120, 2640,
@@ -74,14 +74,14 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
              tr("The picture of the card on show; press to turn it over"));
     m_picture->setPressable(true);
     m_picture->setGeometry(g.rect(kTwips, 5400, 960, 2655, 4335));
-    m_picture->setPictureScale(2.0);
+    m_picture->setPictureScale(g.pictureScale());
     connect(m_picture, &PictureBox::clicked, this, &CardWindow::pictureClicked);
 
     auto button = [&](const QString &name, const QString &caption, double l, double t, double w,
                       const QString &description) {
         auto *b = new QPushButton(caption, this);
         describe(b, name, caption, description);
-        styleButton(b, designFont(QStringLiteral("MS Sans Serif"), 8.25));
+        styleButton(b, designFont(g, QStringLiteral("MS Sans Serif"), 8.25));
         b->setGeometry(g.rect(kTwips, l, t, w, 375));
         return b;
     };
@@ -110,9 +110,7 @@ void CardWindow::placeAndLoadCharacter()
 {
     // The window measures the screen for itself, with the same rule as start-up.
     const bool small = displayModeFor(m_shell.measureScreen()) == DisplayMode::Small;
-    const QPoint topLeft = small ? m_shell.geometry().point(kTwips, 3375, 1025)
-                                 : m_shell.geometry().point(kTwips, 5200, 2000);
-    move(topLeft);
+    move(small ? m_shell.screenPoint(3375, 1025) : m_shell.screenPoint(5200, 2000));
     m_characterRef = loadCorvina(m_agent1);
 }
 

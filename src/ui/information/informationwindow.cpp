@@ -40,7 +40,7 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, 
         auto *label = new ClickLabel(spec.text, this);
         describe(label, spec.name, spec.accessibleName.isEmpty() ? spec.text : spec.accessibleName,
                  spec.accessibleName.isEmpty() ? QString() : spec.text);
-        label->setFont(designFont(QStringLiteral("MS Sans Serif"), spec.pointSize, true));
+        label->setFont(designFont(g, QStringLiteral("MS Sans Serif"), spec.pointSize, true));
         label->setWordWrap(true);
         label->setAlignment((spec.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
         label->setColours(spec.colour, colours::black);
@@ -70,10 +70,7 @@ void InformationWindow::placeForLayout()
 {
     const QPointF place = m_shell.displayMode() == DisplayMode::Small ? m_page.smallLayoutPlace
                                                                       : m_page.largeLayoutPlace;
-    QPoint origin;
-    if (QScreen *screen = m_shell.screen())
-        origin = screen->geometry().topLeft();
-    move(origin + m_shell.geometry().point(kTwips, place.x(), place.y()));
+    move(m_shell.screenPoint(place.x(), place.y()));
 }
 
 void InformationWindow::keyPressEvent(QKeyEvent *event)

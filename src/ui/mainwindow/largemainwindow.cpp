@@ -35,8 +35,12 @@ LargeMainWindow::LargeMainWindow(Shell &shell) : MainWindow(shell, true)
 void LargeMainWindow::createControls()
 {
     QWidget *w = m_surface;
-    const QFont sansBold = designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
-    const QFont titleFont = designFont(QStringLiteral("Times New Roman"), 15.75, true, true);
+    // The design reaches to the right and bottom edges of the card details.
+    m_margin->setSurfaceSize(place(0, 0, 15300, 10960).size());
+    const QFont sansBold =
+        designFont(m_shell.geometry(), QStringLiteral("MS Sans Serif"), 8.25, true);
+    const QFont titleFont =
+        designFont(m_shell.geometry(), QStringLiteral("Times New Roman"), 15.75, true, true);
 
     // The drawing layer lies under every control: the lines that frame the button column.
     auto line = [&](const QString &name, double x1, double y1, double x2, double y2,
@@ -92,7 +96,7 @@ void LargeMainWindow::createControls()
     describe(m_cardPicture, QStringLiteral("Picture7"), tr("No card on show"),
              tr("The picture of the card on show; press to turn it over"));
     m_cardPicture->setGeometry(place(6240, 3960, 2655, 4335));
-    m_cardPicture->setPictureScale(2.0);
+    m_cardPicture->setPictureScale(m_shell.geometry().pictureScale());
 
     m_shuffleButton =
         button(QStringLiteral("Command19"), QStringLiteral("Shuffle and Lay Cards"), 6480, 3120,
@@ -109,6 +113,9 @@ void LargeMainWindow::createControls()
     m_positionHeading =
         detailBox(QStringLiteral("Text2"), 240, 9720, 14895, 375, colours::lightOrange, sansBold,
                   QStringLiteral("Meaning of the position"));
+    // Where the boxes overlap, the reversed line lies over the positive one.
+    stackFrontToBack(
+        {m_reversedLine, m_interpretation, m_positiveLine, m_cardLabel, m_positionHeading});
     m_playMusicButton = button(QStringLiteral("Command5"), QStringLiteral("Play Music"), 6480, 240,
                                QStringLiteral("Play the background music"));
 
@@ -154,7 +161,7 @@ void LargeMainWindow::createControls()
         describe(label, name, text.trimmed());
         label->setColours(QColor(0, 0, 0), colours::lightGrey);
         label->setBordered(true);
-        label->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+        label->setFont(designFont(m_shell.geometry(), QStringLiteral("MS Sans Serif"), 8.25));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setGeometry(place(120, t, 5535, 375));
         return label;
@@ -190,7 +197,7 @@ void LargeMainWindow::createControls()
     m_turnPrompt =
         new ClickLabel(QStringLiteral("Mouse click the Tarot card you would like to read."), w);
     describe(m_turnPrompt, QStringLiteral("Label15"), m_turnPrompt->text());
-    m_turnPrompt->setFont(designFont(QStringLiteral("Arial"), 9.75, true));
+    m_turnPrompt->setFont(designFont(m_shell.geometry(), QStringLiteral("Arial"), 9.75, true));
     m_turnPrompt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_turnPrompt->setColours(colours::white, colours::black);
     m_turnPrompt->setGeometry(place(9480, 7800, 5535, 375));
@@ -210,6 +217,11 @@ void LargeMainWindow::createControls()
         if (!back.isNull())
             image->setPicture(back);
     }
+    for (QPushButton *b : {m_playMusicButton, m_quietButton, m_answerButton, m_readCardButton,
+                           m_readTextButton, m_shuffleButton, m_endButton})
+        growToFitText(b);
+    for (ClickLabel *label : {m_thinkPrompt, m_shufflePrompt, m_turnPrompt, m_spreadTitle})
+        growToFitText(label);
     connectTable();
     // Tab follows the screen: the cards on the table, the button column from the top, the
     // question, then the card's details in the order a sighted reader takes them.
@@ -291,6 +303,7 @@ void LargeMainWindow::prepareHeader()
 void LargeMainWindow::showSpreadTitle(const QString &title)
 {
     m_spreadTitle->setText(title);
+    growToFitText(m_spreadTitle);
 }
 
 void LargeMainWindow::showLookedUpCard()
@@ -327,6 +340,7 @@ void LargeMainWindow::putLabelOnCard(int slot, const QPointF &card)
     const double width = slot == 1 ? 255 : (slot <= 9 ? 375 : 495);
     const double offset = slot <= 9 ? 241.51 : 120.75;
     m_positionLabels[slot - 1]->setGeometry(place(card.x() + offset, card.y() + 556, width, 375));
+    growToFitText(m_positionLabels[slot - 1]);
 }
 
 void LargeMainWindow::slotClicked(int slot)

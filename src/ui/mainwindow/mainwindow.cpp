@@ -27,9 +27,11 @@ MainWindow::MainWindow(Shell &shell, bool large)
           m_state, content(), [this] { return detailBoxes(); }, [this] { prepareHeader(); }),
       m_agent1(shell.agents())
 {
-    m_surface = new Surface(this);
+    m_surface = new Surface;
     m_surface->setObjectName(QStringLiteral("Surface"));
-    setCentralWidget(m_surface);
+    m_margin = new SurfaceMargin(m_surface, this);
+    m_margin->setObjectName(QStringLiteral("SurfaceMargin"));
+    setCentralWidget(m_margin);
     connect(m_surface, &Surface::clicked, this, [this] { onBackgroundClick(); });
     connect(m_surface, &Surface::doubleClicked, this, [this] { onBackgroundDoubleClick(); });
 }
@@ -52,7 +54,7 @@ void MainWindow::createQuestionPanel(QWidget *parent, const QRect &panel, const 
     describe(m_deck, QStringLiteral("Picture4"), QStringLiteral("The deck"),
              QStringLiteral("The tarot deck, face down"));
     m_deck->setGeometry(deck);
-    m_deck->setPictureScale(2.0);
+    m_deck->setPictureScale(m_shell.geometry().pictureScale());
     m_deck->loadPicture(QStringLiteral("Deck.png"));
 }
 
@@ -64,7 +66,7 @@ void MainWindow::createQuestionBox(const QRect &box)
     m_question->setMultiLine(true, true);
     m_question->setBordered(true);
     m_question->setColours(QColor(0, 0, 0), colours::white);
-    m_question->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    m_question->setFont(designFont(m_shell.geometry(), QStringLiteral("MS Sans Serif"), 8.25));
     m_question->setGeometry(box);
 }
 
@@ -92,6 +94,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
     quitProgram();
 }
 
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_menus)
+        m_menus->fitCaptionsTo(width());
+}
+
 void MainWindow::stackFrontToBack(const std::vector<QWidget *> &frontToBack)
 {
     for (auto it = frontToBack.rbegin(); it != frontToBack.rend(); ++it)
@@ -100,7 +109,9 @@ void MainWindow::stackFrontToBack(const std::vector<QWidget *> &frontToBack)
 
 void MainWindow::createMenus(bool withMirevaItems)
 {
-    m_menus = new ProgramMenus(this, content(), withMirevaItems);
+    m_menus =
+        new ProgramMenus(this, content(), withMirevaItems,
+                         designFont(m_shell.geometry(), QStringLiteral("MS Sans Serif"), 8.25));
     connect(m_menus, &ProgramMenus::deckChosen, this, &MainWindow::chooseDeck);
     connect(m_menus, &ProgramMenus::spreadChosen, this, &MainWindow::chooseSpread);
     connect(m_menus, &ProgramMenus::cardChosen, this, &MainWindow::lookUpCard);

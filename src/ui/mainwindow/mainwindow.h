@@ -25,6 +25,7 @@ class JournalWindow;
 class ProgramMenus;
 class Shell;
 class Surface;
+class SurfaceMargin;
 class PictureBox;
 class TextBox;
 class Content;
@@ -148,6 +149,7 @@ class MainWindow : public QMainWindow {
     virtual void clearCardPicture() {}
 
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
     Shell &m_shell;
     QPointer<QMessageBox> m_printFailure;
@@ -161,7 +163,9 @@ class MainWindow : public QMainWindow {
     CardDisplay m_cardDisplay;
     Agent m_agent1;
     CharacterRef m_characterRef;
+    // What the controls lie on, and the black margin that keeps it in the window's middle.
     Surface *m_surface = nullptr;
+    SurfaceMargin *m_margin = nullptr;
 
     ProgramMenus *m_menus = nullptr;
 

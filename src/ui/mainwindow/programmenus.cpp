@@ -59,22 +59,18 @@ constexpr const char *kSpreadMenuOrder[] = {
     "Weekly_Horoscope", "Question_Answers", "Planetary_Spread", "Consequences_Spread",
     "ThreePPF",         "NinePPF",          "Zodiac_Spread"};
 
-QFont menuFont()
-{
-    return designFont(QStringLiteral("MS Sans Serif"), 8.25);
-}
-
 } // namespace
 
-ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool withMirevaItems)
-    : QObject(window), m_window(window)
+ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool withMirevaItems,
+                           const QFont &font)
+    : QObject(window), m_window(window), m_font(font)
 {
     QMenuBar *bar = window->menuBar();
     bar->setObjectName(QStringLiteral("MenuBar"));
     bar->setNativeMenuBar(false);
     // The desktop's small menu face keeps all eight captions, blanks included, on one line of
     // the small layout.
-    bar->setFont(menuFont());
+    bar->setFont(m_font);
 
     QMenu *file = addMenu(nullptr, QStringLiteral("File"), tr("     File        "));
     connect(addItem(file, QStringLiteral("Credits"), tr("Credits"), tr("Who made this program")),
@@ -198,6 +194,7 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     quit->setObjectName(QStringLiteral("Quit"));
     quit->setStatusTip(tr("End the program"));
     bar->addAction(quit);
+    m_barCaptions.emplace_back(quit, quit->text());
     connect(quit, &QAction::triggered, this, &ProgramMenus::quitChosen);
 }
 
@@ -216,10 +213,24 @@ void ProgramMenus::showMarks(const ReadingState &state)
         (state.mirevaOn ? m_mirevaOn : m_mirevaOff)->setChecked(true);
 }
 
+void ProgramMenus::fitCaptionsTo(int width)
+{
+    QMenuBar *bar = m_window->menuBar();
+    for (const auto &[item, caption] : m_barCaptions)
+        item->setText(caption);
+    if (bar->sizeHint().width() <= width)
+        return;
+    const QString blanks(2, QLatin1Char(' '));
+    for (const auto &[item, caption] : m_barCaptions)
+        item->setText(blanks + caption.trimmed() + blanks);
+}
+
 QMenu *ProgramMenus::addMenu(QMenu *parent, const QString &name, const QString &caption)
 {
     QMenu *menu = parent ? parent->addMenu(caption) : m_window->menuBar()->addMenu(caption);
-    menu->setFont(menuFont());
+    if (!parent)
+        m_barCaptions.emplace_back(menu->menuAction(), caption);
+    menu->setFont(m_font);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
     menu->setAccessibleName(caption.trimmed());

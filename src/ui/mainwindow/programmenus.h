@@ -4,6 +4,7 @@
 #include "platform/pointers/pointerchoice.h"
 
 #include <QActionGroup>
+#include <QFont>
 #include <QObject>
 
 #include <map>
@@ -22,10 +23,16 @@ class ProgramMenus : public QObject {
     Q_OBJECT
   public:
     // Builds the menus on `window`'s menu bar; `withMirevaItems` adds Mireva ON and OFF.
-    ProgramMenus(QMainWindow *window, const Content &content, bool withMirevaItems);
+    // The menus are drawn in `font`, the bar and every menu alike.
+    ProgramMenus(QMainWindow *window, const Content &content, bool withMirevaItems,
+                 const QFont &font);
 
     // Sets every check mark from the state: deck, spread, music and Mireva.
     void showMarks(const ReadingState &state);
+
+    // The bar's captions are padded with blanks; on a bar narrower than they need, they lose
+    // most of them, so that every menu keeps its place on the bar.
+    void fitCaptionsTo(int width);
 
   signals:
     void deckChosen(sorel::DeckMode mode);
@@ -53,6 +60,9 @@ class ProgramMenus : public QObject {
     QActionGroup *addGroup(QActionGroup::ExclusionPolicy policy);
 
     QMainWindow *m_window;
+    QFont m_font;
+    // The bar's items with their full captions.
+    std::vector<std::pair<QAction *, QString>> m_barCaptions;
     QAction *m_majorDeck = nullptr;
     QAction *m_fullDeck = nullptr;
     std::map<int, QAction *> m_spreads; // by spread code

@@ -37,8 +37,9 @@ SmallMainWindow::SmallMainWindow(Shell &shell) : MainWindow(shell, false)
 void SmallMainWindow::createControls()
 {
     QWidget *w = m_surface;
-    const QFont sans = designFont(QStringLiteral("MS Sans Serif"), 8.25);
-    const QFont sansBold = designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    const QFont sans = designFont(m_shell.geometry(), QStringLiteral("MS Sans Serif"), 8.25);
+    const QFont sansBold =
+        designFont(m_shell.geometry(), QStringLiteral("MS Sans Serif"), 8.25, true);
 
     static const char *const kOrdinals[13] = {" 1st", " 2nd", " 3rd", " 4th", " 5th",
                                               " 6th", " 7th", " 8th", " 9th", "10th",
@@ -73,7 +74,7 @@ void SmallMainWindow::createControls()
     describe(m_wagon, QStringLiteral("Picture5"), QStringLiteral("Fortune teller's wagon"),
              QStringLiteral("Decoration"));
     m_wagon->setGeometry(place(8520, 240, 3375, 3615));
-    m_wagon->setPictureScale(2.0);
+    m_wagon->setPictureScale(m_shell.geometry().pictureScale());
     // The wagon is a little taller than its box; it is shown whole rather than cut at the wheels.
     m_wagon->setFitWhole(true);
     m_wagon->loadPicture(QStringLiteral("Wagon.png"));

@@ -79,13 +79,36 @@ int Shell::measureScreen() const
     return s ? measureScreenWidthPixels(s->geometry().width(), s->logicalDotsPerInchX()) : 0;
 }
 
+QRect Shell::designScreenArea() const
+{
+    QScreen *s = screen();
+    if (!s)
+        return QRect(QPoint(0, 0), m_geometry.designScreenSize());
+    if (displayMode() == DisplayMode::Small)
+        return s->geometry();
+    const QRect available = s->availableGeometry();
+    QRect area(QPoint(0, 0), m_geometry.designScreenSize());
+    area.moveCenter(available.center());
+    return area;
+}
+
+QPoint Shell::screenPoint(double xTwips, double yTwips) const
+{
+    return designScreenArea().topLeft() + m_geometry.point(kTwips, xTwips, yTwips);
+}
+
 void Shell::start()
 {
     // Load of the backdrop: measure the screen once, then show the splash, whose load runs
-    // inside this call.
+    // inside this call. The large layout is zoomed to fill the screen for the whole run.
     m_screenWidthPixels = measureScreen();
-    if (QScreen *s = screen())
-        m_geometry = Geometry(s->logicalDotsPerInchX());
+    if (QScreen *s = screen()) {
+        const double dpi = s->logicalDotsPerInchX();
+        const double zoom = displayMode() == DisplayMode::Large
+                                ? Geometry::zoomToFit(s->availableGeometry().size(), dpi)
+                                : 1.0;
+        m_geometry = Geometry(dpi, zoom);
+    }
     m_backdrop = new Backdrop(*this);
     m_splash = new Splash(*this);
     registerWindow(m_splash->objectName(), m_splash);

@@ -54,6 +54,12 @@ class Shell : public QObject {
     // Measures the screen now: its width in twips divided by 15 (the start-up measure; the card
     // window repeats it for itself).
     int measureScreen() const;
+    // Where the design screen lies on the real one, in logical pixels: the large layout's design
+    // screen is zoomed to fit the screen's available area and centred in it; the small layout's
+    // is the screen itself, from its top-left corner.
+    QRect designScreenArea() const;
+    // A point given in twips on the design screen, on the real screen.
+    QPoint screenPoint(double xTwips, double yTwips) const;
     // The screen's size in twips, as the design measures it.
     double screenWidthTwips() const;
     double screenHeightTwips() const;

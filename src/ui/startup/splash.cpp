@@ -8,16 +8,17 @@
 
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace sorel {
 
 namespace {
-ClickLabel *titleLabel(QWidget *parent, const QString &name, const QString &text, double pt,
-                       const QColor &colour)
+ClickLabel *titleLabel(QWidget *parent, const Geometry &g, const QString &name, const QString &text,
+                       double pt, const QColor &colour)
 {
     auto *label = new ClickLabel(text, parent);
     describe(label, name, text);
-    label->setFont(designFont(QStringLiteral("Arial"), pt, true));
+    label->setFont(designFont(g, QStringLiteral("Arial"), pt, true));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
@@ -51,15 +52,16 @@ Splash::Splash(Shell &shell)
     m_picture2->setGeometry(g.rect(kTwips, 7560, 1440, 5415, 5895));
 
     const QColor red = colours::red;
-    titleLabel(m_picture2, QStringLiteral("Label1"), QStringLiteral("Sorel Tarot"), 20.25, red)
+    titleLabel(m_picture2, g, QStringLiteral("Label1"), QStringLiteral("Sorel Tarot"), 20.25, red)
         ->setGeometry(g.rect(kTwips, 480, 360, 4455, 495));
-    titleLabel(m_picture2, QStringLiteral("Label2"), QStringLiteral("Orvanel"), 20.25, red)
+    titleLabel(m_picture2, g, QStringLiteral("Label2"), QStringLiteral("Orvanel"), 20.25, red)
         ->setGeometry(g.rect(kTwips, 480, 1200, 4455, 495));
-    titleLabel(m_picture2, QStringLiteral("Label3"), QStringLiteral("Mireva Edition"), 20.25, red)
+    titleLabel(m_picture2, g, QStringLiteral("Label3"), QStringLiteral("Mireva Edition"), 20.25,
+               red)
         ->setGeometry(g.rect(kTwips, 480, 2040, 4455, 495));
-    titleLabel(m_picture2, QStringLiteral("Label5"), QStringLiteral("Version 9.0"), 20.25, red)
+    titleLabel(m_picture2, g, QStringLiteral("Label5"), QStringLiteral("Version 9.0"), 20.25, red)
         ->setGeometry(g.rect(kTwips, 480, 2760, 4455, 495));
-    titleLabel(m_picture2, QStringLiteral("Label4"), QStringLiteral("Loading... Please Wait..."),
+    titleLabel(m_picture2, g, QStringLiteral("Label4"), QStringLiteral("Loading... Please Wait..."),
                12, colours::white)
         ->setGeometry(g.rect(kTwips, 480, 5400, 4455, 495));
 
@@ -83,8 +85,7 @@ void Splash::load()
         if (m_shell.backdrop())
             m_shell.backdrop()->showBackdrop();
     });
-    if (m_shell.displayMode() == DisplayMode::Small)
-        placeTitlePanel();
+    placeTitlePanel();
 
     m_characterRef = loadCorvina(m_agent1);
     if (m_shell.displayMode() == DisplayMode::Small) {
@@ -92,7 +93,14 @@ void Splash::load()
         m_characterRef.setHeight(roundHalfEven(m_characterRef.height() / 2.0));
         m_characterRef.moveTo(8, 120);
     } else {
-        m_characterRef.moveTo(0, 40);
+        // Her drawing's own size is in pixels of the design screen; she is zoomed with it and
+        // stands at its top left, 40 pixels down.
+        const Geometry &g = m_shell.geometry();
+        constexpr double kTwipsPerDesignPixel = 15;
+        m_characterRef.setWidth(g.twipsToPixels(m_characterRef.width() * kTwipsPerDesignPixel));
+        m_characterRef.setHeight(g.twipsToPixels(m_characterRef.height() * kTwipsPerDesignPixel));
+        const QPoint at = m_shell.screenPoint(0, 40 * kTwipsPerDesignPixel);
+        m_characterRef.moveTo(at.x(), at.y());
     }
     m_characterRef.show();
 
@@ -108,8 +116,22 @@ void Splash::load()
     m_timer1->start();
 }
 
+void Splash::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeTitlePanel();
+}
+
 void Splash::placeTitlePanel()
 {
+    if (m_shell.displayMode() == DisplayMode::Large) {
+        // In its place on the design screen, wherever the window system put the splash's inside.
+        const QPoint designOrigin = m_shell.designScreenArea().topLeft();
+        const QPoint inside = isVisible() ? mapToGlobal(QPoint(0, 0)) : geometry().topLeft();
+        const QPoint at = designOrigin - inside + m_shell.geometry().point(kTwips, 7560, 1440);
+        m_picture2->move(std::max(0, at.x()), std::max(0, at.y()));
+        return;
+    }
     // Centred on the screen, then shifted right to leave room for the character.
     const double left = (m_shell.screenWidthTwips() - 5415) / 2 + 1000;
     const double top = (m_shell.screenHeightTwips() - 5895) / 2;

@@ -24,6 +24,9 @@ class Splash : public QWidget {
     PictureBox *titlePanel() const { return m_picture2; }
     const CharacterRef &characterRef() const { return m_characterRef; }
 
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
   private:
     void placeTitlePanel();
 
