@@ -48,6 +48,15 @@ double Geometry::pointSize(double designPoints) const
     return std::max(designPoints * m_zoom, std::min(designPoints, smallest));
 }
 
+Geometry Geometry::keepingFontsReadable(double smallestDesignPoints) const
+{
+    if (!(smallestDesignPoints > 0))
+        return *this;
+    const double designPixels = smallestDesignPoints * m_dpi / kPointsPerInch;
+    const double readableZoom = std::min(1.0, kSmallestFontPixels / designPixels);
+    return Geometry(m_dpi, std::max(m_zoom, readableZoom));
+}
+
 int Geometry::twipsToPixels(double twips) const
 {
     return static_cast<int>(std::lround(twips * m_zoom * m_dpi / kTwipsPerInch));

@@ -56,6 +56,10 @@ class Geometry {
     // The point size to draw a font of the design's size in. Fonts grow and shrink with the
     // zoom, but a font is never made smaller than 8 pixels unless the design drew it smaller.
     double pointSize(double designPoints) const;
+    // The same mapping, zoomed no smaller than it takes for a font of `smallestDesignPoints` to
+    // keep 8 pixels: for a window of text, which grows whole with its fonts instead of having
+    // its text cut off.
+    Geometry keepingFontsReadable(double smallestDesignPoints) const;
     // How many pixels of one of the program's pictures go to one logical pixel.
     double pictureScale() const { return kPicturePixelsPerDesignPixel / m_zoom; }
 

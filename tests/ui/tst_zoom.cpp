@@ -2,8 +2,10 @@
 // double-density screens the whole design is in view, centred, in proportion, its text whole
 // and its pictures drawn from enough pixels.
 #include "controlbyname.h"
-#include "fakeagent.h"
 #include "core/runtimefolder.h"
+#include "fakeagent.h"
+#include "ui/information/informationpage.h"
+#include "ui/information/informationwindow.h"
 #include "ui/mainwindow/largemainwindow.h"
 #include "ui/shell/shell.h"
 #include "widgets/controls.h"
@@ -32,6 +34,9 @@ class TestZoom : public QObject {
     void textStaysWholeAndReadable();
     // The card on show and the deck come from pictures with at least a pixel for each of the
     // screen's device pixels.
+    // The information windows keep every line of their text, inside the screen.
+    void informationWindowsKeepTheirText_data();
+    void informationWindowsKeepTheirText();
     void picturesHaveEnoughPixels_data();
     void picturesHaveEnoughPixels();
 
@@ -171,6 +176,38 @@ void TestZoom::textStaysWholeAndReadable()
         QVERIFY2(metrics.height() <= w->height(), qPrintable(what));
         if (!qobject_cast<TextBox *>(w))
             QVERIFY2(metrics.horizontalAdvance(text) <= w->width(), qPrintable(what));
+    }
+}
+
+void TestZoom::informationWindowsKeepTheirText_data()
+{
+    addScreenRows();
+}
+
+void TestZoom::informationWindowsKeepTheirText()
+{
+    QScreen *screen = rowScreen();
+    const auto run = start(screen);
+    QVERIFY(run->window);
+    for (const InformationPage &page : informationPages()) {
+        QWidget *window = showInformationWindow(*run->shell, page.name);
+        QVERIFY(window);
+        QVERIFY2(screen->availableGeometry().contains(window->geometry()), qPrintable(page.name));
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->text().trimmed().isEmpty())
+                continue;
+            const QRect text = label->contentsRect();
+            const QString what = page.name + QStringLiteral(": ") + label->text().left(40);
+            QVERIFY2(QFontInfo(label->font()).pixelSize() >= 8, qPrintable(what));
+            // Word-wrapped text needs the height its lines take at the label's width, and that
+            // height inside the window.
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                                 : QFontMetrics(label->font()).height();
+            QVERIFY2(needed <= text.height() + 2,
+                     qPrintable(what +
+                                QStringLiteral(" needs %1 has %2").arg(needed).arg(text.height())));
+        }
+        window->close();
     }
 }
 

@@ -9,6 +9,9 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include <algorithm>
+#include <vector>
+
 namespace sorel {
 
 namespace {
@@ -29,7 +32,14 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, 
     pal.setColor(QPalette::Window, colours::black);
     setPalette(pal);
 
-    const Geometry &g = m_shell.geometry();
+    // The page is drawn at the layout's zoom, or larger where its smallest letters would go
+    // under 8 pixels: the whole page grows with them, so no line is cut off.
+    double smallestPoints = 0;
+    for (const InformationLabel &spec : page.labels) {
+        if (smallestPoints == 0 || spec.pointSize < smallestPoints)
+            smallestPoints = spec.pointSize;
+    }
+    const Geometry g = m_shell.geometry().keepingFontsReadable(smallestPoints);
     // The page layouts were measured with the classic fixed border; with any thicker frame
     // their last lines would be cut.
     setFixedSize(g.insideSize(kFixedFrame, page.size.width(), page.size.height()));
@@ -55,10 +65,50 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, 
         connect(label, &ClickLabel::clicked, this, &QWidget::close);
     }
 
+    makeRoomForText();
     placeForLayout();
     if (!page.inTaskbar)
         windowsystem::skipTaskbar(this);
     windowsystem::keepInPlace(this, true);
+}
+
+void InformationWindow::makeRoomForText()
+{
+    std::vector<ClickLabel *> labels;
+    for (ClickLabel *label : findChildren<ClickLabel *>(Qt::FindDirectChildrenOnly))
+        labels.push_back(label);
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
+    // Some labels of the design reach past the window's lower edge; the window grows only by
+    // as much as the lowest label moved.
+    auto lowestEdge = [&labels] {
+        int lowest = 0;
+        for (const ClickLabel *label : labels)
+            lowest = std::max(lowest, label->geometry().bottom() + 1);
+        return lowest;
+    };
+    const int designLowest = lowestEdge();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        ClickLabel *label = labels[i];
+        const int needed =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        const int growth = needed - label->height();
+        if (growth <= 0)
+            continue;
+        const QRect before = label->geometry();
+        label->resize(label->width(), needed);
+        // Labels that lie below this one, beside it or under it, move down with its new lines.
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            QWidget *below = labels[j];
+            const bool sideBySide =
+                below->x() < before.right() && before.x() < below->geometry().right();
+            if (sideBySide && below->y() >= before.top() + before.height() / 2)
+                below->move(below->x(), below->y() + growth);
+        }
+    }
+    const int moved = lowestEdge() - designLowest;
+    if (moved > 0)
+        setFixedSize(width(), height() + moved);
 }
 
 ClickLabel *InformationWindow::label(const QString &name) const
@@ -70,7 +120,14 @@ void InformationWindow::placeForLayout()
 {
     const QPointF place = m_shell.displayMode() == DisplayMode::Small ? m_page.smallLayoutPlace
                                                                       : m_page.largeLayoutPlace;
-    move(m_shell.screenPoint(place.x(), place.y()));
+    QPoint at = m_shell.screenPoint(place.x(), place.y());
+    // A page grown larger than the layout's zoom keeps inside the screen.
+    if (QScreen *screen = m_shell.screen()) {
+        const QRect available = screen->availableGeometry();
+        at.setX(std::max(available.left(), std::min(at.x(), available.right() + 1 - width())));
+        at.setY(std::max(available.top(), std::min(at.y(), available.bottom() + 1 - height())));
+    }
+    move(at);
 }
 
 void InformationWindow::keyPressEvent(QKeyEvent *event)

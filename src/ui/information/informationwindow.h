@@ -28,6 +28,10 @@ class InformationWindow : public ClickClosedWindow {
 
   private:
     void placeForLayout();
+    // Where a label's text needs more lines than the page's design gave it (our fonts are a
+    // little wider than the design's), the label grows downward, the labels under it move down
+    // as far, and the window grows with them.
+    void makeRoomForText();
 
     const InformationPage &m_page;
     Shell &m_shell;
