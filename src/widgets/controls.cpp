@@ -54,10 +54,8 @@ void installFontSubstitutions()
                               QStringLiteral("Liberation Serif"));
 }
 
-void describe(QWidget *widget, const QString &objectName, const QString &accessibleName,
-              const QString &description)
+void describe(QWidget *widget, const QString &accessibleName, const QString &description)
 {
-    widget->setObjectName(objectName);
     if (!accessibleName.isEmpty())
         widget->setAccessibleName(accessibleName);
     if (!description.isEmpty())

@@ -33,11 +33,10 @@ QFont designFont(const Geometry &geometry, const QString &family, double pointSi
                  bool bold = false, bool italic = false);
 void installFontSubstitutions();
 
-// Gives a control its name, an accessible name and description.
+// Gives a control the name and description assistive tools tell the user.
 // An empty accessible name leaves the name to the control's own text (a label's or a button's
 // caption), so that it follows every change of that text.
-void describe(QWidget *widget, const QString &objectName, const QString &accessibleName,
-              const QString &description = {});
+void describe(QWidget *widget, const QString &accessibleName, const QString &description = {});
 
 // The colour of the focus ring on the program's own controls.
 inline const QColor &focusRingColour()

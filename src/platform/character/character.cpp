@@ -26,12 +26,13 @@ Character::Character(const QString &id, std::unique_ptr<CharacterData> data,
       m_balloon(std::make_unique<WordBalloon>()), m_speech(std::move(engine))
 {
     const QString name = m_data->name().isEmpty() ? id : m_data->name();
-    describe(m_figure.get(), id, name,
+    m_figure->setObjectName(id);
+    describe(m_figure.get(), name,
              tr("%1, the fortune teller, who reads the cards aloud").arg(name));
     m_figure->setWindowTitle(name);
     // The balloon is named by the sentence it shows.
-    describe(m_balloon.get(), id + QStringLiteral("Balloon"), QString(),
-             tr("What %1 is saying").arg(name));
+    m_balloon->setObjectName(id + QStringLiteral("Balloon"));
+    describe(m_balloon.get(), QString(), tr("What %1 is saying").arg(name));
     m_balloon->setWindowTitle(name);
     m_speech.setVoice(voiceForLanguage(kUsEnglish));
 

@@ -19,11 +19,10 @@ constexpr double kHeightTwips = 6930;
 CardWindow::CardWindow(Shell &shell, QWidget *owner)
     : ClickClosedWindow(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                    Qt::WindowCloseButtonHint),
-      m_shell(shell), m_agent1(shell.agents())
+      m_shell(shell), m_agent(shell.agents())
 {
-    describe(this, QStringLiteral("Form5"), QStringLiteral("Card"),
-             QStringLiteral("The card on show; click anywhere but the picture to close"));
-    setWindowTitle(QStringLiteral("Sorel Tarot - Mireva Edition - v.9.0"));
+    describe(this, tr("Card"), tr("The card on show; click anywhere but the picture to close"));
+    setWindowTitle(tr("Sorel Tarot - Mireva Edition - v.9.0"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -37,13 +36,13 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
     // The text boxes are one group to assistive tools, named after the card on show. Clicks
     // between them reach the window, which closes.
     m_detailArea = new ControlGroup(this);
-    describe(m_detailArea, QStringLiteral("CardDetails"), tr("Card details"),
+    describe(m_detailArea, tr("Card details"),
              tr("The card on show: its name, attributes, position and interpretation"));
     m_detailArea->setGeometry(g.rect(kTwips, 0, 0, 5340, 6200));
-    auto box = [&](const QString &name, const QString &accessible, double l, double t, double w,
-                   double h, const QColor &colour, const QFont &font, bool multiLine) {
+    auto box = [&](const QString &accessible, double l, double t, double w, double h,
+                   const QColor &colour, const QFont &font, bool multiLine) {
         auto *b = new TextBox(m_detailArea);
-        describe(b, name, accessible,
+        describe(b, accessible,
                  tr("One of the details of the card on show; click to close the card window"));
         b->setColours(colour, colours::black);
         b->setFont(font);
@@ -54,43 +53,39 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
         connect(b, &TextBox::clicked, this, &QWidget::close);
         return b;
     };
-    m_cardLabel = box(QStringLiteral("Text3"), QStringLiteral("Card name"), 120, 480, 5175, 495,
-                      colours::lightOrange,
+    m_cardLabel = box(tr("Card name"), 120, 480, 5175, 495, colours::lightOrange,
                       designFont(g, QStringLiteral("Times New Roman"), 15.75, true, true), false);
-    m_alias = box(QStringLiteral("Text6"), QStringLiteral("Also known as"), 120, 1080, 5175, 495,
-                  colours::lightOrange,
+    m_alias = box(tr("Also known as"), 120, 1080, 5175, 495, colours::lightOrange,
                   designFont(g, QStringLiteral("Times New Roman"), 14.25, true, true), false);
-    m_positiveLine = box(QStringLiteral("Text4"), QStringLiteral("Positive attributes"), 120, 1800,
-                         5175, 855, colours::red, sansBold, true);
-    m_reversedLine = box(QStringLiteral("Text7"), QStringLiteral("Reversed attributes"), 120, 2640,
-                         5175, 855, colours::red, sansBold, true);
-    m_positionHeading = box(QStringLiteral("Text2"), QStringLiteral("Meaning of the position"), 120,
-                            3600, 5175, 615, colours::lightOrange, sansBold, true);
-    m_interpretation = box(QStringLiteral("Text5"), QStringLiteral("Interpretation"), 120, 4320,
-                           5175, 1815, colours::white, sansBold, true);
+    m_positiveLine =
+        box(tr("Positive attributes"), 120, 1800, 5175, 855, colours::red, sansBold, true);
+    m_reversedLine =
+        box(tr("Reversed attributes"), 120, 2640, 5175, 855, colours::red, sansBold, true);
+    m_positionHeading = box(tr("Meaning of the position"), 120, 3600, 5175, 615,
+                            colours::lightOrange, sansBold, true);
+    m_interpretation =
+        box(tr("Interpretation"), 120, 4320, 5175, 1815, colours::white, sansBold, true);
 
     m_picture = new PictureBox(this);
-    describe(m_picture, QStringLiteral("Picture5"), tr("No card on show"),
+    describe(m_picture, tr("No card on show"),
              tr("The picture of the card on show; press to turn it over"));
     m_picture->setPressable(true);
     m_picture->setGeometry(g.rect(kTwips, 5400, 960, 2655, 4335));
     m_picture->setPictureScale(g.pictureScale());
     connect(m_picture, &PictureBox::clicked, this, &CardWindow::pictureClicked);
 
-    auto button = [&](const QString &name, const QString &caption, double l, double t, double w,
+    auto button = [&](const QString &caption, double l, double t, double w,
                       const QString &description) {
         auto *b = new QPushButton(caption, this);
-        describe(b, name, caption, description);
+        describe(b, caption, description);
         styleButton(b, designFont(g, QStringLiteral("MS Sans Serif"), 8.25));
         b->setGeometry(g.rect(kTwips, l, t, w, 375));
         return b;
     };
-    m_quietButton = button(QStringLiteral("Command1"), QStringLiteral("Mireva Quiet"), 5400, 5520,
-                           1215, QStringLiteral("Stop Mireva's speech"));
-    m_readButton = button(QStringLiteral("Command2"), QStringLiteral("Mireva Read"), 6720, 5520,
-                          1215, QStringLiteral("Mireva reads this card aloud"));
-    m_yesNoButton = button(QStringLiteral("Command3"), QStringLiteral("Ask a Yes / No Question"),
-                           5400, 6000, 2535, QStringLiteral("Mireva answers a yes or no question"));
+    m_quietButton = button(tr("Mireva Quiet"), 5400, 5520, 1215, tr("Stop Mireva's speech"));
+    m_readButton = button(tr("Mireva Read"), 6720, 5520, 1215, tr("Mireva reads this card aloud"));
+    m_yesNoButton = button(tr("Ask a Yes / No Question"), 5400, 6000, 2535,
+                           tr("Mireva answers a yes or no question"));
 
     connect(m_quietButton, &QPushButton::clicked, this, &CardWindow::quietClicked);
     connect(m_readButton, &QPushButton::clicked, this, &CardWindow::readClicked);
@@ -98,6 +93,28 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
 
     windowsystem::keepInPlace(this, true);
     placeAndLoadCharacter();
+    nameControls();
+}
+
+void CardWindow::nameControls()
+{
+    // The names tests and tools find the controls by.
+    const std::pair<QWidget *, const char *> names[] = {
+        {this, "Form5"},
+        {m_detailArea, "CardDetails"},
+        {m_cardLabel, "Text3"},
+        {m_alias, "Text6"},
+        {m_positiveLine, "Text4"},
+        {m_reversedLine, "Text7"},
+        {m_positionHeading, "Text2"},
+        {m_interpretation, "Text5"},
+        {m_picture, "Picture5"},
+        {m_quietButton, "Command1"},
+        {m_readButton, "Command2"},
+        {m_yesNoButton, "Command3"},
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1String(name));
 }
 
 CardDetailBoxes CardWindow::detailBoxes() const
@@ -111,7 +128,7 @@ void CardWindow::placeAndLoadCharacter()
     // The window measures the screen for itself, with the same rule as start-up.
     const bool small = displayModeFor(m_shell.measureScreen()) == DisplayMode::Small;
     move(small ? m_shell.screenPoint(3375, 1025) : m_shell.screenPoint(5200, 2000));
-    m_characterRef = loadCorvina(m_agent1);
+    m_characterRef = loadCorvina(m_agent);
 }
 
 void CardWindow::keyPressEvent(QKeyEvent *event)

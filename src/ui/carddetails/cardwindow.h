@@ -59,9 +59,11 @@ class CardWindow : public ClickClosedWindow {
     QPushButton *m_yesNoButton = nullptr; // Ask a Yes / No Question
 
     void placeAndLoadCharacter();
+    // Gives every control the name tests and tools find it by.
+    void nameControls();
 
     Shell &m_shell;
-    Agent m_agent1;
+    Agent m_agent;
     CharacterRef m_characterRef;
 };
 

@@ -23,8 +23,8 @@ constexpr Qt::WindowFlags kWindowFlags =
 InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, QWidget *owner)
     : ClickClosedWindow(owner, kWindowFlags), m_page(page), m_shell(shell)
 {
-    describe(this, page.name, page.accessibleName,
-             QStringLiteral("Click anywhere or press Escape to close"));
+    setObjectName(page.name);
+    describe(this, page.accessibleName, QStringLiteral("Click anywhere or press Escape to close"));
     setWindowTitle(kInformationCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
@@ -48,7 +48,8 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, 
     for (auto it = page.labels.rbegin(); it != page.labels.rend(); ++it) {
         const InformationLabel &spec = *it;
         auto *label = new ClickLabel(spec.text, this);
-        describe(label, spec.name, spec.accessibleName.isEmpty() ? spec.text : spec.accessibleName,
+        label->setObjectName(spec.name);
+        describe(label, spec.accessibleName.isEmpty() ? spec.text : spec.accessibleName,
                  spec.accessibleName.isEmpty() ? QString() : spec.text);
         label->setFont(designFont(g, QStringLiteral("MS Sans Serif"), spec.pointSize, true));
         label->setWordWrap(true);

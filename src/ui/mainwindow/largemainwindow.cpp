@@ -17,19 +17,57 @@
 
 namespace sorel {
 
-namespace {
-const QString kCaption = QStringLiteral("Sorel Tarot - Orvanel - Mireva Edition v.9.0");
-// Control numbers of the laid cards, by position (the numbers skip 17).
-constexpr int kImageNumbers[13] = {13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26};
-} // namespace
-
 LargeMainWindow::LargeMainWindow(Shell &shell) : MainWindow(shell, true)
 {
-    describe(this, QStringLiteral("Form99"), QStringLiteral("Sorel Tarot"),
-             QStringLiteral("Tarot reading table"));
-    setWindowTitle(kCaption);
+    describe(this, tr("Sorel Tarot"), tr("Tarot reading table"));
+    setWindowTitle(tr("Sorel Tarot - Orvanel - Mireva Edition v.9.0"));
     createMenus(true);
     createControls();
+    nameControls();
+}
+
+void LargeMainWindow::nameControls()
+{
+    // The names tests and tools find the controls by.
+    const std::pair<QWidget *, const char *> names[] = {
+        {this, "Form99"},
+        {m_frameLines[0], "Line1"},
+        {m_frameLines[1], "Line2"},
+        {m_frameLines[2], "Line3"},
+        {m_frameLines[3], "Line4"},
+        {m_cardPicture, "Picture7"},
+        {m_shuffleButton, "Command19"},
+        {m_detailArea, "CardDetails"},
+        {m_reversedLine, "Text7"},
+        {m_interpretation, "Text5"},
+        {m_positiveLine, "Text4"},
+        {m_cardLabel, "Text3"},
+        {m_positionHeading, "Text2"},
+        {m_playMusicButton, "Command5"},
+        {m_opinion, "Text20"},
+        {m_answerButton, "Command4"},
+        {m_quietButton, "Command3"},
+        {m_readCardButton, "Command2"},
+        {m_readTextButton, "Command1"},
+        {m_endButton, "Command20"},
+        {m_deckChoiceBox, "Picture1"},
+        {m_spreadChoiceBox, "Picture2"},
+        {m_questionPanel, "Picture6"},
+        {m_deck, "Picture4"},
+        {m_question, "Text1"},
+        {m_shufflePrompt, "Label24"},
+        {m_thinkPrompt, "Label23"},
+        {m_spreadTitle, "Label16"},
+        {m_turnPrompt, "Label15"},
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1String(name));
+    // The laid cards by position (their numbers skip 17) and their position labels.
+    constexpr int kCardNumbers[13] = {13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26};
+    for (int i = 0; i < 13; ++i) {
+        m_laidCards[i]->setObjectName(QStringLiteral("Image%1").arg(kCardNumbers[i]));
+        m_positionLabels[i]->setObjectName(QStringLiteral("Label%1").arg(i + 2));
+    }
 }
 
 void LargeMainWindow::createControls()
@@ -43,10 +81,8 @@ void LargeMainWindow::createControls()
         designFont(m_shell.geometry(), QStringLiteral("Times New Roman"), 15.75, true, true);
 
     // The drawing layer lies under every control: the lines that frame the button column.
-    auto line = [&](const QString &name, double x1, double y1, double x2, double y2,
-                    const QColor &colour) {
+    auto line = [&](double x1, double y1, double x2, double y2, const QColor &colour) {
         auto *l = new LineShape(colour, w);
-        l->setObjectName(name);
         const QPoint a = m_shell.geometry().point(m_scale, x1, y1);
         const QPoint b = m_shell.geometry().point(m_scale, x2, y2);
         // Five pixels wide, centred on the design line.
@@ -55,16 +91,16 @@ void LargeMainWindow::createControls()
         else
             l->setGeometry(a.x(), a.y() - 2, b.x() - a.x(), 5);
         l->lower();
+        return l;
     };
-    line(QStringLiteral("Line1"), 6120, 0, 6120, 8400, colours::activeCaption());
-    line(QStringLiteral("Line2"), 9000, 0, 9000, 8400, colours::activeCaption());
-    line(QStringLiteral("Line3"), 0, 8400, 15240, 8400, colours::activeCaption());
-    line(QStringLiteral("Line4"), 6120, 3840, 9000, 3840, colours::highlight());
+    m_frameLines = {line(6120, 0, 6120, 8400, colours::activeCaption()),
+                    line(9000, 0, 9000, 8400, colours::activeCaption()),
+                    line(0, 8400, 15240, 8400, colours::activeCaption()),
+                    line(6120, 3840, 9000, 3840, colours::highlight())};
 
-    auto button = [&](const QString &name, const QString &caption, double l, double t,
-                      const QString &description) {
+    auto button = [&](const QString &caption, double l, double t, const QString &description) {
         auto *b = new QPushButton(caption, w);
-        describe(b, name, caption, description);
+        describe(b, caption, description);
         styleButton(b, sansBold);
         b->setGeometry(place(l, t, 2175, 495));
         return b;
@@ -72,13 +108,13 @@ void LargeMainWindow::createControls()
     // The card details under the table are one group to assistive tools, named after the card
     // and its position; clicks between the boxes reach the window's surface as before.
     m_detailArea = new ControlGroup(w);
-    describe(m_detailArea, QStringLiteral("CardDetails"), tr("Card details"),
+    describe(m_detailArea, tr("Card details"),
              tr("The card on show: its name, attributes, position and interpretation"));
     m_detailArea->setGeometry(place(0, 8460, 15300, 2500));
-    auto detailBox = [&](const QString &name, double l, double t, double width, double height,
-                         const QColor &colour, const QFont &font, const QString &accessible) {
+    auto detailBox = [&](double l, double t, double width, double height, const QColor &colour,
+                         const QFont &font, const QString &accessible) {
         auto *box = new TextBox(m_detailArea);
-        describe(box, name, accessible, tr("One of the details of the card on show"));
+        describe(box, accessible, tr("One of the details of the card on show"));
         box->setReadOnly(true);
         box->setColours(colour, colours::black);
         box->setFont(font);
@@ -93,58 +129,53 @@ void LargeMainWindow::createControls()
 
     m_cardPicture = new PictureBox(w);
     // A button, to the keyboard too, once it shows a card.
-    describe(m_cardPicture, QStringLiteral("Picture7"), tr("No card on show"),
+    describe(m_cardPicture, tr("No card on show"),
              tr("The picture of the card on show; press to turn it over"));
     m_cardPicture->setGeometry(place(6240, 3960, 2655, 4335));
     m_cardPicture->setPictureScale(m_shell.geometry().pictureScale());
 
-    m_shuffleButton =
-        button(QStringLiteral("Command19"), QStringLiteral("Shuffle and Lay Cards"), 6480, 3120,
-               QStringLiteral("Shuffle the deck and lay the cards of the spread"));
-    m_reversedLine = detailBox(QStringLiteral("Text7"), 240, 9360, 14895, 375, colours::red,
-                               sansBold, QStringLiteral("Reversed attributes"));
-    m_interpretation = detailBox(QStringLiteral("Text5"), 240, 10080, 14895, 735, colours::white,
-                                 sansBold, QStringLiteral("Interpretation"));
+    m_shuffleButton = button(tr("Shuffle and Lay Cards"), 6480, 3120,
+                             tr("Shuffle the deck and lay the cards of the spread"));
+    m_reversedLine =
+        detailBox(240, 9360, 14895, 375, colours::red, sansBold, tr("Reversed attributes"));
+    m_interpretation =
+        detailBox(240, 10080, 14895, 735, colours::white, sansBold, tr("Interpretation"));
     m_interpretation->setMultiLine(true);
-    m_positiveLine = detailBox(QStringLiteral("Text4"), 240, 9120, 14895, 375, colours::red,
-                               sansBold, QStringLiteral("Positive attributes"));
-    m_cardLabel = detailBox(QStringLiteral("Text3"), 240, 8520, 15015, 375, colours::lightOrange,
-                            titleFont, QStringLiteral("Card name"));
-    m_positionHeading =
-        detailBox(QStringLiteral("Text2"), 240, 9720, 14895, 375, colours::lightOrange, sansBold,
-                  QStringLiteral("Meaning of the position"));
+    m_positiveLine =
+        detailBox(240, 9120, 14895, 375, colours::red, sansBold, tr("Positive attributes"));
+    m_cardLabel =
+        detailBox(240, 8520, 15015, 375, colours::lightOrange, titleFont, tr("Card name"));
+    m_positionHeading = detailBox(240, 9720, 14895, 375, colours::lightOrange, sansBold,
+                                  tr("Meaning of the position"));
     // Where the boxes overlap, the reversed line lies over the positive one.
     stackFrontToBack(
         {m_reversedLine, m_interpretation, m_positiveLine, m_cardLabel, m_positionHeading});
-    m_playMusicButton = button(QStringLiteral("Command5"), QStringLiteral("Play Music"), 6480, 240,
-                               QStringLiteral("Play the background music"));
+    m_playMusicButton = button(tr("Play Music"), 6480, 240, tr("Play the background music"));
 
     m_opinion = new TextBox(w);
-    describe(m_opinion, QStringLiteral("Text20"), QStringLiteral("Mireva's opinion"));
+    describe(m_opinion, tr("Mireva's opinion"));
     m_opinion->setGeometry(place(0, 7440, 255, 285));
     m_opinion->hide();
 
-    m_answerButton =
-        button(QStringLiteral("Command4"), QStringLiteral("Mireva's Opinion"), 6480, 1680,
-               QStringLiteral("Mireva answers the question you are thinking of"));
-    m_quietButton = button(QStringLiteral("Command3"), QStringLiteral("Music and Speech Off"), 6480,
-                           960, QStringLiteral("Stop the music and Mireva's speech"));
-    m_readCardButton = button(QStringLiteral("Command2"), QStringLiteral("Mireva Reads Card"), 6480,
-                              2400, QStringLiteral("Mireva reads the card on show aloud"));
-    m_readTextButton = button(QStringLiteral("Command1"), QStringLiteral("Mireva Reads Text"), 6480,
-                              2400, QStringLiteral("Mireva reads your question aloud"));
-    m_endButton = button(QStringLiteral("Command20"), QStringLiteral("End Reading"), 6480, 3120,
-                         QStringLiteral("Clear the table for a new reading"));
+    m_answerButton = button(tr("Mireva's Opinion"), 6480, 1680,
+                            tr("Mireva answers the question you are thinking of"));
+    m_quietButton =
+        button(tr("Music and Speech Off"), 6480, 960, tr("Stop the music and Mireva's speech"));
+    m_readCardButton =
+        button(tr("Mireva Reads Card"), 6480, 2400, tr("Mireva reads the card on show aloud"));
+    m_readTextButton =
+        button(tr("Mireva Reads Text"), 6480, 2400, tr("Mireva reads your question aloud"));
+    m_endButton = button(tr("End Reading"), 6480, 3120, tr("Clear the table for a new reading"));
     // Its caption changes during a reading; its accessible name is the caption itself.
     m_endButton->setAccessibleName(QString());
     // Always under "Mireva Reads Card", so never reached with Tab.
     m_readTextButton->setFocusPolicy(Qt::NoFocus);
 
     m_deckChoiceBox = new PictureBox(w);
-    describe(m_deckChoiceBox, QStringLiteral("Picture1"), QStringLiteral("Deck choice"));
+    describe(m_deckChoiceBox, tr("Deck choice"));
     m_deckChoiceBox->setGeometry(place(1200, 1200, 735, 255));
     m_spreadChoiceBox = new PictureBox(w);
-    describe(m_spreadChoiceBox, QStringLiteral("Picture2"), QStringLiteral("Spread choice"));
+    describe(m_spreadChoiceBox, tr("Spread choice"));
     m_spreadChoiceBox->setGeometry(place(3960, 4320, 1455, 495));
 
     createQuestionPanel(w, place(9360, 1560, 5655, 6735), place(1680, 960, 2175, 3255));
@@ -154,11 +185,11 @@ void LargeMainWindow::createControls()
         option.setAlignment(Qt::AlignHCenter);
         m_question->document()->setDefaultTextOption(option);
     }
-    m_question->setPrompt(QStringLiteral("Write your question here (optional)\n"));
+    m_question->setPrompt(tr("Write your question here (optional)\n"));
 
-    auto prompt = [&](const QString &name, const QString &text, double t) {
+    auto prompt = [&](const QString &text, double t) {
         auto *label = new ClickLabel(text, m_questionPanel);
-        describe(label, name, text.trimmed());
+        describe(label, text.trimmed());
         label->setColours(QColor(0, 0, 0), colours::lightGrey);
         label->setBordered(true);
         label->setFont(designFont(m_shell.geometry(), QStringLiteral("MS Sans Serif"), 8.25));
@@ -166,17 +197,12 @@ void LargeMainWindow::createControls()
         label->setGeometry(place(120, t, 5535, 375));
         return label;
     };
-    m_shufflePrompt =
-        prompt(QStringLiteral("Label24"),
-               QStringLiteral("     2.  Press the Shuffle Command Button when ready."), 5400);
-    m_thinkPrompt =
-        prompt(QStringLiteral("Label23"),
-               QStringLiteral("     1.  Think about your question or horoscope time frame."), 4680);
+    m_shufflePrompt = prompt(tr("     2.  Press the Shuffle Command Button when ready."), 5400);
+    m_thinkPrompt = prompt(tr("     1.  Think about your question or horoscope time frame."), 4680);
 
-    m_spreadTitle = new ClickLabel(QStringLiteral("Celtic Cross"), w);
+    m_spreadTitle = new ClickLabel(tr("Celtic Cross"), w);
     // Named by the title it shows, which changes with the spread.
-    describe(m_spreadTitle, QStringLiteral("Label16"), QString(),
-             tr("The name of the chosen spread"));
+    describe(m_spreadTitle, QString(), tr("The name of the chosen spread"));
     m_spreadTitle->setFont(titleFont);
     m_spreadTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_spreadTitle->setColours(colours::lightOrange, colours::black);
@@ -185,7 +211,7 @@ void LargeMainWindow::createControls()
 
     for (int i = 0; i < 13; ++i) {
         auto *label = new ClickLabel(ordinal(i + 1), w);
-        describe(label, QStringLiteral("Label%1").arg(i + 2), QString(),
+        describe(label, QString(),
                  tr("The position of the card under it; click to turn that card"));
         label->setFont(sansBold);
         label->setColours(colours::buttonText(), colours::black);
@@ -194,9 +220,8 @@ void LargeMainWindow::createControls()
         m_positionLabels[i] = label;
     }
 
-    m_turnPrompt =
-        new ClickLabel(QStringLiteral("Mouse click the Tarot card you would like to read."), w);
-    describe(m_turnPrompt, QStringLiteral("Label15"), m_turnPrompt->text());
+    m_turnPrompt = new ClickLabel(tr("Mouse click the Tarot card you would like to read."), w);
+    describe(m_turnPrompt, m_turnPrompt->text());
     m_turnPrompt->setFont(designFont(m_shell.geometry(), QStringLiteral("Arial"), 9.75, true));
     m_turnPrompt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_turnPrompt->setColours(colours::white, colours::black);
@@ -204,7 +229,6 @@ void LargeMainWindow::createControls()
 
     for (int i = 0; i < 13; ++i) {
         auto *image = new PictureBox(w);
-        describe(image, QStringLiteral("Image%1").arg(kImageNumbers[i]), QString());
         image->hide();
         m_laidCards[i] = image;
     }
@@ -349,7 +373,7 @@ void LargeMainWindow::slotClicked(int slot)
     nameLaidCard(slot, true);
     m_cardDisplay.showTurnedCard(slot);
     // Never set back: from the first turned card on the button keeps this caption.
-    m_endButton->setText(QStringLiteral("End Card Spread"));
+    m_endButton->setText(tr("End Card Spread"));
 }
 
 void LargeMainWindow::clearTable()

@@ -54,8 +54,12 @@ class LargeMainWindow : public MainWindow {
     ClickLabel *m_spreadTitle = nullptr;
     ClickLabel *m_turnPrompt = nullptr;
     QWidget *m_detailArea = nullptr;
+    // The lines that frame the button column and the card details.
+    std::array<QWidget *, 4> m_frameLines{};
 
     void createControls();
+    // Gives every control the name tests and tools find it by.
+    void nameControls();
     void connectAudio();
     void connectSpeech();
     void musicOff();

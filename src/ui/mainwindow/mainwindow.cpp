@@ -25,7 +25,7 @@ MainWindow::MainWindow(Shell &shell, bool large)
       m_shell(shell), m_large(large), m_scale(large ? kLargeWindowScale : kSmallWindowScale),
       m_cardDisplay(
           m_state, content(), [this] { return detailBoxes(); }, [this] { prepareHeader(); }),
-      m_agent1(shell.agents())
+      m_agent(shell.agents())
 {
     m_surface = new Surface;
     m_surface->setObjectName(QStringLiteral("Surface"));
@@ -46,13 +46,12 @@ QRect MainWindow::place(double left, double top, double width, double height) co
 void MainWindow::createQuestionPanel(QWidget *parent, const QRect &panel, const QRect &deck)
 {
     m_questionPanel = new PictureBox(parent);
-    describe(m_questionPanel, QStringLiteral("Picture6"), QStringLiteral("Your question"),
-             QStringLiteral("Think of your question, type it if you like, then shuffle"));
+    describe(m_questionPanel, tr("Your question"),
+             tr("Think of your question, type it if you like, then shuffle"));
     m_questionPanel->setGeometry(panel);
 
     m_deck = new PictureBox(m_questionPanel);
-    describe(m_deck, QStringLiteral("Picture4"), QStringLiteral("The deck"),
-             QStringLiteral("The tarot deck, face down"));
+    describe(m_deck, tr("The deck"), tr("The tarot deck, face down"));
     m_deck->setGeometry(deck);
     m_deck->setPictureScale(m_shell.geometry().pictureScale());
     m_deck->loadPicture(QStringLiteral("Deck.png"));
@@ -61,8 +60,8 @@ void MainWindow::createQuestionPanel(QWidget *parent, const QRect &panel, const 
 void MainWindow::createQuestionBox(const QRect &box)
 {
     m_question = new TextBox(m_questionPanel);
-    describe(m_question, QStringLiteral("Text1"), QStringLiteral("Your question"),
-             QStringLiteral("Type the question you want to ask the cards (optional)"));
+    describe(m_question, tr("Your question"),
+             tr("Type the question you want to ask the cards (optional)"));
     m_question->setMultiLine(true, true);
     m_question->setBordered(true);
     m_question->setColours(QColor(0, 0, 0), colours::white);
@@ -72,7 +71,7 @@ void MainWindow::createQuestionBox(const QRect &box)
 
 void MainWindow::load()
 {
-    runStep([this] { m_characterRef = loadCorvina(m_agent1); });
+    runStep([this] { m_characterRef = loadCorvina(m_agent); });
     setDefaults();
     runStep(m_shell.shellSlots().cursorOnLoad);
 }

@@ -161,7 +161,7 @@ class MainWindow : public QMainWindow {
     const LayoutScale m_scale;
     ReadingState m_state;
     CardDisplay m_cardDisplay;
-    Agent m_agent1;
+    Agent m_agent;
     CharacterRef m_characterRef;
     // What the controls lie on, and the black margin that keeps it in the window's middle.
     Surface *m_surface = nullptr;

@@ -18,8 +18,6 @@
 namespace sorel {
 
 namespace {
-const QString kCaption = QStringLiteral("Sorel Tarot - Orvanel - Mireva Edition - v.9.0");
-constexpr int kPictureNumbers[13] = {13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26};
 // Outer size of the window in twips.
 constexpr double kOuterWidthTwips = 11910;
 constexpr double kOuterHeightTwips = 8730;
@@ -27,11 +25,44 @@ constexpr double kOuterHeightTwips = 8730;
 
 SmallMainWindow::SmallMainWindow(Shell &shell) : MainWindow(shell, false)
 {
-    describe(this, QStringLiteral("Form99b"), QStringLiteral("Sorel Tarot"),
-             QStringLiteral("Tarot reading table"));
-    setWindowTitle(kCaption);
+    describe(this, tr("Sorel Tarot"), tr("Tarot reading table"));
+    setWindowTitle(tr("Sorel Tarot - Orvanel - Mireva Edition - v.9.0"));
     createMenus(false);
     createControls();
+    nameControls();
+}
+
+void SmallMainWindow::nameControls()
+{
+    // The names tests and tools find the controls by.
+    const std::pair<QWidget *, const char *> names[] = {
+        {this, "Form99b"},
+        {m_wagon, "Picture5"},
+        {m_answer, "Text2"},
+        {m_mirevaPanel, "Picture9"},
+        {m_mirevaPanelLabel, "Label1"},
+        {m_answerButton, "Command4"},
+        {m_quietButton, "Command3"},
+        {m_readCardButton, "Command2"},
+        {m_readTextButton, "Command1"},
+        {m_endButton, "Command20"},
+        {m_questionPanel, "Picture6"},
+        {m_deck, "Picture4"},
+        {m_shuffleButton, "Command19"},
+        {m_question, "Text1"},
+        {m_shufflePrompt, "Label24"},
+        {m_thinkPrompt, "Label23"},
+        {m_spreadChoiceBox, "Picture2"},
+        {m_deckChoiceBox, "Picture1"},
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1String(name));
+    // The laid cards by position (their numbers skip 17), each holding its position label.
+    constexpr int kCardNumbers[13] = {13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26};
+    for (int i = 0; i < 13; ++i) {
+        m_laidCards[i]->setObjectName(QStringLiteral("Picture%1").arg(kCardNumbers[i]));
+        m_positionLabels[i]->setObjectName(QStringLiteral("Label%1").arg(i + 2));
+    }
 }
 
 void SmallMainWindow::createControls()
@@ -47,13 +78,11 @@ void SmallMainWindow::createControls()
     for (int i = 0; i < 13; ++i) {
         auto *card = new PictureBox(w);
         const QString position = QString::fromLatin1(kOrdinals[i]).trimmed();
-        describe(card, QStringLiteral("Picture%1").arg(kPictureNumbers[i]), QString());
         card->setBackground(colours::darkRed);
         card->setBordered(true);
         card->hide();
         auto *label = new ClickLabel(QString::fromLatin1(kOrdinals[i]), card);
-        describe(label, QStringLiteral("Label%1").arg(i + 2), position,
-                 tr("The position of this card; click to turn it"));
+        describe(label, position, tr("The position of this card; click to turn it"));
         label->setFont(sans);
         label->setColours(colours::windowText(), colours::darkRed);
         label->setGeometry(m_shell.geometry().rect(m_scale, 120, 360, 375, 255));
@@ -61,18 +90,17 @@ void SmallMainWindow::createControls()
         m_positionLabels[i] = label;
     }
 
-    auto button = [&](const QString &name, const QString &caption, double l, double t, double width,
+    auto button = [&](const QString &caption, double l, double t, double width,
                       const QString &description, QWidget *parent) {
         auto *b = new QPushButton(caption, parent);
-        describe(b, name, caption, description);
+        describe(b, caption, description);
         styleButton(b, sans);
         b->setGeometry(place(l, t, width, 375));
         return b;
     };
 
     m_wagon = new PictureBox(w);
-    describe(m_wagon, QStringLiteral("Picture5"), QStringLiteral("Fortune teller's wagon"),
-             QStringLiteral("Decoration"));
+    describe(m_wagon, tr("Fortune teller's wagon"), tr("Decoration"));
     m_wagon->setGeometry(place(8520, 240, 3375, 3615));
     m_wagon->setPictureScale(m_shell.geometry().pictureScale());
     // The wagon is a little taller than its box; it is shown whole rather than cut at the wheels.
@@ -80,45 +108,43 @@ void SmallMainWindow::createControls()
     m_wagon->loadPicture(QStringLiteral("Wagon.png"));
 
     m_answer = new TextBox(w);
-    describe(m_answer, QStringLiteral("Text2"), QStringLiteral("Mireva's answer"));
+    describe(m_answer, tr("Mireva's answer"));
     m_answer->setGeometry(place(0, 7920, 255, 285));
     m_answer->hide();
 
     m_mirevaPanel = new PictureBox(w);
-    describe(m_mirevaPanel, QStringLiteral("Picture9"), QStringLiteral("Mireva Control"));
+    describe(m_mirevaPanel, tr("Mireva Control"));
     m_mirevaPanel->setGeometry(place(360, 5280, 2535, 615));
-    m_mirevaPanelLabel = new ClickLabel(QStringLiteral("Mireva Control"), m_mirevaPanel);
-    describe(m_mirevaPanelLabel, QStringLiteral("Label1"), QStringLiteral("Mireva Control"));
+    m_mirevaPanelLabel = new ClickLabel(tr("Mireva Control"), m_mirevaPanel);
+    describe(m_mirevaPanelLabel, tr("Mireva Control"));
     m_mirevaPanelLabel->setFont(sansBold);
     m_mirevaPanelLabel->setColours(colours::white, colours::black);
     m_mirevaPanelLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_mirevaPanelLabel->setGeometry(m_shell.geometry().rect(m_scale, 240, 240, 2175, 255));
 
-    m_answerButton =
-        button(QStringLiteral("Command4"), QStringLiteral("Ask a Yes / No Question"), 360, 6360,
-               2535, QStringLiteral("Mireva answers a yes or no question"), w);
-    m_quietButton = button(QStringLiteral("Command3"), QStringLiteral("Audio Quiet"), 360, 5880,
-                           1215, QStringLiteral("Stop the music and Mireva's speech"), w);
-    m_readCardButton = button(QStringLiteral("Command2"), QStringLiteral("Mireva Read"), 1680, 5880,
-                              1215, QStringLiteral("Mireva reads the card on show aloud"), w);
-    m_readTextButton = button(QStringLiteral("Command1"), QStringLiteral("Mireva Read"), 1680, 5880,
-                              1215, QStringLiteral("Mireva reads your question aloud"), w);
-    m_endButton = button(QStringLiteral("Command20"), QStringLiteral("End Reading"), 5640, 6840,
-                         1935, QStringLiteral("Clear the table for a new reading"), w);
+    m_answerButton = button(tr("Ask a Yes / No Question"), 360, 6360, 2535,
+                            tr("Mireva answers a yes or no question"), w);
+    m_quietButton =
+        button(tr("Audio Quiet"), 360, 5880, 1215, tr("Stop the music and Mireva's speech"), w);
+    m_readCardButton =
+        button(tr("Mireva Read"), 1680, 5880, 1215, tr("Mireva reads the card on show aloud"), w);
+    m_readTextButton =
+        button(tr("Mireva Read"), 1680, 5880, 1215, tr("Mireva reads your question aloud"), w);
+    m_endButton =
+        button(tr("End Reading"), 5640, 6840, 1935, tr("Clear the table for a new reading"), w);
     m_endButton->hide();
 
     createQuestionPanel(w, place(3960, 1200, 5655, 6015), place(1560, 0, 2175, 3255));
 
-    m_shuffleButton = button(
-        QStringLiteral("Command19"), QStringLiteral("Shuffle and Lay Cards"), 1680, 5640, 1935,
-        QStringLiteral("Shuffle the deck and lay the cards of the spread"), m_questionPanel);
+    m_shuffleButton =
+        button(tr("Shuffle and Lay Cards"), 1680, 5640, 1935,
+               tr("Shuffle the deck and lay the cards of the spread"), m_questionPanel);
 
     createQuestionBox(place(0, 4200, 5415, 855));
 
-    auto prompt = [&](const QString &name, const QString &text, const QString &accessible, double t,
-                      double h) {
+    auto prompt = [&](const QString &text, const QString &accessible, double t, double h) {
         auto *label = new ClickLabel(text, m_questionPanel);
-        describe(label, name, accessible);
+        describe(label, accessible);
         label->setColours(QColor(0, 0, 0), colours::lightGrey);
         label->setBordered(true);
         label->setFont(sans);
@@ -128,26 +154,22 @@ void SmallMainWindow::createControls()
         return label;
     };
     // The leading blanks wrap inside the label and push the visible words to the next line.
-    m_shufflePrompt =
-        prompt(QStringLiteral("Label24"),
-               QString(123, QLatin1Char(' ')) +
-                   QStringLiteral("3.  Press the Shuffle Command Button when ready."),
-               QStringLiteral("3. Press the Shuffle Command Button when ready."), 5040, 975);
+    m_shufflePrompt = prompt(QString(123, QLatin1Char(' ')) +
+                                 tr("3.  Press the Shuffle Command Button when ready."),
+                             tr("3. Press the Shuffle Command Button when ready."), 5040, 975);
     m_thinkPrompt =
-        prompt(QStringLiteral("Label23"),
-               QString(123, QLatin1Char(' ')) +
-                   QStringLiteral("1.  Think about your question or horoscope time frame.") +
-                   QString(34, QLatin1Char(' ')) +
-                   QStringLiteral("2.  Write your question below.  (optional)"),
-               QStringLiteral("1. Think about your question or horoscope time frame. "
-                              "2. Write your question below (optional)."),
+        prompt(QString(123, QLatin1Char(' ')) +
+                   tr("1.  Think about your question or horoscope time frame.") +
+                   QString(34, QLatin1Char(' ')) + tr("2.  Write your question below.  (optional)"),
+               tr("1. Think about your question or horoscope time frame. "
+                  "2. Write your question below (optional)."),
                3360, 855);
 
     m_spreadChoiceBox = new PictureBox(w);
-    describe(m_spreadChoiceBox, QStringLiteral("Picture2"), QStringLiteral("Spread choice"));
+    describe(m_spreadChoiceBox, tr("Spread choice"));
     m_spreadChoiceBox->setGeometry(place(9960, 7680, 1455, 495));
     m_deckChoiceBox = new PictureBox(w);
-    describe(m_deckChoiceBox, QStringLiteral("Picture1"), QStringLiteral("Deck choice"));
+    describe(m_deckChoiceBox, tr("Deck choice"));
     m_deckChoiceBox->setGeometry(place(9960, 7440, 735, 255));
 
     connectTable();

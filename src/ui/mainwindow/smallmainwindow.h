@@ -54,6 +54,8 @@ class SmallMainWindow : public MainWindow {
     ClickLabel *m_mirevaPanelLabel = nullptr;
 
     void createControls();
+    // Gives every control the name tests and tools find it by.
+    void nameControls();
     void connectAudio();
     void connectSpeech();
     void connectCardWindowButtons(CardWindow *window);

@@ -14,9 +14,10 @@ Backdrop::Backdrop(Shell &shell)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       m_shell(shell)
 {
-    describe(this, QStringLiteral("Form88"), QStringLiteral("Sorel Tarot backdrop"),
-             QStringLiteral("Black background behind the program's windows"));
-    setWindowTitle(QStringLiteral("Sorel Tarot - Orvanel - Mireva Edition v.9.0"));
+    // The name tests and tools find the window by.
+    setObjectName(QStringLiteral("Form88"));
+    describe(this, tr("Sorel Tarot backdrop"), tr("Black background behind the program's windows"));
+    setWindowTitle(tr("Sorel Tarot - Orvanel - Mireva Edition v.9.0"));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colours::black);

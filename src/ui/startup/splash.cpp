@@ -13,11 +13,11 @@
 namespace sorel {
 
 namespace {
-ClickLabel *titleLabel(QWidget *parent, const Geometry &g, const QString &name, const QString &text,
-                       double pt, const QColor &colour)
+ClickLabel *titleLabel(QWidget *parent, const Geometry &g, const QString &text, double pt,
+                       const QColor &colour)
 {
     auto *label = new ClickLabel(text, parent);
-    describe(label, name, text);
+    describe(label, text);
     label->setFont(designFont(g, QStringLiteral("Arial"), pt, true));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette pal = label->palette();
@@ -31,48 +31,61 @@ ClickLabel *titleLabel(QWidget *parent, const Geometry &g, const QString &name, 
 Splash::Splash(Shell &shell)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowDoesNotAcceptFocus),
-      m_shell(shell), m_agent1(shell.agents())
+      m_shell(shell), m_agent(shell.agents())
 {
-    describe(this, QStringLiteral("Sorel1"), QStringLiteral("Sorel Tarot is loading"),
-             QStringLiteral("Title screen shown while the program starts"));
-    setWindowTitle(QStringLiteral("Sorel Tarot - Orvanel - Mireva Edition v.9.0"));
+    describe(this, tr("Sorel Tarot is loading"), tr("Title screen shown while the program starts"));
+    setWindowTitle(tr("Sorel Tarot - Orvanel - Mireva Edition v.9.0"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Nothing on the splash reacts to the user.
     setEnabled(false);
 
     const Geometry &g = m_shell.geometry();
 
-    m_picHolder = new PictureBox(this);
-    describe(m_picHolder, QStringLiteral("picHolder"), QStringLiteral("Title screen"));
-    m_picHolder->setGeometry(g.rect(kTwips, 0, 0, 15120, 9015));
+    m_background = new PictureBox(this);
+    describe(m_background, tr("Title screen"));
+    m_background->setGeometry(g.rect(kTwips, 0, 0, 15120, 9015));
 
-    m_picture2 = new PictureBox(m_picHolder);
-    describe(m_picture2, QStringLiteral("Picture2"), QStringLiteral("Title"),
-             QStringLiteral("Sorel Tarot, Orvanel, Mireva Edition, Version 9.0"));
-    m_picture2->setGeometry(g.rect(kTwips, 7560, 1440, 5415, 5895));
+    m_titlePanel = new PictureBox(m_background);
+    describe(m_titlePanel, tr("Title"), tr("Sorel Tarot, Orvanel, Mireva Edition, Version 9.0"));
+    m_titlePanel->setGeometry(g.rect(kTwips, 7560, 1440, 5415, 5895));
 
     const QColor red = colours::red;
-    titleLabel(m_picture2, g, QStringLiteral("Label1"), QStringLiteral("Sorel Tarot"), 20.25, red)
-        ->setGeometry(g.rect(kTwips, 480, 360, 4455, 495));
-    titleLabel(m_picture2, g, QStringLiteral("Label2"), QStringLiteral("Orvanel"), 20.25, red)
-        ->setGeometry(g.rect(kTwips, 480, 1200, 4455, 495));
-    titleLabel(m_picture2, g, QStringLiteral("Label3"), QStringLiteral("Mireva Edition"), 20.25,
-               red)
-        ->setGeometry(g.rect(kTwips, 480, 2040, 4455, 495));
-    titleLabel(m_picture2, g, QStringLiteral("Label5"), QStringLiteral("Version 9.0"), 20.25, red)
-        ->setGeometry(g.rect(kTwips, 480, 2760, 4455, 495));
-    titleLabel(m_picture2, g, QStringLiteral("Label4"), QStringLiteral("Loading... Please Wait..."),
-               12, colours::white)
-        ->setGeometry(g.rect(kTwips, 480, 5400, 4455, 495));
+    m_titleLines = {
+        titleLabel(m_titlePanel, g, tr("Sorel Tarot"), 20.25, red),
+        titleLabel(m_titlePanel, g, tr("Orvanel"), 20.25, red),
+        titleLabel(m_titlePanel, g, tr("Mireva Edition"), 20.25, red),
+        titleLabel(m_titlePanel, g, tr("Version 9.0"), 20.25, red),
+        titleLabel(m_titlePanel, g, tr("Loading... Please Wait..."), 12, colours::white)};
+    const double lineTops[] = {360, 1200, 2040, 2760, 5400};
+    for (std::size_t i = 0; i < m_titleLines.size(); ++i)
+        m_titleLines[i]->setGeometry(g.rect(kTwips, 480, lineTops[i], 4455, 495));
 
     // Started when the splash is shown, so that it stays on screen for the whole interval: a
     // coarse timer would be free to end it a quarter of a second early or late.
-    m_timer1 = new QTimer(m_picHolder);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setSingleShot(true);
-    m_timer1->setTimerType(Qt::PreciseTimer);
-    m_timer1->setInterval(m_shell.splashIntervalMs());
-    connect(m_timer1, &QTimer::timeout, this, [this] { m_shell.openMainWindow(); });
+    m_handOverTimer = new QTimer(m_background);
+    m_handOverTimer->setSingleShot(true);
+    m_handOverTimer->setTimerType(Qt::PreciseTimer);
+    m_handOverTimer->setInterval(m_shell.splashIntervalMs());
+    connect(m_handOverTimer, &QTimer::timeout, this, [this] { m_shell.openMainWindow(); });
+    nameControls();
+}
+
+void Splash::nameControls()
+{
+    // The names tests and tools find the controls by.
+    const std::pair<QObject *, const char *> names[] = {
+        {this, "Sorel1"},
+        {m_background, "picHolder"},
+        {m_titlePanel, "Picture2"},
+        {m_titleLines[0], "Label1"},
+        {m_titleLines[1], "Label2"},
+        {m_titleLines[2], "Label3"},
+        {m_titleLines[3], "Label5"},
+        {m_titleLines[4], "Label4"},
+        {m_handOverTimer, "Timer1"},
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1String(name));
 }
 
 void Splash::load()
@@ -80,14 +93,14 @@ void Splash::load()
     const ShellSlots &steps = m_shell.shellSlots();
     runStep(steps.hideTaskbar);
     if (steps.introMusic)
-        runStep([&] { steps.introMusic(m_picture2); });
+        runStep([&] { steps.introMusic(m_titlePanel); });
     runStep([&] {
         if (m_shell.backdrop())
             m_shell.backdrop()->showBackdrop();
     });
     placeTitlePanel();
 
-    m_characterRef = loadCorvina(m_agent1);
+    m_characterRef = loadCorvina(m_agent);
     if (m_shell.displayMode() == DisplayMode::Small) {
         m_characterRef.setWidth(roundHalfEven(m_characterRef.width() / 2.0));
         m_characterRef.setHeight(roundHalfEven(m_characterRef.height() / 2.0));
@@ -106,14 +119,14 @@ void Splash::load()
 
     if (QScreen *screen = m_shell.screen()) {
         setGeometry(screen->geometry());
-        m_picHolder->setGeometry(QRect(QPoint(0, 0), screen->geometry().size()));
+        m_background->setGeometry(QRect(QPoint(0, 0), screen->geometry().size()));
     }
     // An ordinary window, so that the character, who stays above the program's ordinary
     // windows, stands in front of it; kept out of the taskbar and in its place.
     windowsystem::skipTaskbar(this);
     windowsystem::keepInPlace(this, false);
     showMaximized();
-    m_timer1->start();
+    m_handOverTimer->start();
 }
 
 void Splash::resizeEvent(QResizeEvent *event)
@@ -129,13 +142,13 @@ void Splash::placeTitlePanel()
         const QPoint designOrigin = m_shell.designScreenArea().topLeft();
         const QPoint inside = isVisible() ? mapToGlobal(QPoint(0, 0)) : geometry().topLeft();
         const QPoint at = designOrigin - inside + m_shell.geometry().point(kTwips, 7560, 1440);
-        m_picture2->move(std::max(0, at.x()), std::max(0, at.y()));
+        m_titlePanel->move(std::max(0, at.x()), std::max(0, at.y()));
         return;
     }
     // Centred on the screen, then shifted right to leave room for the character.
     const double left = (m_shell.screenWidthTwips() - 5415) / 2 + 1000;
     const double top = (m_shell.screenHeightTwips() - 5895) / 2;
-    m_picture2->setGeometry(m_shell.geometry().rect(kTwips, left, top, 5415, 5895));
+    m_titlePanel->setGeometry(m_shell.geometry().rect(kTwips, left, top, 5415, 5895));
 }
 
 } // namespace sorel

@@ -4,12 +4,15 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QTimer;
 
 namespace sorel {
 
 class Shell;
 class PictureBox;
+class ClickLabel;
 
 // The title splash: shown over the backdrop for five seconds while the intro music starts and
 // the character comes on screen; then it hands over to the main window.
@@ -21,7 +24,7 @@ class Splash : public QWidget {
     // The splash's load sequence. Every step ignores errors.
     void load();
 
-    PictureBox *titlePanel() const { return m_picture2; }
+    PictureBox *titlePanel() const { return m_titlePanel; }
     const CharacterRef &characterRef() const { return m_characterRef; }
 
   protected:
@@ -29,13 +32,17 @@ class Splash : public QWidget {
 
   private:
     void placeTitlePanel();
+    // Gives every control the name tests and tools find it by.
+    void nameControls();
 
     Shell &m_shell;
-    Agent m_agent1;
+    Agent m_agent;
     CharacterRef m_characterRef;
-    PictureBox *m_picHolder = nullptr;
-    PictureBox *m_picture2 = nullptr;
-    QTimer *m_timer1 = nullptr;
+    PictureBox *m_background = nullptr;
+    PictureBox *m_titlePanel = nullptr;
+    // "Sorel Tarot", "Orvanel", "Mireva Edition", the version and "Loading...".
+    std::array<ClickLabel *, 5> m_titleLines{};
+    QTimer *m_handOverTimer = nullptr;
 };
 
 } // namespace sorel
