@@ -28,6 +28,9 @@ struct ReadingState {
     // Whether the spread is chosen for the next reading; its choice can be cleared.
     bool spreadChosen = true;
     TableShows table = TableShows::Question;
+    // Whether the large layout shows the card details under the table: from the first card
+    // shown until the table is cleared.
+    bool detailsShown = false;
     bool musicOn = true;
     // Whether Mireva may speak on her own (the large layout's Mireva ON and OFF).
     bool mirevaOn = false;

@@ -319,6 +319,7 @@ CardDetailBoxes LargeMainWindow::detailBoxes()
 void LargeMainWindow::prepareHeader()
 {
     m_characterRef.stop();
+    m_state.detailsShown = true;
     for (TextBox *box :
          {m_positionHeading, m_cardLabel, m_positiveLine, m_interpretation, m_reversedLine})
         box->show();
@@ -381,6 +382,7 @@ void LargeMainWindow::clearTable()
     MainWindow::clearTable();
     for (ClickLabel *label : m_positionLabels)
         label->hide();
+    m_state.detailsShown = false;
     for (TextBox *box :
          {m_positionHeading, m_cardLabel, m_positiveLine, m_interpretation, m_reversedLine})
         box->hide();
@@ -455,7 +457,7 @@ void LargeMainWindow::readCard()
 {
     stopMusic();
     setAudioState(false, true);
-    if (!m_cardLabel->isHidden()) {
+    if (m_state.detailsShown) {
         const mireva::ShownCard shown{m_positionHeading->toPlainText(),
                                       m_cardLabel->toPlainText(),
                                       QString(),
