@@ -84,4 +84,24 @@ std::optional<QString> interpretation(const ReadingState &state, const Content &
                              state.currentOrientation == 1 ? 1 : 2);
 }
 
+QString positionName(int slot)
+{
+    static const char *const kNames[13] = {"1st", "2nd", "3rd",  "4th",  "5th",  "6th", "7th",
+                                           "8th", "9th", "10th", "11th", "12th", "13th"};
+    return slot >= 1 && slot <= 13 ? QString::fromLatin1(kNames[slot - 1]) : QString();
+}
+
+std::vector<std::pair<int, SpreadPlace>> laidPlaces(const ReadingState &state,
+                                                    const Content &content)
+{
+    std::vector<std::pair<int, SpreadPlace>> places;
+    const Spread *spread = state.spreadChosen ? content.spread(state.spreadType) : nullptr;
+    if (!spread)
+        return places;
+    for (int slot = 1; slot <= spread->cards; ++slot)
+        if (const auto at = content.place(spread->code, slot))
+            places.emplace_back(slot, *at);
+    return places;
+}
+
 } // namespace sorel::reading

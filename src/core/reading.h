@@ -5,6 +5,8 @@
 #include "core/readingstate.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace sorel::reading {
 
@@ -16,6 +18,14 @@ void drawHouses(ReadingState &state, RandomSource &random);
 void drawOrientations(ReadingState &state, RandomSource &random);
 // Draw, houses, orientations, then each slot takes its card.
 void shuffle(ReadingState &state, RandomSource &random, const Clock &clock);
+
+// The name of a position of a spread: "1st" .. "13th"; empty outside 1..13.
+QString positionName(int slot);
+
+// Where the chosen spread lays its cards: each position with its place on the table, in
+// position order. None while no spread is chosen.
+std::vector<std::pair<int, SpreadPlace>> laidPlaces(const ReadingState &state,
+                                                    const Content &content);
 
 // A laid card is put on show: its card and orientation become the current ones.
 void selectSlot(ReadingState &state, int slot);

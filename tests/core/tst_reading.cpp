@@ -39,6 +39,10 @@ class TestReading : public QObject {
     // The text procedures keep their own numbering.
     // randomChoice stays in 1..n and reaches both ends.
     void randomChoiceCoversRange();
+    // The chosen spread lays one card for each of its positions, in position order, each named
+    // "1st" .. "13th"; without a chosen spread nothing is laid.
+    void spreadLaysItsPositions_data();
+    void spreadLaysItsPositions();
 };
 
 void TestReading::drawFillsRecord_data()
@@ -237,6 +241,41 @@ void TestReading::randomChoiceCoversRange()
     FixedClock fixed;
     QCOMPARE(randomChoice(500, edge, fixed), 1);
     QCOMPARE(randomChoice(500, edge, fixed), 500);
+}
+
+void TestReading::spreadLaysItsPositions_data()
+{
+    QTest::addColumn<int>("spread");
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<int>("cards");
+    QTest::newRow("Celtic Cross") << 2 << true << 10;
+    QTest::newRow("Daily Horoscope") << 4 << true << 1;
+    QTest::newRow("Zodiac Spread") << 6 << true << 13;
+    QTest::newRow("choice cleared") << 2 << false << 0;
+    QTest::newRow("unknown spread") << 99 << true << 0;
+}
+
+void TestReading::spreadLaysItsPositions()
+{
+    QFETCH(int, spread);
+    QFETCH(bool, chosen);
+    QFETCH(int, cards);
+    ReadingState state;
+    state.spreadType = spread;
+    state.spreadChosen = chosen;
+    const auto places = reading::laidPlaces(state, Content::builtIn());
+    QCOMPARE(int(places.size()), cards);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const int slot = places[i].first;
+        QCOMPARE(slot, int(i) + 1);
+        const auto expected = Content::builtIn().place(spread, slot);
+        QVERIFY(expected);
+        QCOMPARE(places[i].second.large, expected->large);
+    }
+    QCOMPARE(reading::positionName(1), QStringLiteral("1st"));
+    QCOMPARE(reading::positionName(13), QStringLiteral("13th"));
+    QVERIFY(reading::positionName(0).isEmpty());
+    QVERIFY(reading::positionName(14).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestReading)

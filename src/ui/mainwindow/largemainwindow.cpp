@@ -210,7 +210,7 @@ void LargeMainWindow::createControls()
     m_spreadTitle->setGeometry(place(9240, 120, 5895, 495));
 
     for (int i = 0; i < 13; ++i) {
-        auto *label = new ClickLabel(ordinal(i + 1), w);
+        auto *label = new ClickLabel(reading::positionName(i + 1), w);
         describe(label, QString(),
                  tr("The position of the card under it; click to turn that card"));
         label->setFont(sansBold);

@@ -160,18 +160,11 @@ void MainWindow::connectTable()
     connect(m_endButton, &QPushButton::clicked, this, &MainWindow::endReading);
 }
 
-QString MainWindow::ordinal(int slot)
-{
-    static const char *const kOrdinals[13] = {"1st", "2nd", "3rd",  "4th",  "5th",  "6th", "7th",
-                                              "8th", "9th", "10th", "11th", "12th", "13th"};
-    return slot >= 1 && slot <= 13 ? QString::fromLatin1(kOrdinals[slot - 1]) : QString();
-}
-
 void MainWindow::nameLaidCard(int slot, bool turned)
 {
     if (slot < 1 || slot > 13)
         return;
-    QString name = tr("%1 card").arg(ordinal(slot));
+    QString name = tr("%1 card").arg(reading::positionName(slot));
     const Card *card = turned ? content().card(m_state.record.slotCard[slot - 1]) : nullptr;
     if (!card)
         name += tr(", face down");
@@ -226,7 +219,7 @@ void MainWindow::layTable()
     m_thinkPrompt->hide();
     m_shufflePrompt->hide();
     m_question->hide();
-    const auto places = placesOfChosenSpread();
+    const auto places = reading::laidPlaces(m_state, content());
     for (const auto &[slot, at] : places) {
         nameLaidCard(slot, false);
         laySlot(slot, at);
@@ -314,18 +307,6 @@ void MainWindow::printLastReading()
     }
     m_printFailure->show();
     m_printFailure->raise();
-}
-
-std::vector<std::pair<int, SpreadPlace>> MainWindow::placesOfChosenSpread() const
-{
-    std::vector<std::pair<int, SpreadPlace>> places;
-    const Spread *spread = m_state.spreadChosen ? content().spread(m_state.spreadType) : nullptr;
-    if (!spread)
-        return places;
-    for (int slot = 1; slot <= spread->cards; ++slot)
-        if (const auto at = content().place(spread->code, slot))
-            places.emplace_back(slot, *at);
-    return places;
 }
 
 const Content &MainWindow::content() const

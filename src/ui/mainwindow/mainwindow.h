@@ -95,8 +95,6 @@ class MainWindow : public QMainWindow {
     // The laid cards and their position labels, by position 1..13 (index 0 is position 1).
     const std::array<PictureBox *, 13> &laidCards() const { return m_laidCards; }
     const std::array<ClickLabel *, 13> &positionLabels() const { return m_positionLabels; }
-    // "1st" .. "13th".
-    static QString ordinal(int slot);
 
   protected:
     MainWindow(Shell &shell, bool large);
@@ -138,8 +136,6 @@ class MainWindow : public QMainWindow {
     // Escape: closes the information windows and, in the small layout, the card window.
     virtual void closeSideWindows();
     void drawReading();
-    // The slots of the chosen spread, with their places; none while no spread is chosen.
-    std::vector<std::pair<int, SpreadPlace>> placesOfChosenSpread() const;
     const Content &content() const;
 
     virtual void onBackgroundClick() = 0;
