@@ -126,7 +126,7 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     QMenu *minor = addMenu(cards, QStringLiteral("Min_Arcane"), tr("Minor Arcane"));
     for (const CardItem &suit : kSuits) {
         const QString suitName = tr(suit.caption);
-        QMenu *suitMenu = addMenu(minor, suitName, suitName);
+        QMenu *suitMenu = addMenu(minor, QString::fromLatin1(suit.caption), suitName);
         for (const auto &[rank, offset] : kSuitRanks) {
             const QString caption = tr(rank);
             connect(addItem(suitMenu, QString::fromLatin1(suit.name) + QString::fromLatin1(rank),
