@@ -1,5 +1,6 @@
 #include "printing/printersink.h"
 
+#include <QCoreApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -180,7 +181,7 @@ std::unique_ptr<PrintSink> makeDefaultPrinterSink()
     if (info.isNull() || !acceptsJobs(info))
         return std::make_unique<PrinterSink>(nullptr);
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    printer->setDocName(QStringLiteral("Tarot Reading"));
+    printer->setDocName(QCoreApplication::translate("sorel::PrinterSink", "Tarot Reading"));
     return std::make_unique<PrinterSink>(std::move(printer));
 }
 
@@ -189,7 +190,7 @@ std::unique_ptr<PrintSink> makePdfSink(const QString &path)
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
-    printer->setDocName(QStringLiteral("Tarot Reading"));
+    printer->setDocName(QCoreApplication::translate("sorel::PrinterSink", "Tarot Reading"));
     return std::make_unique<PrinterSink>(std::move(printer));
 }
 

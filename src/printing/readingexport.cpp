@@ -10,7 +10,8 @@ namespace sorel {
 
 QString programName()
 {
-    return QStringLiteral("Sorel Tarot \u2013 Orvanel \u2013 Mireva Edition");
+    return QCoreApplication::translate("sorel::PageFrame",
+                                       "Sorel Tarot \u2013 Orvanel \u2013 Mireva Edition");
 }
 
 PageFrame pageFrameFor(const QDateTime &laidAt, const QString &question)

@@ -15,6 +15,7 @@
 #include "platform/pointers/pointerchoice.h"
 #include "widgets/picturefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -31,9 +32,9 @@ QString unreadable(const QString &name)
 {
     const QFileInfo info(runtimeFilePath(name));
     if (!info.exists())
-        return QStringLiteral("missing");
+        return QCoreApplication::translate("RuntimeCheck", "missing");
     if (!readRegularFile(name, kLargestFile))
-        return QStringLiteral("not a readable file");
+        return QCoreApplication::translate("RuntimeCheck", "not a readable file");
     return {};
 }
 
@@ -43,8 +44,12 @@ RuntimeCheckItem picture(const QString &name)
         return {name, false, why};
     const QImage image = loadPictureFile(name);
     if (image.isNull())
-        return {name, false, QStringLiteral("not a picture the program reads")};
-    return {name, true, QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())};
+        return {name, false,
+                QCoreApplication::translate("RuntimeCheck", "not a picture the program reads")};
+    return {name, true,
+            QCoreApplication::translate("RuntimeCheck", "%1 x %2")
+                .arg(image.width())
+                .arg(image.height())};
 }
 
 RuntimeCheckItem pointer(const QString &name)
@@ -53,8 +58,10 @@ RuntimeCheckItem pointer(const QString &name)
         return {name, false, why};
     const auto animation = AniReader::readFile(name);
     if (!animation)
-        return {name, false, QStringLiteral("not a pointer file")};
-    return {name, true, QStringLiteral("%1 picture(s)").arg(animation->frames.size())};
+        return {name, false, QCoreApplication::translate("RuntimeCheck", "not a pointer file")};
+    return {name, true,
+            QCoreApplication::translate("RuntimeCheck", "%n picture(s)", nullptr,
+                                        int(animation->frames.size()))};
 }
 
 RuntimeCheckItem music()
@@ -68,7 +75,9 @@ RuntimeCheckItem music()
         device.sendString(QStringLiteral("open %1 type mpegvideo alias check").arg(name), reply);
     if (opened == SdlMediaDevice::NoAudioOutput) {
         // Not the file's fault: the desktop has no sound output to decode for.
-        return {name, true, QStringLiteral("present; not decoded, as there is no sound output")};
+        return {name, true,
+                QCoreApplication::translate("RuntimeCheck",
+                                            "present; not decoded, as there is no sound output")};
     }
     if (opened != SdlMediaDevice::NoError)
         return {name, false, device.errorString(opened)};
@@ -77,18 +86,19 @@ RuntimeCheckItem music()
     device.sendString(QStringLiteral("close check"), reply);
     const int frames = length.toInt();
     if (frames <= 0)
-        return {name, false, QStringLiteral("no length")};
-    return {
-        name, true,
-        QStringLiteral("%1 s").arg(double(frames) / SdlMediaDevice::kFramesPerSecond, 0, 'f', 1)};
+        return {name, false, QCoreApplication::translate("RuntimeCheck", "no length")};
+    return {name, true,
+            QCoreApplication::translate("RuntimeCheck", "%1 s")
+                .arg(double(frames) / SdlMediaDevice::kFramesPerSecond, 0, 'f', 1)};
 }
 
 RuntimeCheckItem speaks(const QString &what, SpeechEngine &engine)
 {
     const Speech speech = engine.synthesize(kSpokenWord, QStringLiteral("en-us"));
     if (speech.samples.empty())
-        return {what, false, QStringLiteral("says nothing")};
-    return {what, true, QStringLiteral("%1 ms of speech").arg(speech.durationMs)};
+        return {what, false, QCoreApplication::translate("RuntimeCheck", "says nothing")};
+    return {what, true,
+            QCoreApplication::translate("RuntimeCheck", "%1 ms of speech").arg(speech.durationMs)};
 }
 
 void checkCharacter(std::vector<RuntimeCheckItem> &items)
@@ -101,12 +111,15 @@ void checkCharacter(std::vector<RuntimeCheckItem> &items)
     const auto data =
         CharacterData::open(QDir(CharacterServer::defaultFolder()).filePath(kCharacterFile));
     if (!data) {
-        items.push_back({name, false, QStringLiteral("not a character file")});
+        items.push_back(
+            {name, false, QCoreApplication::translate("RuntimeCheck", "not a character file")});
         return;
     }
     items.push_back({name, true, data->name()});
     const auto voice = speechEngineFor(data->voice());
-    items.push_back(speaks(QStringLiteral("her voice (%1)").arg(voice->voiceName()), *voice));
+    items.push_back(speaks(
+        QCoreApplication::translate("RuntimeCheck", "her voice (%1)").arg(voice->voiceName()),
+        *voice));
 }
 
 } // namespace
@@ -134,21 +147,26 @@ std::vector<RuntimeCheckItem> checkRuntimeFiles()
 
 QString runtimeCheckReport(const QString &folder, const std::vector<RuntimeCheckItem> &items)
 {
-    QString report = QStringLiteral("Runtime folder: %1\n").arg(folder);
+    QString report =
+        QCoreApplication::translate("RuntimeCheck", "Runtime folder: %1\n").arg(folder);
     int failures = 0;
     for (const RuntimeCheckItem &item : items) {
         if (!item.usable)
             ++failures;
         report += QStringLiteral("%1 %2").arg(
-            item.usable ? QStringLiteral("ok  ") : QStringLiteral("FAIL"), item.name);
+            //: As wide as FAIL, so that the names line up
+            item.usable ? QCoreApplication::translate("RuntimeCheck", "ok  ")
+                        : QCoreApplication::translate("RuntimeCheck", "FAIL"),
+            item.name);
         if (!item.detail.isEmpty())
             report += QStringLiteral(": ") + item.detail;
         report += QLatin1Char('\n');
     }
-    report +=
-        failures == 0
-            ? QStringLiteral("All %1 found.\n").arg(items.size())
-            : QStringLiteral("%1 of %2 missing or unusable.\n").arg(failures).arg(items.size());
+    report += failures == 0
+                  ? QCoreApplication::translate("RuntimeCheck", "All %1 found.\n").arg(items.size())
+                  : QCoreApplication::translate("RuntimeCheck", "%1 of %2 missing or unusable.\n")
+                        .arg(failures)
+                        .arg(items.size());
     return report;
 }
 

@@ -2,6 +2,7 @@
 
 #include "widgets/controls.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace sorel {
@@ -38,50 +39,59 @@ std::vector<InformationPage> buildPages()
     const QColor red = colours::red;
     std::vector<InformationPage> pages;
 
-    pages.push_back(
-        {QStringLiteral("FAQ"),
-         QStringLiteral("Frequently asked questions"),
-         {5970, 7560},
-         {3375, 645},
-         {6075, 1050},
-         false,
-         {body(QStringLiteral("Label1"), QStringLiteral("faq.txt"),
-               QStringLiteral("Questions and answers"), orange, {120, 120, 5655, 7335})}});
+    pages.push_back({QStringLiteral("FAQ"),
+                     QCoreApplication::translate("InformationPage", "Frequently asked questions"),
+                     {5970, 7560},
+                     {3375, 645},
+                     {6075, 1050},
+                     false,
+                     {body(QStringLiteral("Label1"), QStringLiteral("faq.txt"),
+                           QCoreApplication::translate("InformationPage", "Questions and answers"),
+                           orange, {120, 120, 5655, 7335})}});
 
     pages.push_back(
         {QStringLiteral("GD4"),
-         QStringLiteral("Program history"),
+         QCoreApplication::translate("InformationPage", "Program history"),
          {6405, 6015},
          {3375, 1860},
          {6075, 3000},
          true,
-         {heading(QStringLiteral("Label1"), QStringLiteral("History of Sorel Tarot - Orvanel"),
-                  9.75, true, {240, 360, 5895, 375}),
+         {heading(
+              QStringLiteral("Label1"),
+              QCoreApplication::translate("InformationPage", "History of Sorel Tarot - Orvanel"),
+              9.75, true, {240, 360, 5895, 375}),
           body(QStringLiteral("Label2"), QStringLiteral("history.txt"),
-               QStringLiteral("How the program came about"), orange, {240, 960, 6015, 1215}),
+               QCoreApplication::translate("InformationPage", "How the program came about"), orange,
+               {240, 960, 6015, 1215}),
           body(QStringLiteral("Label3"), QStringLiteral("history_offers.txt"),
-               QStringLiteral("What the program offers"), orange, {240, 2520, 5895, 1575}),
+               QCoreApplication::translate("InformationPage", "What the program offers"), orange,
+               {240, 2520, 5895, 1575}),
           body(QStringLiteral("Label4"), QStringLiteral("history_readers.txt"),
-               QStringLiteral("For professional readers"), red, {240, 4440, 6015, 1335})}});
+               QCoreApplication::translate("InformationPage", "For professional readers"), red,
+               {240, 4440, 6015, 1335})}});
 
     InformationLabel note =
         body(QStringLiteral("Label4"), QStringLiteral("problems_note.txt"),
-             QStringLiteral("Where to find more help"), colours::white, {240, 5640, 5775, 495});
+             QCoreApplication::translate("InformationPage", "Where to find more help"),
+             colours::white, {240, 5640, 5775, 495});
     note.transparent = true;
-    pages.push_back({QStringLiteral("Form21"),
-                     QStringLiteral("Problem analysis"),
-                     {6150, 6435},
-                     {3375, 1650},
-                     {6075, 2180},
-                     true,
-                     {heading(QStringLiteral("Label1"), QStringLiteral("Problem Analysis"), 13.5,
-                              true, {240, 360, 5775, 375}),
-                      body(QStringLiteral("Label2"), QStringLiteral("problems.txt"),
-                           QStringLiteral("Picture, screen and music problems"), orange,
-                           {240, 960, 5775, 1815}),
-                      body(QStringLiteral("Label3"), QStringLiteral("problems_speech.txt"),
-                           QStringLiteral("Speech problems"), orange, {240, 2880, 5775, 2535}),
-                      note}});
+    pages.push_back(
+        {QStringLiteral("Form21"),
+         QCoreApplication::translate("InformationPage", "Problem analysis"),
+         {6150, 6435},
+         {3375, 1650},
+         {6075, 2180},
+         true,
+         {heading(QStringLiteral("Label1"),
+                  QCoreApplication::translate("InformationPage", "Problem Analysis"), 13.5, true,
+                  {240, 360, 5775, 375}),
+          body(QStringLiteral("Label2"), QStringLiteral("problems.txt"),
+               QCoreApplication::translate("InformationPage", "Picture, screen and music problems"),
+               orange, {240, 960, 5775, 1815}),
+          body(QStringLiteral("Label3"), QStringLiteral("problems_speech.txt"),
+               QCoreApplication::translate("InformationPage", "Speech problems"), orange,
+               {240, 2880, 5775, 2535}),
+          note}});
 
     InformationLabel fileList{QStringLiteral("Label2"),
                               QStringLiteral("Mireva.exe\n"
@@ -92,7 +102,7 @@ std::vector<InformationPage> buildPages()
                                              "Normal01.ani\n"
                                              "Card1.jpg - Card78.jpg\n"
                                              "Corvina.mp3"),
-                              QStringLiteral("File list"),
+                              QCoreApplication::translate("InformationPage", "File list"),
                               orange,
                               9.75,
                               false,
@@ -105,48 +115,56 @@ std::vector<InformationPage> buildPages()
     contact.centred = true;
     pages.push_back(
         {QStringLiteral("Form2"),
-         QStringLiteral("Program contents"),
+         QCoreApplication::translate("InformationPage", "Program contents"),
          {5760, 5640},
          {3675, 1890},
          {6075, 3040},
          true,
          {heading(QStringLiteral("Label1"),
-                  QStringLiteral("This program uses the following files: "), 9.75, true,
-                  {120, 600, 5535, 255}),
+                  QCoreApplication::translate("InformationPage",
+                                              "This program uses the following files: "),
+                  9.75, true, {120, 600, 5535, 255}),
           fileList,
           heading(QStringLiteral("Label3"),
-                  QStringLiteral("If any files are missing, please contact the author:"), 9.75,
-                  true, {120, 4680, 5535, 255}),
+                  QCoreApplication::translate(
+                      "InformationPage", "If any files are missing, please contact the author:"),
+                  9.75, true, {120, 4680, 5535, 255}),
           contact}});
 
     pages.push_back(
         {QStringLiteral("Form19"),
-         QStringLiteral("Program installation"),
+         QCoreApplication::translate("InformationPage", "Program installation"),
          {5745, 5805},
          {3675, 1890},
          {6075, 2850},
          true,
-         {heading(QStringLiteral("Label1"), QStringLiteral("Installation Instructions"), 13.5, true,
-                  {240, 840, 5055, 495}),
+         {heading(QStringLiteral("Label1"),
+                  QCoreApplication::translate("InformationPage", "Installation Instructions"), 13.5,
+                  true, {240, 840, 5055, 495}),
           body(QStringLiteral("Label2"), QStringLiteral("installation.txt"),
-               QStringLiteral("Installation steps"), orange, {600, 2040, 4455, 2415})}});
+               QCoreApplication::translate("InformationPage", "Installation steps"), orange,
+               {600, 2040, 4455, 2415})}});
 
     pages.push_back(
         {QStringLiteral("RHelp"),
-         QStringLiteral("Program help"),
+         QCoreApplication::translate("InformationPage", "Program help"),
          {6045, 7845},
          {3375, 645},
          {6075, 770},
          false,
          {heading(QStringLiteral("Label1"),
-                  QStringLiteral("  Use the following steps to read your cards:"), 9.75, false,
-                  {120, 120, 5535, 375}),
+                  QCoreApplication::translate("InformationPage",
+                                              "  Use the following steps to read your cards:"),
+                  9.75, false, {120, 120, 5535, 375}),
           body(QStringLiteral("Label2"), QStringLiteral("help_steps.txt"),
-               QStringLiteral("Steps of a reading"), orange, {240, 480, 5775, 4695}),
+               QCoreApplication::translate("InformationPage", "Steps of a reading"), orange,
+               {240, 480, 5775, 4695}),
           body(QStringLiteral("Label3"), QStringLiteral("help_technique.txt"),
-               QStringLiteral("Reading technique"), red, {120, 5280, 5775, 855}),
+               QCoreApplication::translate("InformationPage", "Reading technique"), red,
+               {120, 5280, 5775, 855}),
           body(QStringLiteral("Label4"), QStringLiteral("help_note.txt"),
-               QStringLiteral("Readings are not saved"), red, {120, 6240, 5775, 1455})}});
+               QCoreApplication::translate("InformationPage", "Readings are not saved"), red,
+               {120, 6240, 5775, 1455})}});
 
     auto title = [&](const QString &name, const QString &text, double top) {
         return heading(name, text, 8.25, true, {240, top, 4935, 255});
@@ -158,7 +176,7 @@ std::vector<InformationPage> buildPages()
         return label;
     };
     InformationLabel siesta{QStringLiteral("Label9"),
-                            QStringLiteral("Siesta in Granada"),
+                            QCoreApplication::translate("InformationPage", "Siesta in Granada"),
                             {},
                             orange,
                             8.25,
@@ -167,25 +185,36 @@ std::vector<InformationPage> buildPages()
                             {240, 4680, 4935, 255}};
     pages.push_back(
         {QStringLiteral("GD2"),
-         QStringLiteral("Credits"),
+         QCoreApplication::translate("InformationPage", "Credits"),
          {5580, 5820},
          {3825, 1650},
          {6075, 2825},
          true,
-         {heading(QStringLiteral("Label1"), QStringLiteral("Credits"), 13.5, true,
+         {heading(QStringLiteral("Label1"),
+                  QCoreApplication::translate("InformationPage", "Credits"), 13.5, true,
                   {240, 480, 4935, 495}),
-          title(QStringLiteral("Label2"), QStringLiteral("Sorel Tarot Software Program"), 1200),
+          title(QStringLiteral("Label2"),
+                QCoreApplication::translate("InformationPage", "Sorel Tarot Software Program"),
+                1200),
           entry(QStringLiteral("Label3"), QStringLiteral("credits_program.txt"),
-                QStringLiteral("The program"), {240, 1560, 5055, 495}),
-          title(QStringLiteral("Label4"), QStringLiteral("Card Deck"), 2280),
+                QCoreApplication::translate("InformationPage", "The program"),
+                {240, 1560, 5055, 495}),
+          title(QStringLiteral("Label4"),
+                QCoreApplication::translate("InformationPage", "Card Deck"), 2280),
           entry(QStringLiteral("Label5"), QStringLiteral("credits_deck.txt"),
-                QStringLiteral("The card deck"), {240, 2640, 4935, 495}),
-          title(QStringLiteral("Label6"), QStringLiteral("MS Agent - Corvina"), 3360),
+                QCoreApplication::translate("InformationPage", "The card deck"),
+                {240, 2640, 4935, 495}),
+          title(QStringLiteral("Label6"),
+                QCoreApplication::translate("InformationPage", "MS Agent - Corvina"), 3360),
           entry(QStringLiteral("Label7"), QStringLiteral("credits_mireva.txt"),
-                QStringLiteral("The fortune teller"), {240, 3720, 4935, 255}),
-          title(QStringLiteral("Label8"), QStringLiteral("Music Selections:"), 4320), siesta,
+                QCoreApplication::translate("InformationPage", "The fortune teller"),
+                {240, 3720, 4935, 255}),
+          title(QStringLiteral("Label8"),
+                QCoreApplication::translate("InformationPage", "Music Selections:"), 4320),
+          siesta,
           entry(QStringLiteral("Label10"), QStringLiteral("credits_music.txt"),
-                QStringLiteral("Where the music comes from"), {240, 4920, 4935, 255})}});
+                QCoreApplication::translate("InformationPage", "Where the music comes from"),
+                {240, 4920, 4935, 255})}});
 
     return pages;
 }

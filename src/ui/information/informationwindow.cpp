@@ -24,7 +24,7 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, 
     : ClickClosedWindow(owner, kWindowFlags), m_page(page), m_shell(shell)
 {
     setObjectName(page.name);
-    describe(this, page.accessibleName, QStringLiteral("Click anywhere or press Escape to close"));
+    describe(this, page.accessibleName, tr("Click anywhere or press Escape to close"));
     setWindowTitle(kInformationCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);

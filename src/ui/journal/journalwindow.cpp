@@ -79,8 +79,12 @@ namespace {
 
 QString ordinal(int n)
 {
-    const char *suffix = n == 1 ? "st" : n == 2 ? "nd" : n == 3 ? "rd" : "th";
-    return QString::number(n) + QLatin1String(suffix);
+    // The number of a laid position in the list of the reading's cards: 1st, 2nd, 3rd, 4th...
+    const char *form = n == 1   ? QT_TRANSLATE_NOOP("sorel::JournalWindow", "%1st")
+                       : n == 2 ? QT_TRANSLATE_NOOP("sorel::JournalWindow", "%1nd")
+                       : n == 3 ? QT_TRANSLATE_NOOP("sorel::JournalWindow", "%1rd")
+                                : QT_TRANSLATE_NOOP("sorel::JournalWindow", "%1th");
+    return JournalWindow::tr(form).arg(n);
 }
 
 QPushButton *button(const QString &name, const QString &caption, const QString &description)

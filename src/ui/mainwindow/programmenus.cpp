@@ -11,47 +11,57 @@ namespace sorel {
 
 namespace {
 
-// The Cards menu, in menu order, with the card each item shows.
+// The Cards menu, in menu order, with the card each item shows. Outside the class, the captions
+// name the context that ProgramMenus::tr() looks them up in.
 struct CardItem {
     const char *name;
     const char *caption;
     int card;
 };
 constexpr CardItem kMajorItems[] = {
-    {"Fool", QT_TR_NOOP("Fool"), 22},
-    {"Magician", QT_TR_NOOP("The Magician"), 1},
-    {"Priestess", QT_TR_NOOP("High Priestess"), 2},
-    {"Empress", QT_TR_NOOP("The Empress"), 3},
-    {"Emperor", QT_TR_NOOP("The Emperor"), 4},
-    {"Hierophant", QT_TR_NOOP("The Hierophant"), 5},
-    {"Lovers", QT_TR_NOOP("The Lovers"), 6},
-    {"Chariot", QT_TR_NOOP("The Chariot"), 7},
-    {"Strength", QT_TR_NOOP("Strength"), 8},
-    {"Hermit", QT_TR_NOOP("The Hermit"), 9},
-    {"Wheel", QT_TR_NOOP("Wheel of Fortune"), 10},
-    {"Justice", QT_TR_NOOP("Justice"), 11},
-    {"Hanged", QT_TR_NOOP("The Hanged Man"), 12},
-    {"Death", QT_TR_NOOP("Death"), 13},
-    {"Temperance", QT_TR_NOOP("Temperance"), 14},
-    {"Devil", QT_TR_NOOP("The Devil"), 15},
-    {"Tower", QT_TR_NOOP("The Tower"), 16},
-    {"Star", QT_TR_NOOP("The Star"), 17},
-    {"Moon", QT_TR_NOOP("The Moon"), 18},
-    {"Sun", QT_TR_NOOP("The Sun"), 19},
-    {"Judgement", QT_TR_NOOP("Judgement"), 20},
-    {"World", QT_TR_NOOP("The World"), 21},
+    {"Fool", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Fool"), 22},
+    {"Magician", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The Magician"), 1},
+    {"Priestess", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "High Priestess"), 2},
+    {"Empress", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The Empress"), 3},
+    {"Emperor", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The Emperor"), 4},
+    {"Hierophant", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The Hierophant"), 5},
+    {"Lovers", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The Lovers"), 6},
+    {"Chariot", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The Chariot"), 7},
+    {"Strength", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Strength"), 8},
+    {"Hermit", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The Hermit"), 9},
+    {"Wheel", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Wheel of Fortune"), 10},
+    {"Justice", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Justice"), 11},
+    {"Hanged", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The Hanged Man"), 12},
+    {"Death", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Death"), 13},
+    {"Temperance", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Temperance"), 14},
+    {"Devil", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The Devil"), 15},
+    {"Tower", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The Tower"), 16},
+    {"Star", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The Star"), 17},
+    {"Moon", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The Moon"), 18},
+    {"Sun", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The Sun"), 19},
+    {"Judgement", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Judgement"), 20},
+    {"World", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "The World"), 21},
 };
 // Each suit's items: its King has the suit's first number, the others follow as offsets.
 constexpr std::pair<const char *, int> kSuitRanks[] = {
-    {QT_TR_NOOP("King"), 0},   {QT_TR_NOOP("Queen"), 1},  {QT_TR_NOOP("Knight"), 2},
-    {QT_TR_NOOP("Page"), 3},   {QT_TR_NOOP("Ten"), 13},   {QT_TR_NOOP("Nine"), 12},
-    {QT_TR_NOOP("Eight"), 11}, {QT_TR_NOOP("Seven"), 10}, {QT_TR_NOOP("Six"), 9},
-    {QT_TR_NOOP("Five"), 8},   {QT_TR_NOOP("Four"), 7},   {QT_TR_NOOP("Three"), 6},
-    {QT_TR_NOOP("Two"), 5},    {QT_TR_NOOP("Ace"), 4}};
-constexpr CardItem kSuits[] = {{"B", QT_TR_NOOP("Batons"), 23},
-                               {"C", QT_TR_NOOP("Cups"), 37},
-                               {"S", QT_TR_NOOP("Swords"), 51},
-                               {"P", QT_TR_NOOP("Pentacles"), 65}};
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "King"), 0},
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Queen"), 1},
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Knight"), 2},
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Page"), 3},
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Ten"), 13},
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Nine"), 12},
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Eight"), 11},
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Seven"), 10},
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Six"), 9},
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Five"), 8},
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Four"), 7},
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Three"), 6},
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Two"), 5},
+    {QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Ace"), 4}};
+constexpr CardItem kSuits[] = {{"B", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Batons"), 23},
+                               {"C", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Cups"), 37},
+                               {"S", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Swords"), 51},
+                               {"P", QT_TRANSLATE_NOOP("sorel::ProgramMenus", "Pentacles"), 65}};
 
 // The Card Spreads menu's order; captions and codes come with the spreads' content.
 constexpr const char *kSpreadMenuOrder[] = {
@@ -116,7 +126,7 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     QMenu *minor = addMenu(cards, QStringLiteral("Min_Arcane"), tr("Minor Arcane"));
     for (const CardItem &suit : kSuits) {
         const QString suitName = tr(suit.caption);
-        QMenu *suitMenu = addMenu(minor, suitName, suitName);
+        QMenu *suitMenu = addMenu(minor, QString::fromLatin1(suit.caption), suitName);
         for (const auto &[rank, offset] : kSuitRanks) {
             const QString caption = tr(rank);
             connect(addItem(suitMenu, QString::fromLatin1(suit.name) + QString::fromLatin1(rank),
