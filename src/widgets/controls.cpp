@@ -54,6 +54,12 @@ void installFontSubstitutions()
                               QStringLiteral("Liberation Serif"));
 }
 
+void nameObjects(std::initializer_list<std::pair<QObject *, const char *>> names)
+{
+    for (const auto &[object, name] : names)
+        object->setObjectName(QLatin1String(name));
+}
+
 void describe(QWidget *widget, const QString &accessibleName, const QString &description)
 {
     if (!accessibleName.isEmpty())
@@ -502,23 +508,24 @@ void SurfaceMargin::resizeEvent(QResizeEvent *event)
     placeSurface();
 }
 
-void SurfaceMargin::mousePressEvent(QMouseEvent *event)
+bool SurfaceMargin::isOnMargin(QMouseEvent *event) const
 {
     // Clicks the surface passes on come here too; only those on the margin itself count.
-    if (childAt(event->position().toPoint()) || event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
+    return event->button() == Qt::LeftButton && !childAt(event->position().toPoint());
+}
+
+void SurfaceMargin::mousePressEvent(QMouseEvent *event)
+{
+    if (!isOnMargin(event))
+        return QWidget::mousePressEvent(event);
     event->accept();
     emit m_surface->clicked();
 }
 
 void SurfaceMargin::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (childAt(event->position().toPoint()) || event->button() != Qt::LeftButton) {
-        QWidget::mouseDoubleClickEvent(event);
-        return;
-    }
+    if (!isOnMargin(event))
+        return QWidget::mouseDoubleClickEvent(event);
     event->accept();
     emit m_surface->doubleClicked();
 }

@@ -9,6 +9,9 @@
 #include <QPixmap>
 #include <QTextEdit>
 
+#include <initializer_list>
+#include <utility>
+
 class QPushButton;
 
 namespace sorel {
@@ -32,6 +35,9 @@ QColor windowText();
 QFont designFont(const Geometry &geometry, const QString &family, double pointSize,
                  bool bold = false, bool italic = false);
 void installFontSubstitutions();
+
+// Gives each object of a window's table the name tests and tools find it by.
+void nameObjects(std::initializer_list<std::pair<QObject *, const char *>> names);
 
 // Gives a control the name and description assistive tools tell the user.
 // An empty accessible name leaves the name to the control's own text (a label's or a button's
@@ -220,6 +226,7 @@ class SurfaceMargin : public QWidget {
 
   private:
     void placeSurface();
+    bool isOnMargin(QMouseEvent *event) const;
 
     Surface *m_surface;
     QSize m_surfaceSize;

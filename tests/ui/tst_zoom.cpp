@@ -68,10 +68,8 @@ std::unique_ptr<TestZoom::Run> TestZoom::start(QScreen *screen)
     run->shell->start();
     run->shell->openMainWindow();
     run->window = qobject_cast<LargeMainWindow *>(run->shell->mainWindow());
-    if (run->window) {
-        QTest::qWaitForWindowExposed(run->window);
+    if (run->window && QTest::qWaitForWindowExposed(run->window))
         QTest::mouseClick(control<QPushButton>(run->window, "Command19"), Qt::LeftButton);
-    }
     return run;
 }
 

@@ -99,7 +99,7 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
 void CardWindow::nameControls()
 {
     // The names tests and tools find the controls by.
-    const std::pair<QWidget *, const char *> names[] = {
+    nameObjects({
         {this, "Form5"},
         {m_detailArea, "CardDetails"},
         {m_cardLabel, "Text3"},
@@ -112,9 +112,7 @@ void CardWindow::nameControls()
         {m_quietButton, "Command1"},
         {m_readButton, "Command2"},
         {m_yesNoButton, "Command3"},
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1String(name));
+    });
 }
 
 CardDetailBoxes CardWindow::detailBoxes() const

@@ -29,7 +29,7 @@ LargeMainWindow::LargeMainWindow(Shell &shell) : MainWindow(shell, true)
 void LargeMainWindow::nameControls()
 {
     // The names tests and tools find the controls by.
-    const std::pair<QWidget *, const char *> names[] = {
+    nameObjects({
         {this, "Form99"},
         {m_frameLines[0], "Line1"},
         {m_frameLines[1], "Line2"},
@@ -59,9 +59,7 @@ void LargeMainWindow::nameControls()
         {m_thinkPrompt, "Label23"},
         {m_spreadTitle, "Label16"},
         {m_turnPrompt, "Label15"},
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1String(name));
+    });
     // The laid cards by position (their numbers skip 17) and their position labels.
     constexpr int kCardNumbers[13] = {13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26};
     for (int i = 0; i < 13; ++i) {

@@ -35,7 +35,7 @@ SmallMainWindow::SmallMainWindow(Shell &shell) : MainWindow(shell, false)
 void SmallMainWindow::nameControls()
 {
     // The names tests and tools find the controls by.
-    const std::pair<QWidget *, const char *> names[] = {
+    nameObjects({
         {this, "Form99b"},
         {m_wagon, "Picture5"},
         {m_answer, "Text2"},
@@ -54,9 +54,7 @@ void SmallMainWindow::nameControls()
         {m_thinkPrompt, "Label23"},
         {m_spreadChoiceBox, "Picture2"},
         {m_deckChoiceBox, "Picture1"},
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1String(name));
+    });
     // The laid cards by position (their numbers skip 17), each holding its position label.
     constexpr int kCardNumbers[13] = {13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26};
     for (int i = 0; i < 13; ++i) {

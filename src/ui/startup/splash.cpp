@@ -73,7 +73,7 @@ Splash::Splash(Shell &shell)
 void Splash::nameControls()
 {
     // The names tests and tools find the controls by.
-    const std::pair<QObject *, const char *> names[] = {
+    nameObjects({
         {this, "Sorel1"},
         {m_background, "picHolder"},
         {m_titlePanel, "Picture2"},
@@ -83,9 +83,7 @@ void Splash::nameControls()
         {m_titleLines[3], "Label5"},
         {m_titleLines[4], "Label4"},
         {m_handOverTimer, "Timer1"},
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1String(name));
+    });
 }
 
 void Splash::load()
