@@ -40,6 +40,5 @@ struct InformationPage {
 const std::vector<InformationPage> &informationPages();
 const InformationPage *informationPage(const QString &name);
 
-inline const QString kInformationCaption = QStringLiteral("Sorel Tarot - Mireva Edition v.9.0");
 
 } // namespace sorel

@@ -25,7 +25,7 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, 
 {
     setObjectName(page.name);
     describe(this, page.accessibleName, tr("Click anywhere or press Escape to close"));
-    setWindowTitle(kInformationCaption);
+    setWindowTitle(tr("Sorel Tarot - Mireva Edition v.9.0"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette pal = palette();
