@@ -40,5 +40,4 @@ struct InformationPage {
 const std::vector<InformationPage> &informationPages();
 const InformationPage *informationPage(const QString &name);
 
-
 } // namespace sorel
