@@ -8,8 +8,6 @@ namespace sorel {
 namespace {
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kPointsPerInch = 72.0;
-// The smallest letters a shrunken design is drawn with.
-constexpr double kSmallestFontPixels = 8.0;
 // Zooms outside these bounds would draw nothing usable; a screen that asks for them is taken
 // for a broken measure.
 constexpr double kSmallestZoom = 0.25;

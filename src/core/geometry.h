@@ -34,6 +34,9 @@ inline constexpr WindowFrame kSizableFrame{60, 345};
 // double-density screens.
 inline constexpr double kPicturePixelsPerDesignPixel = 3.0;
 
+// The smallest letters a shrunken design is drawn with, in pixels.
+inline constexpr double kSmallestFontPixels = 8.0;
+
 // The screen the design is drawn for, in twips: 1024 x 768 pixels at 96 dots per inch.
 inline constexpr double kDesignScreenWidthTwips = 15360;
 inline constexpr double kDesignScreenHeightTwips = 11520;

@@ -1,5 +1,6 @@
 #include "platform/character/wordballoon.h"
 
+#include "core/geometry.h"
 #include "platform/desktop/windowsystem.h"
 
 #include <QAccessible>
@@ -79,11 +80,13 @@ void WordBalloon::setSentence(const QString &sentence, double scale)
     m_sentence = sentence;
     // As large as the figure is drawn, up to two and a half times the balloon's own size; never
     // so small that it is hard to read: at least three quarters of its size, less only on
-    // screens narrower than 1024 pixels (never under 8-pixel letters), where it must leave room
-    // for the program's controls.
+    // screens smaller than the design's, as the design itself is zoomed there (never under the
+    // design's smallest letters), so that it leaves room for the program's controls.
     const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double screenShare = shownOn ? shownOn->availableGeometry().width() / 1024.0 : 1.0;
-    const double smallest = std::clamp(screenShare, 8.0 / kLetterPixels, 0.75);
+    const double designZoom = shownOn ? Geometry::zoomToFit(shownOn->availableGeometry().size(),
+                                                            shownOn->logicalDotsPerInchX())
+                                      : 1.0;
+    const double smallest = std::clamp(designZoom, kSmallestFontPixels / kLetterPixels, 0.75);
     m_scale = std::clamp(scale, smallest, 2.5);
     m_shownEnd = 0;
     m_wordBegin = 0;
