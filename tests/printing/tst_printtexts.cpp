@@ -1,5 +1,5 @@
 #include "core/content.h"
-#include "printing/printtables.h"
+#include "printing/printtexts.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -13,9 +13,9 @@ Q_DECLARE_METATYPE(std::vector<sorel::HeadingDifference>)
 
 namespace {
 
-const PrintTables &tables()
+const PrintTexts &tables()
 {
-    return PrintTables::builtIn();
+    return PrintTexts::builtIn();
 }
 
 QStringList words(const QString &text)
@@ -46,22 +46,18 @@ HeadingDifference difference(int card, HeadingDifference::Line line,
 
 } // namespace
 
-class TestPrintTables : public QObject {
+class TestPrintTexts : public QObject {
     Q_OBJECT
   private slots:
-    // Lines are broken at blanks, at most `width` long, the blank at a break dropped; no break
-    // inside the kept start; a word longer than the width stands alone.
-    void breakAtBlanks_data();
-    void breakAtBlanks();
-    // Attribute lines: commas dropped for the Major Arcana only, two lines of at most 56, the
-    // stated differences applied, and a difference that no longer matches is reported.
-    void attributeLines_data();
-    void attributeLines();
+    // Attribute paragraphs: commas dropped for the Major Arcana only, the stated differences
+    // applied, and a difference that no longer matches is reported.
+    void attributeParagraphs_data();
+    void attributeParagraphs();
     // Alias lines: a comma-joined pair on two lines, a second alias added below, and in the
     // large layout "The Lord of" becomes "The Mistress of" unless a card is stated otherwise.
     void aliasLines_data();
     void aliasLines();
-    // The built-in tables keep every rule of length and line count.
+    // The built-in print data matches the content it is made from.
     void builtInTablesHaveNoProblems();
     // Every built-in heading carries the screen's name and attribute words.
     void builtInHeadingsFollowScreen_data();
@@ -73,9 +69,6 @@ class TestPrintTables : public QObject {
     void largeLayoutMistresses();
     // The stated differences of cards 2, 10 and 15 are printed.
     void statedDifferencesArePrinted();
-    // The printed texts hold the screen texts' words in order, broken into 4..6 (Major) or
-    // 5..7 (general) lines of at most 54.
-    void textsKeepScreenWords();
     // Spread titles of the printout, letter for letter.
     void titles_data();
     void titles();
@@ -83,126 +76,80 @@ class TestPrintTables : public QObject {
     void keysOutsideTables();
 };
 
-void TestPrintTables::breakAtBlanks_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("keep");
-    QTest::addColumn<QStringList>("lines");
-
-    QTest::newRow("fits") << "ABC DEF" << 7 << 1 << QStringList{"ABC DEF"};
-    QTest::newRow("greedy") << "ONE TWO THREE FOUR" << 9 << 1
-                            << QStringList{"ONE TWO", "THREE", "FOUR"};
-    QTest::newRow("break at width") << "ONE TWO THREE" << 7 << 1 << QStringList{"ONE TWO", "THREE"};
-    QTest::newRow("long word alone")
-        << "AB ABCDEFGHIJ KL" << 5 << 1 << QStringList{"AB", "ABCDEFGHIJ", "KL"};
-    QTest::newRow("no break in kept start")
-        << "OF  AB CD EF" << 6 << 4 << QStringList{"OF  AB", "CD EF"};
-    QTest::newRow("kept start longer than width")
-        << "OF  AB CD" << 3 << 4 << QStringList{"OF  AB", "CD"};
-    QTest::newRow("empty") << "" << 5 << 1 << QStringList{""};
-}
-
-void TestPrintTables::breakAtBlanks()
-{
-    QFETCH(QString, text);
-    QFETCH(int, width);
-    QFETCH(int, keep);
-    QFETCH(QStringList, lines);
-    QCOMPARE(sorel::breakAtBlanks(text, width, keep), lines);
-}
-
-void TestPrintTables::attributeLines_data()
+void TestPrintTexts::attributeParagraphs_data()
 {
     using L = HeadingDifference::Line;
     using C = HeadingDifference::Change;
     QTest::addColumn<Card>("card");
     QTest::addColumn<std::vector<HeadingDifference>>("differences");
-    QTest::addColumn<QStringList>("upright");
-    QTest::addColumn<QStringList>("reversed");
+    QTest::addColumn<QString>("upright");
+    QTest::addColumn<QString>("reversed");
     QTest::addColumn<int>("problems");
 
     const QString list = QStringLiteral(
         "VISION, COURAGE, TRUST, LEADERSHIP, CLARITY, HOPE, RESOLVE, GRACE, PATIENCE");
+    const QString bare =
+        QStringLiteral("VISION COURAGE TRUST LEADERSHIP CLARITY HOPE RESOLVE GRACE PATIENCE");
     QTest::newRow("major without commas")
         << card(3, "A", list) << std::vector<HeadingDifference>{}
-        << QStringList{"POSITIVE ATTRIBUTES OF  VISION COURAGE TRUST LEADERSHIP",
-                       "CLARITY HOPE RESOLVE GRACE PATIENCE"}
-        << QStringList{"REVERSED ATTRIBUTES OF  DOUBT", ""} << 0;
+        << "POSITIVE ATTRIBUTES OF  " + bare << "REVERSED ATTRIBUTES OF  DOUBT" << 0;
     QTest::newRow("minor keeps commas")
         << card(30, "A", list) << std::vector<HeadingDifference>{}
-        << QStringList{"POSITIVE ATTRIBUTES OF  VISION, COURAGE, TRUST,",
-                       "LEADERSHIP, CLARITY, HOPE, RESOLVE, GRACE, PATIENCE"}
-        << QStringList{"REVERSED ATTRIBUTES OF  DOUBT", ""} << 0;
+        << "POSITIVE ATTRIBUTES OF  " + list << "REVERSED ATTRIBUTES OF  DOUBT" << 0;
     QTest::newRow("word printed shorter")
         << card(2, "A", "HOPE", "FEAR, POSSESSIVENESS, ENVY")
-        << std::vector<HeadingDifference>{difference(2, L::Reversed, C::Word, "POSSESSIVENESS",
+        << std::vector<HeadingDifference>{difference(2, L::Reversed, C::Words, "POSSESSIVENESS",
                                                      "POSSESSIVE")}
-        << QStringList{"POSITIVE ATTRIBUTES OF  HOPE", ""}
-        << QStringList{"REVERSED ATTRIBUTES OF  FEAR POSSESSIVE ENVY", ""} << 0;
+        << "POSITIVE ATTRIBUTES OF  HOPE"
+        << "REVERSED ATTRIBUTES OF  FEAR POSSESSIVE ENVY" << 0;
     QTest::newRow("word inside a longer word is kept")
         << card(2, "A", "HOPE", "FEARFUL, ENVY")
-        << std::vector<HeadingDifference>{difference(2, L::Reversed, C::Word, "FEAR", "DREAD")}
-        << QStringList{"POSITIVE ATTRIBUTES OF  HOPE", ""}
-        << QStringList{"REVERSED ATTRIBUTES OF  FEARFUL ENVY", ""} << 1;
-    QTest::newRow("first line printed differently")
+        << std::vector<HeadingDifference>{difference(2, L::Reversed, C::Words, "FEAR", "DREAD")}
+        << "POSITIVE ATTRIBUTES OF  HOPE"
+        << "REVERSED ATTRIBUTES OF  FEARFUL ENVY" << 1;
+    QTest::newRow("words printed differently")
         << card(10, "A", "HOPE", list)
-        << std::vector<HeadingDifference>{difference(
-               10, L::Reversed, C::FirstLine,
-               "REVERSED ATTRIBUTES OF  VISION COURAGE TRUST LEADERSHIP",
-               "REVERSED ATTRIBUTES OF  SAME AS ABOVE OVER A LONGER TIME")}
-        << QStringList{"POSITIVE ATTRIBUTES OF  HOPE", ""}
-        << QStringList{"REVERSED ATTRIBUTES OF  SAME AS ABOVE OVER A LONGER TIME",
-                       "CLARITY HOPE RESOLVE GRACE PATIENCE"}
+        << std::vector<HeadingDifference>{difference(10, L::Reversed, C::Words,
+                                                     "VISION COURAGE TRUST LEADERSHIP",
+                                                     "SAME AS ABOVE OVER A LONGER TIME")}
+        << "POSITIVE ATTRIBUTES OF  HOPE"
+        << "REVERSED ATTRIBUTES OF  SAME AS ABOVE OVER A LONGER TIME CLARITY HOPE RESOLVE GRACE "
+           "PATIENCE"
         << 0;
-    QTest::newRow("first line no longer matches")
+    QTest::newRow("words no longer match")
         << card(10, "A", "HOPE", list)
-        << std::vector<HeadingDifference>{difference(10, L::Reversed, C::FirstLine,
-                                                     "REVERSED ATTRIBUTES OF  BAD LUCK", "X")}
-        << QStringList{"POSITIVE ATTRIBUTES OF  HOPE", ""}
-        << QStringList{"REVERSED ATTRIBUTES OF  VISION COURAGE TRUST LEADERSHIP",
-                       "CLARITY HOPE RESOLVE GRACE PATIENCE"}
-        << 1;
+        << std::vector<HeadingDifference>{difference(10, L::Reversed, C::Words, "BAD LUCK", "X")}
+        << "POSITIVE ATTRIBUTES OF  HOPE"
+        << "REVERSED ATTRIBUTES OF  " + bare << 1;
     QTest::newRow("prefix with one blank")
         << card(15, "A", list)
         << std::vector<HeadingDifference>{difference(
                15, L::Positive, C::Prefix, "POSITIVE ATTRIBUTES OF  ", "POSITIVE ATTRIBUTES OF ")}
-        << QStringList{"POSITIVE ATTRIBUTES OF VISION COURAGE TRUST LEADERSHIP",
-                       "CLARITY HOPE RESOLVE GRACE PATIENCE"}
-        << QStringList{"REVERSED ATTRIBUTES OF  DOUBT", ""} << 0;
+        << "POSITIVE ATTRIBUTES OF " + bare << "REVERSED ATTRIBUTES OF  DOUBT" << 0;
     QTest::newRow("difference of another card ignored")
         << card(16, "A", list)
         << std::vector<HeadingDifference>{difference(
                15, L::Positive, C::Prefix, "POSITIVE ATTRIBUTES OF  ", "POSITIVE ATTRIBUTES OF ")}
-        << QStringList{"POSITIVE ATTRIBUTES OF  VISION COURAGE TRUST LEADERSHIP",
-                       "CLARITY HOPE RESOLVE GRACE PATIENCE"}
-        << QStringList{"REVERSED ATTRIBUTES OF  DOUBT", ""} << 0;
-    QTest::newRow("too long keeps every word")
-        << card(40, "A", list + ", " + list) << std::vector<HeadingDifference>{}
-        << QStringList{"POSITIVE ATTRIBUTES OF  VISION, COURAGE, TRUST,",
-                       "LEADERSHIP, CLARITY, HOPE, RESOLVE, GRACE, PATIENCE, "
-                       "VISION, COURAGE, TRUST, LEADERSHIP, CLARITY, HOPE, RESOLVE, GRACE, "
-                       "PATIENCE"}
-        << QStringList{"REVERSED ATTRIBUTES OF  DOUBT", ""} << 1;
+        << "POSITIVE ATTRIBUTES OF  " + bare << "REVERSED ATTRIBUTES OF  DOUBT" << 0;
 }
 
-void TestPrintTables::attributeLines()
+void TestPrintTexts::attributeParagraphs()
 {
     QFETCH(Card, card);
     QFETCH(std::vector<HeadingDifference>, differences);
-    QFETCH(QStringList, upright);
-    QFETCH(QStringList, reversed);
+    QFETCH(QString, upright);
+    QFETCH(QString, reversed);
     QFETCH(int, problems);
     for (const bool large : {false, true}) {
         QStringList found;
         const PrintHeading heading = makePrintHeading(card, {}, differences, large, &found);
-        QCOMPARE(heading.uprightLines, upright);
-        QCOMPARE(heading.reversedLines, reversed);
+        QCOMPARE(heading.upright, upright);
+        QCOMPARE(heading.reversed, reversed);
         QVERIFY2(found.size() == problems, qPrintable(found.join(QLatin1Char('\n'))));
     }
 }
 
-void TestPrintTables::aliasLines_data()
+void TestPrintTexts::aliasLines_data()
 {
     using L = HeadingDifference::Line;
     using C = HeadingDifference::Change;
@@ -249,7 +196,7 @@ void TestPrintTables::aliasLines_data()
         << QStringList{"The Knight of the Fertile Land"} << 1;
 }
 
-void TestPrintTables::aliasLines()
+void TestPrintTexts::aliasLines()
 {
     QFETCH(Card, card);
     QFETCH(QString, secondAlias);
@@ -269,7 +216,7 @@ void TestPrintTables::aliasLines()
     QVERIFY2(found.size() == problems, qPrintable(found.join(QLatin1Char('\n'))));
 }
 
-void TestPrintTables::builtInTablesHaveNoProblems()
+void TestPrintTexts::builtInTablesHaveNoProblems()
 {
     QVERIFY2(Content::builtIn().problems().isEmpty(),
              qPrintable(Content::builtIn().problems().join(QLatin1Char('\n'))));
@@ -277,14 +224,14 @@ void TestPrintTables::builtInTablesHaveNoProblems()
              qPrintable(tables().problems().join(QLatin1Char('\n'))));
 }
 
-void TestPrintTables::builtInHeadingsFollowScreen_data()
+void TestPrintTexts::builtInHeadingsFollowScreen_data()
 {
     QTest::addColumn<bool>("large");
     QTest::newRow("small layout") << false;
     QTest::newRow("large layout") << true;
 }
 
-void TestPrintTables::builtInHeadingsFollowScreen()
+void TestPrintTexts::builtInHeadingsFollowScreen()
 {
     QFETCH(bool, large);
     // Lines whose words the stated differences change; checked on their own below.
@@ -295,27 +242,24 @@ void TestPrintTables::builtInHeadingsFollowScreen()
         QVERIFY(screen && printed);
         QCOMPARE(printed->nameLine, QStringLiteral("%1  %2").arg(number).arg(screen->name));
         for (const bool upright : {true, false}) {
-            const QStringList &lines = upright ? printed->uprightLines : printed->reversedLines;
-            QCOMPARE(lines.size(), 2);
-            for (const QString &line : lines)
-                QVERIFY2(line.size() <= 56, qPrintable(line));
-            QVERIFY(lines.first().startsWith(upright ? "POSITIVE ATTRIBUTES OF "
-                                                     : "REVERSED ATTRIBUTES OF  "));
+            const QString &paragraph = upright ? printed->upright : printed->reversed;
+            QVERIFY(paragraph.startsWith(upright ? "POSITIVE ATTRIBUTES OF "
+                                                 : "REVERSED ATTRIBUTES OF  "));
             QString screenLine = upright ? screen->positive : screen->reversed;
             if (number <= 22) {
-                QVERIFY2(!lines.join(' ').contains(','), qPrintable(lines.join(' ')));
+                QVERIFY2(!paragraph.contains(','), qPrintable(paragraph));
                 screenLine.remove(',');
             }
             if (stated.count({number, upright}))
                 continue;
-            QCOMPARE(words(lines.join(' ')), words(screenLine));
+            QCOMPARE(words(paragraph), words(screenLine));
         }
         for (const QString &alias : printed->aliasLines)
-            QVERIFY2(alias.size() <= 56 && !alias.isEmpty(), qPrintable(alias));
+            QVERIFY2(!alias.isEmpty(), qPrintable(alias));
     }
 }
 
-void TestPrintTables::twoAliasLinesForStatedCards()
+void TestPrintTexts::twoAliasLinesForStatedCards()
 {
     const std::set<int> twoLines{4, 5, 6, 7, 8, 11, 14, 15, 17};
     for (int number = 1; number <= 78; ++number) {
@@ -338,7 +282,7 @@ void TestPrintTables::twoAliasLinesForStatedCards()
     }
 }
 
-void TestPrintTables::largeLayoutMistresses()
+void TestPrintTexts::largeLayoutMistresses()
 {
     const QString lord = QStringLiteral("The Lord of ");
     const QString mistress = QStringLiteral("The Mistress of ");
@@ -349,8 +293,8 @@ void TestPrintTables::largeLayoutMistresses()
         const PrintHeading *large = tables().heading(number, true);
         QCOMPARE(large->aliasLines.size(), small->aliasLines.size());
         QCOMPARE(large->nameLine, small->nameLine);
-        QCOMPARE(large->uprightLines, small->uprightLines);
-        QCOMPARE(large->reversedLines, small->reversedLines);
+        QCOMPARE(large->upright, small->upright);
+        QCOMPARE(large->reversed, small->reversed);
         for (qsizetype i = 0; i < small->aliasLines.size(); ++i) {
             const QString &s = small->aliasLines[i];
             const QString &l = large->aliasLines[i];
@@ -370,33 +314,34 @@ void TestPrintTables::largeLayoutMistresses()
     QCOMPARE(lordsLarge, 1);
 }
 
-void TestPrintTables::statedDifferencesArePrinted()
+void TestPrintTexts::statedDifferencesArePrinted()
 {
-    // Card 15's upright lines start with one blank after "OF".
-    const QString devil = tables().heading(15, false)->uprightLines.first();
+    // Card 15's upright paragraph starts with one blank after "OF".
+    const QString devil = tables().heading(15, false)->upright;
     QVERIFY2(QRegularExpression("^POSITIVE ATTRIBUTES OF [A-Z]").match(devil).hasMatch(),
              qPrintable(devil));
     for (int number = 1; number <= 78; ++number) {
         if (number == 15)
             continue;
-        const QString line = tables().heading(number, false)->uprightLines.first();
+        const QString line = tables().heading(number, false)->upright;
         QVERIFY2(QRegularExpression("^POSITIVE ATTRIBUTES OF  [A-Z]").match(line).hasMatch(),
                  qPrintable(line));
     }
 
-    // Card 10 reversed: the first line is printed as stated, the second is the screen's.
+    // Card 10 reversed: its first attributes are printed as stated, the rest as on screen.
     const PrintHeading *wheel = tables().heading(10, false);
-    QCOMPARE(wheel->reversedLines.first(),
-             QStringLiteral("REVERSED ATTRIBUTES OF  SAME AS ABOVE OVER A LONGER TIME"));
+    const QString stated =
+        QStringLiteral("REVERSED ATTRIBUTES OF  SAME AS ABOVE OVER A LONGER TIME");
+    QVERIFY2(wheel->reversed.startsWith(stated + QLatin1Char(' ')), qPrintable(wheel->reversed));
     QString screen = Content::builtIn().card(10)->reversed;
     screen.remove(',');
-    QVERIFY(screen.endsWith(QLatin1Char(' ') + wheel->reversedLines.last()));
+    QVERIFY(screen.endsWith(wheel->reversed.mid(stated.size())));
 
     // Card 2 reversed: one word printed as its shorter form, every other word as on screen.
     QString priestessScreen = Content::builtIn().card(2)->reversed;
     priestessScreen.remove(',');
     const QStringList screenWords = words(priestessScreen);
-    const QStringList printedWords = words(tables().heading(2, false)->reversedLines.join(' '));
+    const QStringList printedWords = words(tables().heading(2, false)->reversed);
     QCOMPARE(printedWords.size(), screenWords.size());
     int shortened = 0;
     for (qsizetype i = 0; i < screenWords.size(); ++i) {
@@ -409,29 +354,7 @@ void TestPrintTables::statedDifferencesArePrinted()
     QCOMPARE(shortened, 1);
 }
 
-void TestPrintTables::textsKeepScreenWords()
-{
-    const Content &content = Content::builtIn();
-    auto check = [](const QStringList *lines, const QString &screen, int minLines, int maxLines) {
-        QVERIFY(lines);
-        QVERIFY2(lines->size() >= minLines && lines->size() <= maxLines,
-                 qPrintable(lines->join('\n')));
-        for (const QString &line : *lines) {
-            QVERIFY2(line.size() <= 54 && !line.isEmpty(), qPrintable(line));
-            QVERIFY(!line.startsWith(QLatin1Char(' ')));
-        }
-        QCOMPARE(lines->join(QLatin1Char(' ')), screen);
-    };
-    for (int card = 1; card <= 22; ++card)
-        for (int house = 1; house <= 13; ++house)
-            for (int orientation = 1; orientation <= 2; ++orientation)
-                check(tables().majorText(card, house, orientation),
-                      *content.majorText(card, house, orientation), 4, 6);
-    for (int card = 1; card <= 78; ++card)
-        check(tables().generalText(card), *content.generalText(card), 5, 7);
-}
-
-void TestPrintTables::titles_data()
+void TestPrintTexts::titles_data()
 {
     QTest::addColumn<int>("spread");
     QTest::addColumn<QString>("title");
@@ -448,7 +371,7 @@ void TestPrintTables::titles_data()
         << "A Question and Answer or a Horoscope using the 9 Card Past, Presnt, Future Spread";
 }
 
-void TestPrintTables::titles()
+void TestPrintTexts::titles()
 {
     QFETCH(int, spread);
     QFETCH(QString, title);
@@ -456,19 +379,13 @@ void TestPrintTables::titles()
     QCOMPARE(*tables().title(spread), title);
 }
 
-void TestPrintTables::keysOutsideTables()
+void TestPrintTexts::keysOutsideTables()
 {
     QVERIFY(!tables().title(0));
     QVERIFY(!tables().title(12));
     QVERIFY(!tables().heading(0, false));
     QVERIFY(!tables().heading(79, true));
-    QVERIFY(!tables().majorText(23, 1, 1));
-    QVERIFY(!tables().majorText(1, 14, 1));
-    QVERIFY(!tables().majorText(1, 0, 1));
-    QVERIFY(!tables().majorText(1, 1, 3));
-    QVERIFY(!tables().generalText(0));
-    QVERIFY(!tables().generalText(79));
 }
 
-QTEST_GUILESS_MAIN(TestPrintTables)
-#include "tst_printtables.moc"
+QTEST_GUILESS_MAIN(TestPrintTexts)
+#include "tst_printtexts.moc"

@@ -1,4 +1,4 @@
-#include "printing/printtables.h"
+#include "printing/printtexts.h"
 
 #include "core/content.h"
 #include "core/tsv.h"
@@ -25,8 +25,7 @@ const std::map<QString, HeadingDifference::Line> kLineNames{
     {QStringLiteral("positive"), HeadingDifference::Line::Positive},
     {QStringLiteral("reversed"), HeadingDifference::Line::Reversed}};
 const std::map<QString, HeadingDifference::Change> kChangeNames{
-    {QStringLiteral("word"), HeadingDifference::Change::Word},
-    {QStringLiteral("first line"), HeadingDifference::Change::FirstLine},
+    {QStringLiteral("words"), HeadingDifference::Change::Words},
     {QStringLiteral("prefix"), HeadingDifference::Change::Prefix},
     {QStringLiteral("large layout"), HeadingDifference::Change::LargeLayout}};
 
@@ -52,7 +51,7 @@ std::vector<QStringList> readRows(const QString &path, const QString &header, QS
     return result;
 }
 
-QStringList attributeLines(const Card &card, HeadingDifference::Line which,
+QString attributeParagraph(const Card &card, HeadingDifference::Line which,
                            const std::vector<HeadingDifference> &differences, QStringList *problems)
 {
     const bool positive = which == HeadingDifference::Line::Positive;
@@ -62,75 +61,30 @@ QStringList attributeLines(const Card &card, HeadingDifference::Line which,
     if (card.number >= 1 && card.number <= kLastMajorCard)
         body.remove(QLatin1Char(','));
 
-    auto problem = [&](const HeadingDifference &d) {
-        *problems << QStringLiteral("card %1: the %2 line has no \"%3\" to print differently")
-                         .arg(card.number)
-                         .arg(lineName(which), d.from);
-    };
     for (const HeadingDifference &d : differences) {
         if (d.card != card.number || d.line != which)
             continue;
+        bool matched = false;
         if (d.change == HeadingDifference::Change::Prefix) {
-            if (prefix == d.from)
+            matched = prefix == d.from;
+            if (matched)
                 prefix = d.to;
-            else
-                problem(d);
-        } else if (d.change == HeadingDifference::Change::Word) {
-            const QRegularExpression word(
+        } else if (d.change == HeadingDifference::Change::Words) {
+            const QRegularExpression words(
                 QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(d.from)));
-            if (body.contains(word))
-                body.replace(word, d.to);
-            else
-                problem(d);
+            matched = body.contains(words);
+            if (matched)
+                body.replace(words, d.to);
         }
+        if (!matched)
+            *problems << QStringLiteral("card %1: the %2 line has no \"%3\" to print differently")
+                             .arg(card.number)
+                             .arg(lineName(which), d.from);
     }
-
-    // The break never falls inside the prefix, so the first line always names an attribute.
-    QStringList lines = breakAtBlanks(prefix + body, PrintTables::kHeadingWidth, prefix.size());
-    if (lines.size() > 2) {
-        *problems << QStringLiteral("card %1: the %2 line needs %3 lines of at most %4 characters")
-                         .arg(card.number)
-                         .arg(lineName(which))
-                         .arg(lines.size())
-                         .arg(PrintTables::kHeadingWidth);
-        // Every word is still printed: the surplus joins the second line.
-        lines = QStringList{lines.first(), lines.mid(1).join(QLatin1Char(' '))};
-    }
-    while (lines.size() < 2)
-        lines << QString();
-
-    for (const HeadingDifference &d : differences) {
-        if (d.card != card.number || d.line != which ||
-            d.change != HeadingDifference::Change::FirstLine)
-            continue;
-        if (lines.first() == d.from)
-            lines.first() = d.to;
-        else
-            problem(d);
-    }
-    return lines;
+    return prefix + body;
 }
 
 } // namespace
-
-QStringList breakAtBlanks(const QString &text, int width, int keep)
-{
-    QStringList lines;
-    QString rest = text;
-    keep = std::max(keep, 1);
-    while (rest.size() > width) {
-        qsizetype at = rest.lastIndexOf(QLatin1Char(' '), width);
-        if (at < keep)
-            at = rest.indexOf(QLatin1Char(' '), std::max<qsizetype>(width, keep));
-        if (at < 0)
-            break;
-        lines << rest.left(at);
-        rest = rest.mid(at + 1);
-        keep = 1;
-    }
-    lines << rest;
-    return lines;
-}
 
 PrintHeading makePrintHeading(const Card &card, const QString &secondAlias,
                               const std::vector<HeadingDifference> &differences, bool largeLayout,
@@ -166,22 +120,22 @@ PrintHeading makePrintHeading(const Card &card, const QString &secondAlias,
                 << QStringLiteral("card %1: no alias starts \"%2\"").arg(card.number).arg(d->from);
     }
 
-    heading.uprightLines =
-        attributeLines(card, HeadingDifference::Line::Positive, differences, problems);
-    heading.reversedLines =
-        attributeLines(card, HeadingDifference::Line::Reversed, differences, problems);
+    heading.upright =
+        attributeParagraph(card, HeadingDifference::Line::Positive, differences, problems);
+    heading.reversed =
+        attributeParagraph(card, HeadingDifference::Line::Reversed, differences, problems);
     return heading;
 }
 
-const PrintTables &PrintTables::builtIn()
+const PrintTexts &PrintTexts::builtIn()
 {
-    static const PrintTables tables = generate(Content::builtIn(), QStringLiteral(":/print"));
-    return tables;
+    static const PrintTexts texts = generate(Content::builtIn(), QStringLiteral(":/print"));
+    return texts;
 }
 
-PrintTables PrintTables::generate(const Content &content, const QString &folder)
+PrintTexts PrintTexts::generate(const Content &content, const QString &folder)
 {
-    PrintTables t;
+    PrintTexts t;
     const QString dir = folder + QLatin1Char('/');
 
     for (const QStringList &row : readRows(dir + QStringLiteral("titles.tsv"),
@@ -238,98 +192,26 @@ PrintTables PrintTables::generate(const Content &content, const QString &folder)
         }
         const auto second = secondAliases.find(number);
         const QString secondAlias = second == secondAliases.end() ? QString() : second->second;
-        for (const bool large : {false, true}) {
-            PrintHeading heading =
+        for (const bool large : {false, true})
+            (large ? t.m_largeHeadings : t.m_smallHeadings)[number] =
                 makePrintHeading(*card, secondAlias, differences, large, &t.m_problems);
-            const QString what =
-                QStringLiteral("card %1 (%2 layout)")
-                    .arg(number)
-                    .arg(large ? QStringLiteral("large") : QStringLiteral("small"));
-            t.checkLines({heading.nameLine}, kHeadingWidth, 1, 1, what + QStringLiteral(" name"));
-            t.checkLines(heading.aliasLines, kHeadingWidth, 1, 2, what + QStringLiteral(" alias"));
-            t.checkLines(heading.uprightLines, kHeadingWidth, 2, 2,
-                         what + QStringLiteral(" upright"));
-            t.checkLines(heading.reversedLines, kHeadingWidth, 2, 2,
-                         what + QStringLiteral(" reversed"));
-            (large ? t.m_largeHeadings : t.m_smallHeadings)[number] = std::move(heading);
-        }
-    }
-
-    for (int card = 1; card <= kLastMajorCard; ++card) {
-        for (int house = 1; house <= 13; ++house) {
-            for (int orientation = 1; orientation <= 2; ++orientation) {
-                const std::optional<QString> text = content.majorText(card, house, orientation);
-                if (!text) {
-                    t.m_problems << QStringLiteral("no text for card %1, house %2, orientation %3")
-                                        .arg(card)
-                                        .arg(house)
-                                        .arg(orientation);
-                    continue;
-                }
-                const QStringList lines = breakAtBlanks(*text, kTextWidth);
-                t.checkLines(lines, kTextWidth, 4, 6,
-                             QStringLiteral("text of card %1, house %2, orientation %3")
-                                 .arg(card)
-                                 .arg(house)
-                                 .arg(orientation));
-                t.m_majorTexts[{card, house, orientation}] = lines;
-            }
-        }
-    }
-    for (int card = 1; card <= 78; ++card) {
-        const std::optional<QString> text = content.generalText(card);
-        if (!text) {
-            t.m_problems << QStringLiteral("no general text for card %1").arg(card);
-            continue;
-        }
-        const QStringList lines = breakAtBlanks(*text, kTextWidth);
-        t.checkLines(lines, kTextWidth, 5, 7, QStringLiteral("general text of card %1").arg(card));
-        t.m_generalTexts[card] = lines;
     }
     // Both layouts report the same fault of a shared line once.
     t.m_problems.removeDuplicates();
     return t;
 }
 
-void PrintTables::checkLines(const QStringList &lines, int width, int minLines, int maxLines,
-                             const QString &what)
-{
-    if (lines.size() < minLines || lines.size() > maxLines)
-        m_problems << QStringLiteral("%1: %2 lines, expected %3 to %4")
-                          .arg(what)
-                          .arg(lines.size())
-                          .arg(minLines)
-                          .arg(maxLines);
-    for (const QString &line : lines)
-        if (line.size() > width)
-            m_problems << QStringLiteral("%1: \"%2\" is longer than %3 characters")
-                              .arg(what, line)
-                              .arg(width);
-}
-
-const QString *PrintTables::title(int spread) const
+const QString *PrintTexts::title(int spread) const
 {
     const auto it = m_titles.find(spread);
     return it == m_titles.end() ? nullptr : &it->second;
 }
 
-const PrintHeading *PrintTables::heading(int card, bool largeLayout) const
+const PrintHeading *PrintTexts::heading(int card, bool largeLayout) const
 {
     const auto &headings = largeLayout ? m_largeHeadings : m_smallHeadings;
     const auto it = headings.find(card);
     return it == headings.end() ? nullptr : &it->second;
-}
-
-const QStringList *PrintTables::majorText(int card, int house, int orientation) const
-{
-    const auto it = m_majorTexts.find({card, house, orientation});
-    return it == m_majorTexts.end() ? nullptr : &it->second;
-}
-
-const QStringList *PrintTables::generalText(int card) const
-{
-    const auto it = m_generalTexts.find(card);
-    return it == m_generalTexts.end() ? nullptr : &it->second;
 }
 
 } // namespace sorel
