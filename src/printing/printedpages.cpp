@@ -135,8 +135,8 @@ bool paintReading(const PrintedReading &reading, const PageFrame &frame, QPrinte
         }
         painter.save();
         painter.translate(body.left(), body.top() - index * body.height());
-        document.drawContents(&painter, QRectF(0, index * body.height(), body.width(),
-                                               body.height()));
+        document.drawContents(&painter,
+                              QRectF(0, index * body.height(), body.width(), body.height()));
         painter.restore();
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error) {

@@ -100,7 +100,8 @@ void TestReadingSession::wholeReading()
 
     session.chooseDeck(deck);
     QVERIFY(session.chooseSpread(spread));
-    session.setQuestion(QStringLiteral("Write here\nWill it rain?"), QStringLiteral("Will it rain?"));
+    session.setQuestion(QStringLiteral("Write here\nWill it rain?"),
+                        QStringLiteral("Will it rain?"));
     session.shuffleAndLay();
 
     QCOMPARE(laid.count(), 1);
@@ -118,7 +119,8 @@ void TestReadingSession::wholeReading()
     const int cards = content().spread(spread)->cards;
     const auto places = session.laidPlaces();
     QCOMPARE(int(places.size()), cards);
-    const std::set<int> distinct(session.record().slotCard.begin(), session.record().slotCard.end());
+    const std::set<int> distinct(session.record().slotCard.begin(),
+                                 session.record().slotCard.end());
     QCOMPARE(distinct.size(), std::size_t(13));
     QVERIFY(*distinct.rbegin() <= (deck == DeckMode::FullDeck78 ? 78 : 22));
 
@@ -178,8 +180,8 @@ void TestReadingSession::spreadChangesOnlyBetweenReadings()
     session.endReading();
 
     session.lookUpCard(22);
-    QCOMPARE(session.table(), layout == DisplayMode::Large ? TableShows::LookedUpCard
-                                                           : TableShows::Question);
+    QCOMPARE(session.table(),
+             layout == DisplayMode::Large ? TableShows::LookedUpCard : TableShows::Question);
     QCOMPARE(session.chooseSpread(1), layout == DisplayMode::Small);
     session.endReading();
     QVERIFY(session.chooseSpread(4));
@@ -310,9 +312,8 @@ void TestReadingSession::wordsFollowTheDetailsOnShow()
     const bool large = layout == DisplayMode::Large;
     session.setQuestion(QStringLiteral("Will it rain?"), QStringLiteral("Will it rain?"));
     QVERIFY(session.cardWords().isEmpty());
-    QCOMPARE(session.questionWords(),
-             QStringList{large ? QStringLiteral("Will it rain?")
-                               : QStringLiteral("... Will it rain?")});
+    QCOMPARE(session.questionWords(), QStringList{large ? QStringLiteral("Will it rain?")
+                                                        : QStringLiteral("... Will it rain?")});
     session.shuffleAndLay();
     QVERIFY(session.questionWords().isEmpty());
     QVERIFY(session.cardWords().isEmpty());

@@ -107,8 +107,8 @@ void TestSoundControl::largeLayoutMarks_data()
     QTest::newRow("start-up") << QStringList{} << "x--x";
     QTest::newRow("Mireva ON") << QStringList{"Mireva ON"} << "-xx-";
     QTest::newRow("Mireva ON, Music ON") << QStringList{"Mireva ON", "Music ON"} << "x--x";
-    QTest::newRow("Mireva OFF leaves the music") << QStringList{"Mireva ON", "Mireva OFF"}
-                                                 << "-x-x";
+    QTest::newRow("Mireva OFF leaves the music")
+        << QStringList{"Mireva ON", "Mireva OFF"} << "-x-x";
     QTest::newRow("Music OFF") << QStringList{"Music OFF"} << "-x-x";
     QTest::newRow("Music and Speech Off") << QStringList{"Mireva ON", "quiet"} << "-x-x";
     QTest::newRow("Play Music") << QStringList{"Mireva ON", "Play Music"} << "x--x";
@@ -138,8 +138,7 @@ void TestSoundControl::whatIsHeard_data()
     const DisplayMode large = DisplayMode::Large;
     const DisplayMode small = DisplayMode::Small;
     QTest::newRow("large music starts once, silencing her")
-        << large << "" << QStringList{"Music ON"}
-        << QStringList{"hush", "music off", "music once"};
+        << large << "" << QStringList{"Music ON"} << QStringList{"hush", "music off", "music once"};
     QTest::newRow("small music repeats and silences her")
         << small << "" << QStringList{"Music ON"}
         << QStringList{"hush", "music off", "music repeat"};
@@ -157,8 +156,8 @@ void TestSoundControl::whatIsHeard_data()
     QTest::newRow("small reads the question after a pause")
         << small << "Will I?" << QStringList{"read question"}
         << QStringList{"music off", "hush", "say ... Will I?"};
-    QTest::newRow("large opinion") << large << "" << QStringList{"answer"}
-                                   << QStringList{"hush", "music off", "say"};
+    QTest::newRow("large opinion")
+        << large << "" << QStringList{"answer"} << QStringList{"hush", "music off", "say"};
     QTest::newRow("small yes/no") << small << "" << QStringList{"answer"}
                                   << QStringList{"hush", "music off", "say"};
     QTest::newRow("large card shown silences her")
@@ -169,8 +168,8 @@ void TestSoundControl::whatIsHeard_data()
         << small << "" << QStringList{"lay", "turn", "end"} << QStringList{};
     QTest::newRow("small card window reads the card")
         << small << "" << QStringList{"lay", "turn", "card window read"}
-        << QStringList{"hush", "music off", "music off", "hush", "say", "say", "say", "say",
-                       "say", "say"};
+        << QStringList{"hush", "music off", "music off", "hush", "say",
+                       "say",  "say",       "say",       "say",  "say"};
     QTest::newRow("small card window read without a card says nothing")
         << small << "" << QStringList{"card window read"}
         << QStringList{"hush", "music off", "music off"};
@@ -213,12 +212,12 @@ void TestSoundControl::mirevaButtons_data()
         << small << QStringList{"lay", "turn", "card window closed"} << true;
     QTest::newRow("small reading ended keeps them off")
         << small << QStringList{"lay", "turn", "end"} << false;
-    QTest::newRow("small background click") << small << QStringList{"lay", "turn", "background"}
-                                            << true;
+    QTest::newRow("small background click")
+        << small << QStringList{"lay", "turn", "background"} << true;
     QTest::newRow("small Music ON") << small << QStringList{"Music ON"} << false;
     QTest::newRow("small card window read") << small << QStringList{"card window read"} << false;
-    QTest::newRow("small card window answer") << small << QStringList{"card window answer"}
-                                              << false;
+    QTest::newRow("small card window answer")
+        << small << QStringList{"card window answer"} << false;
     QTest::newRow("large never") << DisplayMode::Large
                                  << QStringList{"lay", "turn", "Music ON", "answer"} << true;
 }

@@ -158,8 +158,9 @@ void TestPrintedPages::lettersAreTenPoints()
         // The frame's header and page number are smaller.
         if (box.bottom - box.top < expected - 1.5)
             continue;
-        QVERIFY2(qAbs(box.bottom - box.top - expected) < 0.3,
-                 qPrintable(QStringLiteral("%1 against %2").arg(box.bottom - box.top).arg(expected)));
+        QVERIFY2(
+            qAbs(box.bottom - box.top - expected) < 0.3,
+            qPrintable(QStringLiteral("%1 against %2").arg(box.bottom - box.top).arg(expected)));
         ++words;
     }
     QVERIFY(words > 20);

@@ -27,7 +27,7 @@ QString CharacterServer::defaultFolder()
 
 QString CharacterServer::pathOf(const QString &file) const
 {
-    // Only a bare name counts: the folder is the component's, not the caller's.
+    // Only a bare name counts: the folder is the characters' own, not the caller's.
     const QString name = QFileInfo(file).fileName();
     if (name.isEmpty() || name != file)
         return {};

@@ -36,8 +36,8 @@ LayoutPlan largePlan()
          TEXT("Interpretation"), detail, kSansBold, true},
         {Control::PositiveLine, "Text4", 240, 9120, 14895, 375, Parent::DetailArea,
          TEXT("Positive attributes"), detail, kSansBold, true},
-        {Control::CardLabel, "Text3", 240, 8520, 15015, 375, Parent::DetailArea,
-         TEXT("Card name"), detail, kTitle, true},
+        {Control::CardLabel, "Text3", 240, 8520, 15015, 375, Parent::DetailArea, TEXT("Card name"),
+         detail, kTitle, true},
         {Control::PositionHeading, "Text2", 240, 9720, 14895, 375, Parent::DetailArea,
          TEXT("Meaning of the position"), detail, kSansBold, true},
         {Control::PlayMusicButton, "Command5", 6480, 240, 2175, 495, Parent::Window,
@@ -61,8 +61,8 @@ LayoutPlan largePlan()
          TEXT("Spread choice")},
         {Control::QuestionPanel, "Picture6", 9360, 1560, 5655, 6735, Parent::Window,
          TEXT("Your question"), TEXT("Think of your question, type it if you like, then shuffle")},
-        {Control::Deck, "Picture4", 1680, 960, 2175, 3255, Parent::QuestionPanel,
-         TEXT("The deck"), TEXT("The tarot deck, face down")},
+        {Control::Deck, "Picture4", 1680, 960, 2175, 3255, Parent::QuestionPanel, TEXT("The deck"),
+         TEXT("The tarot deck, face down")},
         {Control::QuestionBox, "Text1", 120, 5040, 5535, 375, Parent::QuestionPanel,
          TEXT("Write your question here (optional)\n"),
          TEXT("Type the question you want to ask the cards (optional)"), kSans},
@@ -73,8 +73,15 @@ LayoutPlan largePlan()
         {Control::SpreadTitle, "Label16", 9240, 120, 5895, 495, Parent::Window,
          TEXT("Celtic Cross"), TEXT("The name of the chosen spread"), kTitle},
         {Control::PositionLabels, "Label%1"},
-        {Control::TurnPrompt, "Label15", 9480, 7800, 5535, 375, Parent::Window,
-         TEXT("Mouse click the Tarot card you would like to read."), nullptr,
+        {Control::TurnPrompt,
+         "Label15",
+         9480,
+         7800,
+         5535,
+         375,
+         Parent::Window,
+         TEXT("Mouse click the Tarot card you would like to read."),
+         nullptr,
          {FontRole::Sans, 9.75, true}},
         {Control::LaidCards, "Image%1"},
     };
@@ -84,10 +91,10 @@ LayoutPlan largePlan()
                   {"Line4", 6120, 3840, 9000, 3840, true}};
     // The button column from the top, the picture, the question, then the card's details in the
     // order a sighted reader takes them.
-    plan.tabOrder = {Control::PlayMusicButton, Control::QuietButton,    Control::AnswerButton,
-                     Control::ReadCardButton,  Control::ShuffleButton,  Control::EndButton,
-                     Control::CardPicture,     Control::QuestionBox,    Control::CardLabel,
-                     Control::PositiveLine,    Control::ReversedLine,   Control::PositionHeading,
+    plan.tabOrder = {Control::PlayMusicButton, Control::QuietButton,   Control::AnswerButton,
+                     Control::ReadCardButton,  Control::ShuffleButton, Control::EndButton,
+                     Control::CardPicture,     Control::QuestionBox,   Control::CardLabel,
+                     Control::PositiveLine,    Control::ReversedLine,  Control::PositionHeading,
                      Control::Interpretation};
     plan.cardWidth = 735;
     plan.cardHeight = 1215;
@@ -138,15 +145,15 @@ LayoutPlan smallPlan()
         {Control::ShufflePrompt, "Label24", 0, 5040, 5415, 975, Parent::QuestionPanel,
          TEXT("3.  Press the Shuffle Command Button when ready."), nullptr, kSans, false, 123},
         {Control::ThinkPrompt, "Label23", 0, 3360, 5415, 855, Parent::QuestionPanel,
-         TEXT("1.  Think about your question or horoscope time frame."), nullptr, kSans, false,
-         123, TEXT("2.  Write your question below.  (optional)"), 34},
+         TEXT("1.  Think about your question or horoscope time frame."), nullptr, kSans, false, 123,
+         TEXT("2.  Write your question below.  (optional)"), 34},
         {Control::SpreadChoiceBox, "Picture2", 9960, 7680, 1455, 495, Parent::Window,
          TEXT("Spread choice")},
         {Control::DeckChoiceBox, "Picture1", 9960, 7440, 735, 255, Parent::Window,
          TEXT("Deck choice")},
     };
     // The question and its shuffle button, then Mireva's buttons from the top and "End Reading".
-    plan.tabOrder = {Control::QuestionBox,   Control::QuietButton,        Control::ReadCardButton,
+    plan.tabOrder = {Control::QuestionBox,        Control::QuietButton,  Control::ReadCardButton,
                      Control::ReadQuestionButton, Control::AnswerButton, Control::ShuffleButton,
                      Control::EndButton};
     plan.cardWidth = 615;
