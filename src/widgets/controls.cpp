@@ -1,5 +1,7 @@
 #include "widgets/controls.h"
 
+#include "core/log.h"
+
 #include "widgets/picturefile.h"
 
 #include <algorithm>
@@ -161,8 +163,10 @@ void PictureBox::setBordered(bool bordered)
 bool PictureBox::loadPicture(const QString &fileName)
 {
     const QImage image = loadPictureFile(fileName);
-    if (image.isNull())
+    if (image.isNull()) {
+        qCWarning(tarotLog) << "The picture" << fileName << "is missing or cannot be read";
         return false;
+    }
     setPicture(QPixmap::fromImage(image));
     return true;
 }

@@ -86,10 +86,9 @@ void MusicPlayer::release()
 void MusicPlayer::play(bool repeat)
 {
     stop();
-    if (!sdlaudio::open()) {
-        qCWarning(tarotLog) << "No sound output for the music:" << SDL_GetError();
+    // Without a sound output the program runs silent; the output has said why.
+    if (!sdlaudio::open())
         return;
-    }
     // Streamed from the file: only the decoder's buffers are held in memory.
     QString problem;
     m_music = openMusic(m_file, &problem);
