@@ -733,10 +733,9 @@ void MainWindow::showEndedReading()
 void MainWindow::updateCoveredControls()
 {
     // "End Reading" and "Shuffle and Lay Cards" share one place; only the one in front is
-    // reached with Tab.
-    control(Control::EndButton)
-        ->setFocusPolicy(control(Control::ShuffleButton)->isHidden() ? Qt::StrongFocus
-                                                                     : Qt::NoFocus);
+    // reached with Tab. The shuffle button is in front while the question is on the table.
+    const bool shuffleInFront = m_session->table() == TableShows::Question;
+    control(Control::EndButton)->setFocusPolicy(shuffleInFront ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 void MainWindow::onBackgroundClick()
