@@ -66,7 +66,8 @@ PictureFormat pictureFormatOf(const QString &fileName)
                : PictureFormat::Png;
 }
 
-QImage readPicture(QByteArrayView bytes, PictureFormat format)
+QImage readPicture(QByteArrayView bytes, PictureFormat format, const DecodeSize &decodeSize,
+                   QSize *fileSize)
 {
     // The signature first: the decoder is never even asked about anything else.
     const bool signed_ = format == PictureFormat::Png ? bytes.startsWith("\x89PNG\r\n\x1a\n")
@@ -92,13 +93,27 @@ QImage readPicture(QByteArrayView bytes, PictureFormat format)
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide)
         return {};
-    return reader.read();
+    if (fileSize)
+        *fileSize = size;
+    const QSize smaller = decodeSize ? decodeSize(size) : QSize();
+    if (!smaller.isValid() || smaller.isEmpty() || smaller.width() >= size.width() ||
+        smaller.height() >= size.height())
+        return reader.read();
+    // The PNG reader reduces the picture row by row as it decodes, which looks the same as
+    // reducing it whole; the JPEG reader's own reduction filters differently, so a JPEG is
+    // decoded whole and reduced as it always was.
+    if (format == PictureFormat::Png) {
+        reader.setScaledSize(smaller);
+        return reader.read();
+    }
+    return reader.read().scaled(smaller, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage loadPictureFile(const QString &path, PictureFormat format)
+QImage loadPictureFile(const QString &path, PictureFormat format, const DecodeSize &decodeSize,
+                       QSize *fileSize)
 {
     const auto bytes = readRegularFile(path, kMaxFileBytes);
-    return bytes ? readPicture(*bytes, format) : QImage();
+    return bytes ? readPicture(*bytes, format, decodeSize, fileSize) : QImage();
 }
 
 } // namespace sorel

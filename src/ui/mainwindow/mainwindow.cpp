@@ -10,7 +10,6 @@
 #include "ui/mainwindow/programmenus.h"
 #include "ui/shell/shell.h"
 #include "widgets/controls.h"
-#include "widgets/picturefile.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -351,8 +350,6 @@ QWidget *MainWindow::createControl(const ControlPlace &row)
 void MainWindow::createLaidCards()
 {
     const ControlPlace *cards = m_plan.place(Control::LaidCards);
-    if (!m_plan.labelInCard)
-        m_cardBack = QPixmap::fromImage(loadPictureFile(QStringLiteral("CardBack.png")));
     for (int i = 0; i < 13; ++i) {
         const int slot = i + 1;
         auto *card = new PictureBox(m_surface);
@@ -373,8 +370,8 @@ void MainWindow::createLaidCards()
             label->setGeometry(m_shell.geometry().rect(m_plan.scale, 120, 360, 375, 255));
         } else {
             card->setStretch(true);
-            if (!m_cardBack.isNull())
-                card->setPicture(m_cardBack);
+            // Read when a card is first laid, at the size the cards are shown in.
+            card->setPictureFile(QStringLiteral("CardBack.png"));
             label = new ClickLabel(reading::positionName(slot), m_surface);
             describe(label, QString(),
                      tr("The position of the card under it; click to turn that card"));

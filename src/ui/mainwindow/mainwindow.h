@@ -132,8 +132,6 @@ class MainWindow : public QMainWindow {
     std::vector<QWidget *> m_lines;
     std::array<PictureBox *, 13> m_laidCards{};
     std::array<ClickLabel *, 13> m_positionLabels{};
-    // The card back the laid cards show.
-    QPixmap m_cardBack;
     QPointer<CardWindow> m_cardWindow;
     QPointer<QMessageBox> m_printFailure;
     QPointer<JournalWindow> m_journalWindow;
