@@ -17,7 +17,8 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,6 +57,32 @@ int answerCommandLine(const sorel::CommandLine &command)
     return -1;
 }
 
+// The program's icon in its six sizes, read on a thread of its own while the first windows come
+// up, and put on every window once it is there.
+void setWindowIconSoon(QObject *context)
+{
+    QPointer<QObject> receiver(context);
+    QThreadPool::globalInstance()->start([receiver] {
+        QList<QImage> images;
+        for (int px : {16, 32, 48, 64, 128, 256}) {
+            QImage image = sorel::loadPictureFile(QStringLiteral("sorel-tarot-%1.png").arg(px));
+            if (!image.isNull())
+                images.append(std::move(image));
+        }
+        if (!receiver)
+            return;
+        QMetaObject::invokeMethod(
+            receiver,
+            [images] {
+                QIcon icon;
+                for (const QImage &image : images)
+                    icon.addPixmap(QPixmap::fromImage(image));
+                QApplication::setWindowIcon(icon);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -87,13 +114,7 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("sorel-tarot"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     sorel::installFontSubstitutions();
-    QIcon icon;
-    for (int px : {16, 32, 48, 64, 128, 256}) {
-        const QImage image = sorel::loadPictureFile(QStringLiteral("sorel-tarot-%1.png").arg(px));
-        if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
-    }
-    QApplication::setWindowIcon(icon);
+    setWindowIconSoon(&app);
 
     // The sound device is let go while nothing plays, and taken again for the next sound.
     sorel::sdlaudio::setCloseWhenSilent(true);
@@ -102,14 +123,24 @@ int main(int argc, char *argv[])
     {
         sorel::MusicPlayer music;
         sorel::CharacterServer agents;
+        // Mireva's drawings are read on a thread of their own while the splash is made.
+        agents.preload(sorel::kCharacterFile);
 
         sorel::ShellSlots steps;
-        // Opening the sound device and reading the track would hold up the splash: the intro
-        // starts once the splash has been shown. It plays once.
-        steps.introMusic = [&music, &app] {
-            QTimer::singleShot(0, &app, [&music] { music.play(false); });
+        // Opening the sound device and reading the track would hold up the splash, and loading
+        // the sound libraries the windows after it: the libraries are loaded on a thread of
+        // their own, and the intro starts once they are there. It plays once.
+        bool quitting = false;
+        steps.introMusic = [&music, &app, &quitting] {
+            sorel::sdlaudio::preload(&app, [&music, &quitting] {
+                if (!quitting)
+                    music.play(false);
+            });
         };
-        steps.musicOnQuit = [&music] { music.stop(); };
+        steps.musicOnQuit = [&music, &quitting] {
+            quitting = true;
+            music.stop();
+        };
 
         steps.cursorOnLoad = [] { sorel::pointers::useLacePointer(); };
         steps.cursorOnQuit = [] { sorel::pointers::useNormalPointer(); };

@@ -34,13 +34,14 @@ QString Card::pictureFile() const
 
 const Content &Content::builtIn()
 {
-    static const Content content = fromFolder(QStringLiteral(":/content"));
+    static const Content content = fromFolder(QStringLiteral(":/content"), ParagraphChecks::Skip);
     return content;
 }
 
-Content Content::fromFolder(const QString &folder)
+Content Content::fromFolder(const QString &folder, ParagraphChecks paragraphChecks)
 {
     Content c;
+    c.m_checkParagraphs = paragraphChecks == ParagraphChecks::Run;
     struct Source {
         const char *name;
         void (Content::*read)(const QString &);
@@ -74,6 +75,8 @@ void Content::problem(const QString &file, int line, const QString &what)
 void Content::checkParagraph(const QString &file, int line, const QString &paragraph, int minLength,
                              int maxLength, QSet<QString> &seen)
 {
+    if (!m_checkParagraphs)
+        return;
     if (paragraph.size() < minLength || paragraph.size() > maxLength)
         problem(file, line, QStringLiteral("paragraph of %1 characters").arg(paragraph.size()));
     if (!isUpperText(paragraph))

@@ -51,10 +51,15 @@ struct SpreadPlace {
 // answers. Read from the data files compiled into the program and checked as they are read.
 class Content {
   public:
-    // The compiled-in content, read once.
+    // Whether the form of each paragraph (its length, its case, a repeat) is checked. The
+    // build checks the files it compiles into the program, so the program need not again.
+    enum class ParagraphChecks { Run, Skip };
+
+    // The compiled-in content, read once, without the paragraph checks the build made.
     static const Content &builtIn();
     // Content read from a folder of data files (the build checks the sources this way).
-    static Content fromFolder(const QString &folder);
+    static Content fromFolder(const QString &folder,
+                              ParagraphChecks paragraphChecks = ParagraphChecks::Run);
 
     // Everything that did not pass the checks; empty for sound content.
     const QStringList &problems() const { return m_problems; }
@@ -94,6 +99,7 @@ class Content {
     std::map<int, QString> m_generalTexts;
     QStringList m_answers;
     QStringList m_problems;
+    bool m_checkParagraphs = true;
 };
 
 } // namespace sorel

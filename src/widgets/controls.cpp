@@ -175,14 +175,45 @@ QSize decodeSizeFor(const QSize &pictureSize, const QSize &device)
     return device;
 }
 
+// Where a picture of `pictureSize` is drawn in a box that shows it so.
+QSizeF shownSizeFor(const QSize &pictureSize, const PictureBox::Showing &showing)
+{
+    const QSize &inside = showing.inside;
+    QSizeF size = showing.stretch ? QSizeF(inside) : QSizeF(pictureSize) / showing.pixelsPerLogical;
+    if (showing.fitWhole && (size.width() > inside.width() || size.height() > inside.height()))
+        size = size.scaled(QSizeF(inside), Qt::KeepAspectRatio);
+    return size;
+}
+
+DecodeSize decodeSizeShowing(const PictureBox::Showing &showing)
+{
+    return [showing](const QSize &pictureSize) {
+        const QSize device =
+            (shownSizeFor(pictureSize, showing) * showing.devicePixelRatio).toSize();
+        return decodeSizeFor(pictureSize, device);
+    };
+}
+
 } // namespace
+
+void PictureBox::prefetchPicture(const QString &fileName, const Showing &showing)
+{
+    prefetchPictureFile(fileName, decodeSizeShowing(showing));
+}
+
+PictureBox::Showing PictureBox::showing() const
+{
+    return {contentsRect().size(), m_stretch, m_fitWhole, m_pixelsPerLogical, devicePixelRatioF()};
+}
+
+QSizeF PictureBox::shownSize(const QSize &pictureSize) const
+{
+    return shownSizeFor(pictureSize, showing());
+}
 
 bool PictureBox::readPictureFile(const QString &fileName, bool shared)
 {
-    const qreal ratio = devicePixelRatioF();
-    const auto decodeSize = [this, ratio](const QSize &pictureSize) {
-        return decodeSizeFor(pictureSize, (shownSize(pictureSize) * ratio).toSize());
-    };
+    const DecodeSize decodeSize = decodeSizeShowing(showing());
     // Boxes that show one file at one size (the backs of the laid cards) share its picture; the
     // size the file holds is remembered with it, and a file that did not read is said once.
     static QHash<QString, QSize> fileSizes;
@@ -323,15 +354,6 @@ void PictureBox::paintPicture()
         painter.drawPixmap(target, shown, QRectF(shown.rect()));
         painter.restore();
     }
-}
-
-QSizeF PictureBox::shownSize(const QSize &pictureSize) const
-{
-    const QRect inner = contentsRect();
-    QSizeF size = m_stretch ? QSizeF(inner.size()) : QSizeF(pictureSize) / m_pixelsPerLogical;
-    if (m_fitWhole && (size.width() > inner.width() || size.height() > inner.height()))
-        size = size.scaled(QSizeF(inner.size()), Qt::KeepAspectRatio);
-    return size;
 }
 
 const QPixmap &PictureBox::pictureForDevice(const QSizeF &size)

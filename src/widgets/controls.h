@@ -83,6 +83,18 @@ class PictureBox : public QFrame {
     // The pixels held for it now: for a picture read from a file, no more than it is shown in.
     QSize heldPictureSize() const { return m_picture.size(); }
 
+    // How a box shows its picture, for reading a file ahead for a box not made yet.
+    struct Showing {
+        QSize inside;                // the box's inner area
+        bool stretch = false;        // setStretch()
+        bool fitWhole = false;       // setFitWhole()
+        double pixelsPerLogical = 1; // setPictureScale()
+        qreal devicePixelRatio = 1;
+    };
+    // Starts reading `fileName` on a thread of its own at the size such a box will show it in,
+    // so that the box's loadPicture() finds it read.
+    static void prefetchPicture(const QString &fileName, const Showing &showing);
+
     // Draws the picture stretched over the whole inner area instead of at its own size.
     void setStretch(bool stretch)
     {
@@ -135,6 +147,7 @@ class PictureBox : public QFrame {
     void paintPicture();
     // Where a picture of `pictureSize` is drawn, in the box's own pixels.
     QSizeF shownSize(const QSize &pictureSize) const;
+    Showing showing() const;
     // The picture, or a smoothly reduced copy when it is shown at well under its size.
     const QPixmap &pictureForDevice(const QSizeF &size);
     // Reads `fileName` at the size it is shown in; false when it does not read.

@@ -4,7 +4,12 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QThreadPool>
 
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace sorel {
@@ -109,11 +114,80 @@ QImage readPicture(QByteArrayView bytes, PictureFormat format, const DecodeSize 
     return reader.read().scaled(smaller, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage loadPictureFile(const QString &path, PictureFormat format, const DecodeSize &decodeSize,
+namespace {
+
+QImage readPictureFile(const QString &path, PictureFormat format, const DecodeSize &decodeSize,
                        QSize *fileSize)
 {
     const auto bytes = readRegularFile(path, kMaxFileBytes);
     return bytes ? readPicture(*bytes, format, decodeSize, fileSize) : QImage();
+}
+
+// A picture being read ahead, and what came of it.
+struct Prefetch {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    QImage image;
+    QSize fileSize;
+};
+
+std::mutex g_prefetchesMutex;
+std::map<QString, std::shared_ptr<Prefetch>> g_prefetches;
+
+std::shared_ptr<Prefetch> takePrefetch(const QString &path)
+{
+    const std::lock_guard lock(g_prefetchesMutex);
+    const auto it = g_prefetches.find(path);
+    if (it == g_prefetches.end())
+        return nullptr;
+    auto prefetch = std::move(it->second);
+    g_prefetches.erase(it);
+    return prefetch;
+}
+
+} // namespace
+
+QImage loadPictureFile(const QString &path, PictureFormat format, const DecodeSize &decodeSize,
+                       QSize *fileSize)
+{
+    if (const auto prefetch = format == pictureFormatOf(path) ? takePrefetch(path) : nullptr) {
+        std::unique_lock lock(prefetch->mutex);
+        prefetch->done.wait(lock, [&prefetch] { return prefetch->finished; });
+        // Taken when it was read at the size asked for now (or whole, as asked).
+        const QSize asked = decodeSize ? decodeSize(prefetch->fileSize) : QSize();
+        const bool smaller = asked.isValid() && !asked.isEmpty() &&
+                             asked.width() < prefetch->fileSize.width() &&
+                             asked.height() < prefetch->fileSize.height();
+        if (!prefetch->image.isNull() &&
+            prefetch->image.size() == (smaller ? asked : prefetch->fileSize)) {
+            if (fileSize)
+                *fileSize = prefetch->fileSize;
+            return prefetch->image;
+        }
+    }
+    return readPictureFile(path, format, decodeSize, fileSize);
+}
+
+void prefetchPictureFile(const QString &path, const DecodeSize &decodeSize)
+{
+    auto prefetch = std::make_shared<Prefetch>();
+    {
+        const std::lock_guard lock(g_prefetchesMutex);
+        if (!g_prefetches.emplace(path, prefetch).second)
+            return;
+    }
+    QThreadPool::globalInstance()->start([prefetch, path, decodeSize] {
+        QSize fileSize;
+        QImage image = readPictureFile(path, pictureFormatOf(path), decodeSize, &fileSize);
+        {
+            const std::lock_guard lock(prefetch->mutex);
+            prefetch->image = std::move(image);
+            prefetch->fileSize = fileSize;
+            prefetch->finished = true;
+        }
+        prefetch->done.notify_all();
+    });
 }
 
 } // namespace sorel

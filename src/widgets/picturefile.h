@@ -29,8 +29,13 @@ QImage readPicture(QByteArrayView bytes, PictureFormat format, const DecodeSize 
                    QSize *fileSize = nullptr);
 
 // A picture file, read only when it is a plain file (not a pipe or device) of a sane size.
+// A picture prefetched at the same size is taken instead, once it is there.
 QImage loadPictureFile(const QString &path, PictureFormat format, const DecodeSize &decodeSize = {},
                        QSize *fileSize = nullptr);
+
+// Starts reading a picture file on a thread of its own, so that the loadPictureFile() of it
+// that comes later (once) finds it read, if it asks for it at the same size.
+void prefetchPictureFile(const QString &path, const DecodeSize &decodeSize);
 inline QImage loadPictureFile(const QString &path, const DecodeSize &decodeSize = {},
                               QSize *fileSize = nullptr)
 {

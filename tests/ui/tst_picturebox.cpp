@@ -72,8 +72,8 @@ void TestPictureBox::heldAtShownSizeLooksTheSame_data()
 
     QTest::newRow("deck at a third of its pixels")
         << "Deck.png" << BoxSetup{{145, 217}, false, false, 3.0} << true;
-    QTest::newRow("card back stretched small") << "CardBack.png" << BoxSetup{{110, 167}, true}
-                                               << true;
+    QTest::newRow("card back stretched small")
+        << "CardBack.png" << BoxSetup{{110, 167}, true} << true;
     QTest::newRow("card face stretched small") << "Card1.JPG" << BoxSetup{{176, 250}, true} << true;
     QTest::newRow("wagon fitted whole")
         << "Wagon.png" << BoxSetup{{225, 200}, false, true, 3.0} << true;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstring>
@@ -203,6 +204,16 @@ const Functions *loadFunctions()
         return all ? &functions : nullptr;
     }();
     return loaded;
+}
+
+void preload(QObject *context, std::function<void()> then)
+{
+    QPointer<QObject> receiver(context);
+    QThreadPool::globalInstance()->start([receiver, then = std::move(then)] {
+        loadFunctions();
+        if (receiver)
+            QMetaObject::invokeMethod(receiver, then, Qt::QueuedConnection);
+    });
 }
 
 bool open()

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace sorel::sdlaudio {
 
 // The program's two audio outputs: the mixer, which plays the music, and the speech output, on
@@ -18,6 +20,11 @@ namespace sorel::sdlaudio {
 // device against the desktop's power saving. So the program lets each output close by itself
 // once nothing has played on it for a while (setCloseWhenSilent); the next open opens it again.
 // Callers therefore open the output before each thing they play, not only once.
+
+// Loads SDL2 and SDL2_mixer (some fifty libraries, ten milliseconds and more) on a thread of
+// their own, so that the windows go on meanwhile, then calls `then` on the thread of `context`;
+// nothing is called when `context` is gone by then. Opening an output loads them anyway.
+void preload(QObject *context, std::function<void()> then);
 
 // Opens the mixer, the music's output. Returns false when no output can be opened.
 bool open();

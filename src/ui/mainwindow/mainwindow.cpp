@@ -124,6 +124,16 @@ QColor detailColour(Control control)
 constexpr Control kMirevaButtons[] = {Control::ReadQuestionButton, Control::ReadCardButton,
                                       Control::QuietButton, Control::AnswerButton};
 
+// The pictures the window shows from the start: the deck, and the wagon where the layout has it,
+// shown whole (it is a little taller than its box, and would be cut at the wheels).
+struct StartPicture {
+    Control control;
+    const char *file;
+    bool fitWhole;
+};
+constexpr StartPicture kStartPictures[] = {{Control::Deck, "Deck.png", false},
+                                           {Control::Wagon, "Wagon.png", true}};
+
 } // namespace
 
 MainWindow::MainWindow(Shell &shell, DisplayMode layout)
@@ -154,6 +164,22 @@ MainWindow::MainWindow(Shell &shell, DisplayMode layout)
 MainWindow::~MainWindow()
 {
     delete m_cardWindow.data();
+}
+
+void MainWindow::prefetchPictures(const Shell &shell, DisplayMode layout)
+{
+    const LayoutPlan &plan = layoutPlan(layout);
+    const QScreen *screen = shell.screen();
+    for (const StartPicture &start : kStartPictures) {
+        if (const ControlPlace *row = plan.place(start.control)) {
+            const QRect at =
+                shell.geometry().rect(plan.scale, row->left, row->top, row->width, row->height);
+            PictureBox::prefetchPicture(QLatin1String(start.file),
+                                        {at.size(), false, start.fitWhole,
+                                         shell.geometry().pictureScale(),
+                                         screen ? screen->devicePixelRatio() : 1.0});
+        }
+    }
 }
 
 QRect MainWindow::place(double left, double top, double width, double height) const
@@ -330,12 +356,11 @@ QWidget *MainWindow::createControl(const ControlPlace &row)
         describe(box, text, planText(row.description));
         box->setGeometry(at);
         box->setPictureScale(m_shell.geometry().pictureScale());
-        if (row.control == Control::Deck) {
-            box->loadPicture(QStringLiteral("Deck.png"));
-        } else if (row.control == Control::Wagon) {
-            // The wagon is a little taller than its box; it is shown whole, not cut at the wheels.
-            box->setFitWhole(true);
-            box->loadPicture(QStringLiteral("Wagon.png"));
+        for (const StartPicture &start : kStartPictures) {
+            if (row.control == start.control) {
+                box->setFitWhole(start.fitWhole);
+                box->loadPicture(QLatin1String(start.file));
+            }
         }
         widget = box;
         break;

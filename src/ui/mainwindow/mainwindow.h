@@ -41,6 +41,10 @@ class MainWindow : public QMainWindow {
     MainWindow(Shell &shell, DisplayMode layout);
     ~MainWindow() override;
 
+    // Starts reading the pictures a window of this layout shows from the start, each on a
+    // thread of its own, so that they are read by the time it is made.
+    static void prefetchPictures(const Shell &shell, DisplayMode layout);
+
     bool isLargeLayout() const { return m_plan.layout == DisplayMode::Large; }
     const LayoutPlan &plan() const { return m_plan; }
     ReadingSession &session() { return *m_session; }
