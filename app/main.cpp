@@ -19,6 +19,11 @@
 #include <QIcon>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +86,17 @@ void setWindowIconSoon(QObject *context)
             },
             Qt::QueuedConnection);
     });
+}
+
+// How long after the main window opens start-up is over: the window is drawn and the intro
+// music has started.
+constexpr int kStartUpSettlesMs = 3000;
+
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -165,6 +181,10 @@ int main(int argc, char *argv[])
         QObject::connect(&quitSignals, &sorel::QuitSignals::quitRequested, &shell,
                          &sorel::Shell::shutDown);
         shell.start();
+        // Start-up reads pictures, fonts and drawings through buffers it then frees; the heap
+        // keeps the pages they took unless asked to give them back, once, when it is over.
+        QTimer::singleShot(config.splashIntervalMs + kStartUpSettlesMs, &app,
+                           [] { releaseFreedMemory(); });
         result = app.exec();
     }
     // The music device goes before the audio output it plays on. Closing the output would
