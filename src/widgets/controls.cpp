@@ -208,10 +208,29 @@ void PictureBox::applyPictureName()
         setAccessibleName(name);
 }
 
+void PictureBox::setMarked(bool marked)
+{
+    if (m_marked == marked)
+        return;
+    m_marked = marked;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     paintPicture();
     QFrame::paintEvent(event);
+    if (m_marked) {
+        // A warm ring along the edges, fading inwards.
+        QPainter painter(this);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        for (int i = 0; i < 6; ++i) {
+            QColor glow = colours::markGlow;
+            glow.setAlpha(i < 3 ? 255 : 255 - (i - 2) * 60);
+            painter.setPen(QPen(glow, 1));
+            painter.drawRect(box.adjusted(i, i, -i, -i));
+        }
+    }
     if (hasFocus()) {
         // A ring in the program's own colour, drawn inside the box so that neighbouring cards
         // do not cover it.
@@ -242,11 +261,14 @@ void PictureBox::paintPicture()
         }
         QSizeF size =
             m_stretch ? QSizeF(inner.size()) : QSizeF(m_picture.size()) / m_pixelsPerLogical;
-        if (m_fitWhole && (size.width() > inner.width() || size.height() > inner.height()))
+        QPointF corner = inner.topLeft();
+        if (m_fitWhole && (size.width() > inner.width() || size.height() > inner.height())) {
             size = size.scaled(QSizeF(inner.size()), Qt::KeepAspectRatio);
+            corner.rx() += (inner.width() - size.width()) / 2;
+        }
         painter.setRenderHint(QPainter::SmoothPixmapTransform,
                               m_stretch || m_fitWhole || m_pixelsPerLogical != 1.0);
-        const QRectF target(inner.topLeft(), size);
+        const QRectF target(corner, size);
         const QPixmap &shown = pictureForDevice(size);
         painter.drawPixmap(target, shown, QRectF(shown.rect()));
         painter.restore();

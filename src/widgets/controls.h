@@ -24,6 +24,8 @@ inline const QColor red{255, 0, 0};
 inline const QColor lightOrange{255, 192, 128};
 inline const QColor lightGrey{224, 224, 224};
 inline const QColor darkRed{128, 0, 0};
+// The glow round the laid card on show.
+inline const QColor markGlow{255, 214, 102};
 // The desktop's title-bar and selection blues.
 QColor activeCaption();
 QColor highlight();
@@ -73,6 +75,7 @@ class PictureBox : public QFrame {
     void setPicture(const QPixmap &picture);
     void clearPicture();
     bool hasPicture() const { return !m_picture.isNull(); }
+    const QPixmap &picture() const { return m_picture; }
     QSize pictureSize() const { return m_picture.size(); }
 
     // Draws the picture stretched over the whole inner area instead of at its own size.
@@ -82,12 +85,17 @@ class PictureBox : public QFrame {
         update();
     }
 
-    // Draws the picture scaled down, if need be, to fit the inner area whole, keeping its shape.
+    // Draws the picture scaled down, if need be, to fit the inner area whole, keeping its shape,
+    // in the middle of the box's width.
     void setFitWhole(bool fit)
     {
         m_fitWhole = fit;
         update();
     }
+
+    // A ring round the box marks it as the one on show (a laid card whose details show).
+    void setMarked(bool marked);
+    bool isMarked() const { return m_marked; }
 
     // Pictures are drawn at this fraction of their pixel size (2 for double-density artwork).
     void setPictureScale(double pixelsPerLogical) { m_pixelsPerLogical = pixelsPerLogical; }
@@ -115,6 +123,7 @@ class PictureBox : public QFrame {
     bool m_stretch = false;
     bool m_fitWhole = false;
     bool m_pressable = false;
+    bool m_marked = false;
     QString m_uprightName;
     QString m_turnedName;
 

@@ -65,15 +65,22 @@ void TestArtgen::checksTheFaces_data()
     QTest::addColumn<QString>("faces");
     QTest::addColumn<QString>("message"); // empty: the tool succeeds
 
-    QTest::newRow("the deck as it is") << "" << "45,51,74" << "";
-    QTest::newRow("scene missing")
-        << "missing" << "45" << "minor/cups-05.svg: source file is missing";
-    QTest::newRow("a coin too many")
-        << "coin" << "74" << "Six Pentacles shows 7 of its suit's emblems, not 6";
+    QTest::newRow("the deck as it is") << ""
+                                       << "45,51,74"
+                                       << "";
+    QTest::newRow("scene missing") << "missing"
+                                   << "45"
+                                   << "minor/cups-05.svg: source file is missing";
+    QTest::newRow("a coin too many") << "coin"
+                                     << "74"
+                                     << "Six Pentacles shows 7 of its suit's emblems, not 6";
     QTest::newRow("blade cut by the frame")
-        << "blade" << "51"
+        << "blade"
+        << "51"
         << "emblem-sword of King of Swords reaches the edge of the scene window";
-    QTest::newRow("cup hidden") << "hidden" << "45" << "of this emblem-cup of Five Cups shows";
+    QTest::newRow("cup hidden") << "hidden"
+                                << "45"
+                                << "of this emblem-cup of Five Cups shows";
 }
 
 void TestArtgen::checksTheFaces()
@@ -95,8 +102,9 @@ void TestArtgen::checksTheFaces()
         QVERIFY(replaceInScene(art + QStringLiteral("/court/swords-king.svg"),
                                "left-hold-scale=\"0.74\"", "left-hold-scale=\"1.2\""));
     else if (fault == u"hidden")
-        QVERIFY(addToScene(art + QStringLiteral("/minor/cups-05.svg"),
-                           "<rect x=\"0\" y=\"160\" width=\"60\" height=\"32\" fill=\"#2b1d12\"/>"));
+        QVERIFY(
+            addToScene(art + QStringLiteral("/minor/cups-05.svg"),
+                       "<rect x=\"0\" y=\"160\" width=\"60\" height=\"32\" fill=\"#2b1d12\"/>"));
 
     QProcess artgen;
     artgen.start(QStringLiteral(SOREL_ARTGEN),

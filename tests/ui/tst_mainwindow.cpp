@@ -308,10 +308,9 @@ void TestMainWindow::overlappingControlsStackAsDesigned()
              control<QPushButton>(window, "Command19"));
     QCOMPARE(topAt(control<QPushButton>(window, "Command1")),
              control<QPushButton>(window, "Command2"));
-    // The instruction label lies under the question panel until a reading is laid.
-    QWidget *coverOfLabel15 = topAt(control<ClickLabel>(window, "Label15"));
-    QVERIFY(coverOfLabel15 == control<PictureBox>(window, "Picture6") ||
-            control<PictureBox>(window, "Picture6")->isAncestorOf(coverOfLabel15));
+    // The instruction label is not seen until a reading is laid.
+    QVERIFY(control<ClickLabel>(window, "Label15")->isHidden());
+    QVERIFY(control<PictureBox>(window, "Picture6")->isVisible());
     QCOMPARE(control<TextBox>(window, "Text1")->toPlainText(),
              QStringLiteral("Write your question here (optional)\n"));
     QCOMPARE(control<ClickLabel>(window, "Label16")->text(), QStringLiteral("Celtic Cross"));

@@ -5,6 +5,7 @@
 #include "widgets/controls.h"
 
 #include <QCoreApplication>
+#include <QPixmap>
 
 namespace sorel {
 
@@ -15,10 +16,12 @@ QString tr(const char *text)
     return QCoreApplication::translate("sorel::CardDisplay", text);
 }
 
-void showPicture(PictureBox *picture, const Card &card, Orientation orientation)
+void showPicture(PictureBox *picture, const Card &card, Orientation orientation,
+                 const QPixmap &face)
 {
     // A missing or unreadable picture leaves the previous one in place, and its name with it.
-    if (picture->loadPicture(card.pictureFile())) {
+    if (!face.isNull()) {
+        picture->setPicture(face);
         picture->setPictureNames(card.name, tr("%1, reversed").arg(card.name));
         picture->setPressable(true);
     }
@@ -28,12 +31,13 @@ void showPicture(PictureBox *picture, const Card &card, Orientation orientation)
 
 } // namespace
 
-void showCard(const CardDetailBoxes &boxes, const CardOnShow &shown, const Content &content)
+void showCard(const CardDetailBoxes &boxes, const CardOnShow &shown, const Content &content,
+              const QPixmap &face)
 {
     const Card *card = content.card(shown.card);
     if (!card)
         return;
-    showPicture(boxes.picture, *card, shown.orientation);
+    showPicture(boxes.picture, *card, shown.orientation, face);
     if (boxes.alias) {
         boxes.label->setPlainText(card->label());
         boxes.alias->setPlainText(card->alias);

@@ -1,5 +1,6 @@
 #pragma once
 
+class QPixmap;
 class QWidget;
 
 namespace sorel {
@@ -23,11 +24,13 @@ struct CardDetailBoxes {
     QWidget *area = nullptr;
 };
 
-// Puts a card on show: its picture (turned over when it lies reversed), its name, alias and
-// both attribute lines, the meaning of its position and its interpretation. The group is named
-// after the card and its position and the keyboard moves to the interpretation, so that a
-// screen reader announces all three.
-void showCard(const CardDetailBoxes &boxes, const CardOnShow &shown, const Content &content);
+// Puts a card on show: its picture `face` (turned over when it lies reversed; a null face, a
+// picture that could not be read, leaves the picture shown before), its name, alias and both
+// attribute lines, the meaning of its position and its interpretation. The group is named after
+// the card and its position and the keyboard moves to the interpretation, so that a screen
+// reader announces all three.
+void showCard(const CardDetailBoxes &boxes, const CardOnShow &shown, const Content &content,
+              const QPixmap &face);
 
 // Empties the picture box: nothing to turn over, no Tab stop.
 void clearCardPicture(PictureBox *picture);

@@ -11,11 +11,15 @@ namespace {
 constexpr FontSpec kSans{FontRole::Sans, 8.25};
 constexpr FontSpec kSansBold{FontRole::Sans, 8.25, true};
 constexpr FontSpec kTitle{FontRole::Serif, 15.75, true, true};
+constexpr FontSpec kPrompt{FontRole::Sans, 9.75, true};
 
 LayoutPlan largePlan()
 {
-    LayoutPlan plan{DisplayMode::Large, kLargeWindowScale, "Form99",
-                    TEXT("Sorel Tarot - Orvanel - Mireva Edition v.9.0")};
+    LayoutPlan plan;
+    plan.layout = DisplayMode::Large;
+    plan.scale = kLargeWindowScale;
+    plan.name = "Form99";
+    plan.title = TEXT("Sorel Tarot - Orvanel - Mireva Edition v.9.0");
     // The design reaches to the right and bottom edges of the card details.
     plan.surfaceWidth = 15300;
     plan.surfaceHeight = 10960;
@@ -73,16 +77,9 @@ LayoutPlan largePlan()
         {Control::SpreadTitle, "Label16", 9240, 120, 5895, 495, Parent::Window,
          TEXT("Celtic Cross"), TEXT("The name of the chosen spread"), kTitle},
         {Control::PositionLabels, "Label%1"},
-        {Control::TurnPrompt,
-         "Label15",
-         9480,
-         7800,
-         5535,
-         375,
-         Parent::Window,
-         TEXT("Mouse click the Tarot card you would like to read."),
-         nullptr,
-         {FontRole::Sans, 9.75, true}},
+        // Under the spread's title, where no spread lays a card; shown while a reading is laid.
+        {Control::TurnPrompt, "Label15", 9480, 660, 5535, 375, Parent::Window,
+         TEXT("Mouse click the Tarot card you would like to read."), nullptr, kPrompt, true},
         {Control::LaidCards, "Image%1"},
     };
     plan.lines = {{"Line1", 6120, 0, 6120, 8400},
@@ -98,7 +95,8 @@ LayoutPlan largePlan()
                      Control::Interpretation};
     plan.cardWidth = 735;
     plan.cardHeight = 1215;
-    plan.labelFont = kSansBold;
+    plan.labelHeight = 375;
+    plan.labelFont = kPrompt;
     plan.detailsOnTable = true;
     plan.layingHidesQuestionPanel = true;
     plan.backgroundClosesWindows = true;
@@ -108,12 +106,16 @@ LayoutPlan largePlan()
 
 LayoutPlan smallPlan()
 {
-    LayoutPlan plan{DisplayMode::Small, kSmallWindowScale, "Form99b",
-                    TEXT("Sorel Tarot - Orvanel - Mireva Edition - v.9.0")};
+    LayoutPlan plan;
+    plan.layout = DisplayMode::Small;
+    plan.scale = kSmallWindowScale;
+    plan.name = "Form99b";
+    plan.title = TEXT("Sorel Tarot - Orvanel - Mireva Edition - v.9.0");
     plan.outerWidthTwips = 11910;
     plan.outerHeightTwips = 8730;
     plan.controls = {
         {Control::LaidCards, "Picture%1"},
+        {Control::PositionLabels, "Label%1"},
         {Control::Wagon, "Picture5", 8520, 240, 3375, 3615, Parent::Window,
          TEXT("Fortune teller's wagon"), TEXT("Decoration")},
         {Control::AnswerBox, "Text2", 0, 7920, 255, 285, Parent::Window, TEXT("Mireva's answer"),
@@ -131,7 +133,8 @@ LayoutPlan smallPlan()
          TEXT("Mireva Read"), TEXT("Mireva reads the card on show aloud"), kSans, true},
         {Control::ReadQuestionButton, "Command1", 1680, 5880, 1215, 375, Parent::Window,
          TEXT("Mireva Read"), TEXT("Mireva reads your question aloud"), kSans},
-        {Control::EndButton, "Command20", 5640, 6840, 1935, 375, Parent::Window,
+        // Below the lowest place any spread lays a card.
+        {Control::EndButton, "Command20", 5640, 7440, 1935, 375, Parent::Window,
          TEXT("End Reading"), TEXT("Clear the table for a new reading"), kSans, true},
         {Control::QuestionPanel, "Picture6", 3960, 1200, 5655, 6015, Parent::Window,
          TEXT("Your question"), TEXT("Think of your question, type it if you like, then shuffle")},
@@ -158,8 +161,9 @@ LayoutPlan smallPlan()
                      Control::EndButton};
     plan.cardWidth = 615;
     plan.cardHeight = 855;
-    plan.labelInCard = true;
-    plan.labelFont = kSans;
+    plan.labelHeight = 255;
+    plan.labelsPadded = true;
+    plan.labelFont = kSansBold;
     return plan;
 }
 

@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include <cmath>
+
 namespace sorel {
 
 namespace {
@@ -225,6 +227,7 @@ void MainWindow::createControls()
             row.control != Control::PositionLabels)
             m_controls[row.control] = createControl(row);
     createLaidCards();
+    fitTextBoxes();
     stackFrontToBack();
     chainTabOrder();
     updateCoveredControls();
@@ -279,10 +282,8 @@ QWidget *MainWindow::createControl(const ControlPlace &row)
             box->setReadOnly(true);
             box->setColours(detailColour(row.control), colours::black);
             box->setMultiLine(row.control == Control::Interpretation);
-            // A one-line box is at least as tall as its font's line, so descenders stay whole.
-            const int lineHeight = QFontMetrics(box->font()).height() + 2;
-            if (box->height() < lineHeight)
-                box->resize(box->width(), lineHeight);
+            // The lines follow one another closely, as a printed heading does.
+            box->document()->setDocumentMargin(row.control == Control::Interpretation ? 2 : 1);
         } else {
             describe(box, text);
         }
@@ -332,6 +333,8 @@ QWidget *MainWindow::createControl(const ControlPlace &row)
         box->setGeometry(at);
         box->setPictureScale(m_shell.geometry().pictureScale());
         if (row.control == Control::Deck) {
+            // The deck is a little taller than its box; it is shown whole.
+            box->setFitWhole(true);
             box->loadPicture(QStringLiteral("Deck.png"));
         } else if (row.control == Control::Wagon) {
             // The wagon is a little taller than its box; it is shown whole, not cut at the wheels.
@@ -348,40 +351,71 @@ QWidget *MainWindow::createControl(const ControlPlace &row)
     return widget;
 }
 
+namespace {
+// The height a text box needs for one line of its font.
+int oneLineHeight(const TextBox *box)
+{
+    return QFontMetrics(box->font()).lineSpacing() +
+           2 * int(std::ceil(box->document()->documentMargin())) + 2 * box->frameWidth();
+}
+} // namespace
+
+void MainWindow::fitTextBoxes()
+{
+    // The question box: where its letters need more room than the design gives them (fonts
+    // kept from shrinking with a small zoom), it grows and the prompt under it moves down.
+    TextBox *question = textBox(Control::QuestionBox);
+    const int excess = oneLineHeight(question) - question->height();
+    if (excess > 0) {
+        question->resize(question->width(), question->height() + excess);
+        QWidget *prompt = control(Control::ShufflePrompt);
+        if (prompt->y() >= question->y())
+            prompt->move(prompt->x(), prompt->y() + excess);
+    }
+    if (!m_plan.detailsOnTable)
+        return;
+    // The card details, from the top: each line as tall as its font needs and no higher than
+    // the design puts it, the interpretation taking what is left of the area and scrolling
+    // when even that is too little. No line is ever cut.
+    QWidget *area = control(Control::DetailArea);
+    int floor = 0;
+    for (Control c : {Control::CardLabel, Control::PositiveLine, Control::ReversedLine,
+                      Control::PositionHeading, Control::Interpretation}) {
+        TextBox *box = textBox(c);
+        const int top = std::max(box->y(), floor);
+        const int height = c == Control::Interpretation
+                               ? std::max(area->height() - top, oneLineHeight(box))
+                               : oneLineHeight(box);
+        box->setGeometry(box->x(), top, box->width(), height);
+        floor = top + height;
+    }
+    textBox(Control::Interpretation)->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
 void MainWindow::createLaidCards()
 {
     const ControlPlace *cards = m_plan.place(Control::LaidCards);
-    if (!m_plan.labelInCard)
-        m_cardBack = QPixmap::fromImage(loadPictureFile(QStringLiteral("CardBack.png")));
+    m_cardBack = QPixmap::fromImage(loadPictureFile(QStringLiteral("CardBack.png")));
     for (int i = 0; i < 13; ++i) {
         const int slot = i + 1;
         auto *card = new PictureBox(m_surface);
         card->setObjectName(laidCardName(cards->name, slot));
+        // Without its picture, a card back is dark red.
         card->setBackground(colours::darkRed);
+        card->setStretch(true);
+        card->setPictureScale(m_shell.geometry().pictureScale());
         card->hide();
         // Laid cards can be turned from the keyboard too, in position order.
         card->setPressable(true);
         card->setAccessibleDescription(tr("Press to turn this card and read it"));
-        ClickLabel *label = nullptr;
-        if (m_plan.labelInCard) {
-            card->setBordered(true);
-            // The labels of the first nine positions start with a blank.
-            label = new ClickLabel(reading::positionName(slot).rightJustified(4), card);
-            describe(label, reading::positionName(slot),
-                     tr("The position of this card; click to turn it"));
-            label->setColours(colours::windowText(), colours::darkRed);
-            label->setGeometry(m_shell.geometry().rect(m_plan.scale, 120, 360, 375, 255));
-        } else {
-            card->setStretch(true);
-            if (!m_cardBack.isNull())
-                card->setPicture(m_cardBack);
-            label = new ClickLabel(reading::positionName(slot), m_surface);
-            describe(label, QString(),
-                     tr("The position of the card under it; click to turn that card"));
-            label->setColours(colours::buttonText(), colours::black);
-            label->setTransparent();
-            label->hide();
-        }
+        const QString name = reading::positionName(slot);
+        auto *label =
+            new ClickLabel(m_plan.labelsPadded ? name.rightJustified(4) : name, m_surface);
+        describe(label, name, tr("The position of the card under it; click to turn that card"));
+        label->hide();
+        // Light letters on a dark plate, readable over any card.
+        label->setColours(colours::lightOrange, colours::black);
+        label->setAlignment(Qt::AlignCenter);
         label->setFont(font(m_plan.labelFont));
         label->setObjectName(QStringLiteral("Label%1").arg(slot + 1));
         m_laidCards[i] = card;
@@ -603,11 +637,13 @@ void MainWindow::showLaidReading()
             prompt->show();
         control(Control::QuestionPanel)->hide();
     }
-    for (PictureBox *card : m_laidCards)
+    // Every card face down again, none on show.
+    for (PictureBox *card : m_laidCards) {
         card->hide();
-    if (!m_plan.labelInCard)
-        for (ClickLabel *positionLabel : m_positionLabels)
-            positionLabel->hide();
+        showBack(card);
+    }
+    for (ClickLabel *positionLabel : m_positionLabels)
+        positionLabel->hide();
     for (Control c : {Control::ThinkPrompt, Control::ShufflePrompt, Control::QuestionBox})
         control(c)->hide();
     const auto places = m_session->laidPlaces();
@@ -627,20 +663,24 @@ void MainWindow::showLaidReading()
     textBox(Control::QuestionBox)->clear();
 }
 
+void MainWindow::showBack(PictureBox *card)
+{
+    card->setMarked(false);
+    if (m_cardBack.isNull())
+        card->clearPicture();
+    else
+        card->setPicture(m_cardBack);
+}
+
 void MainWindow::layCard(int slot, const SpreadPlace &at)
 {
     const QPointF corner = isLargeLayout() ? at.large : at.small;
     PictureBox *card = m_laidCards[slot - 1];
     card->setGeometry(place(corner.x(), corner.y(), m_plan.cardWidth, m_plan.cardHeight));
     card->show();
-    if (m_plan.labelInCard)
-        return;
-    // Each label lies on its card, a little below the card's middle.
-    const double width = slot == 1 ? 255 : (slot <= 9 ? 375 : 495);
-    const double offset = slot <= 9 ? 241.51 : 120.75;
     ClickLabel *positionLabel = m_positionLabels[slot - 1];
-    positionLabel->setGeometry(place(corner.x() + offset, corner.y() + 556, width, 375));
-    growToFitText(positionLabel);
+    positionLabel->setGeometry(
+        place(corner.x(), corner.y() - m_plan.labelHeight, m_plan.cardWidth, m_plan.labelHeight));
     positionLabel->show();
 }
 
@@ -691,8 +731,27 @@ void MainWindow::showCardOnShow()
                           Control::Interpretation, Control::ReversedLine})
             control(c)->show();
     }
-    showCard(detailBoxes(), *shown, m_session->content());
+    // The face is read once, for the details and for the card on the table.
+    QPixmap face;
+    if (const Card *card = m_session->content().card(shown->card)) {
+        face = QPixmap::fromImage(loadPictureFile(card->pictureFile()));
+        if (face.isNull())
+            qCWarning(tarotLog) << "The picture" << card->pictureFile()
+                                << "is missing or cannot be read";
+    }
+    showCard(detailBoxes(), *shown, m_session->content(), face);
+    for (PictureBox *card : m_laidCards)
+        card->setMarked(false);
     if (!shown->isLookedUp()) {
+        // The turned card lies face up, the way up its picture shows, and is marked as the
+        // one on show.
+        PictureBox *laid = m_laidCards[shown->slot - 1];
+        if (!face.isNull()) {
+            laid->setPicture(face);
+            if (shown->orientation == Orientation::Reversed)
+                laid->mirrorVertically();
+        }
+        laid->setMarked(true);
         nameLaidCard(shown->slot);
         // Never set back: from the first turned card on the button keeps this caption.
         if (m_plan.endCaptionAfterTurn)
@@ -704,9 +763,8 @@ void MainWindow::showEndedReading()
 {
     for (PictureBox *card : m_laidCards)
         card->hide();
-    if (!m_plan.labelInCard)
-        for (ClickLabel *positionLabel : m_positionLabels)
-            positionLabel->hide();
+    for (ClickLabel *positionLabel : m_positionLabels)
+        positionLabel->hide();
     control(Control::EndButton)->hide();
     if (m_plan.detailsOnTable) {
         // The boxes keep their texts while hidden.

@@ -82,6 +82,8 @@ class MainWindow : public QMainWindow {
     void createControls();
     QWidget *createControl(const ControlPlace &place);
     void createLaidCards();
+    // Text boxes grow where their fonts need more room than the design gives them.
+    void fitTextBoxes();
     void createMenus();
     void connectControls();
     void connectSession();
@@ -104,6 +106,8 @@ class MainWindow : public QMainWindow {
     void showMirevaButtons();
 
     void layCard(int slot, const SpreadPlace &at);
+    // Turns a laid card face down.
+    void showBack(PictureBox *card);
     // A laid card's accessible name: its position, and once turned the card and its
     // orientation ("3rd card, The Tower, reversed").
     void nameLaidCard(int slot);
