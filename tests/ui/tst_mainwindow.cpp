@@ -11,6 +11,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -122,6 +125,9 @@ class TestMainWindow : public QObject {
     // that went through shows none.
     void failedPrintIsToldWithoutBlocking_data();
     void failedPrintIsToldWithoutBlocking();
+    // Print Reading asks the desktop's print dialog, without holding up the program, and
+    // prints on the printer chosen there, the pages chosen; Print Preview shows the pages.
+    void printDialogChoosesPrinterAndPages();
 };
 
 void TestMainWindow::loadMakesDefaultSelections_data()
@@ -495,6 +501,44 @@ void TestMainWindow::failedPrintIsToldWithoutBlocking()
     // A second failure shows the same message again rather than piling up windows.
     window->action(QStringLiteral("Print_Reading"))->trigger();
     QCOMPARE(window->findChildren<QMessageBox *>().size(), 1);
+}
+
+void TestMainWindow::printDialogChoosesPrinterAndPages()
+{
+    RecordingAgentServer agents;
+    QTemporaryDir folder;
+    Shell shell(agents, {}, {.splashIntervalMs = 60000, .endProgram = [] {}});
+    MainWindow window(shell, DisplayMode::Large);
+    window.load();
+    window.show();
+    window.session().chooseSpread(6); // Zodiac: five pages
+    window.session().shuffleAndLay();
+
+    window.action(QStringLiteral("Print_Reading"))->trigger();
+    auto *dialog = window.findChild<QPrintDialog *>(QStringLiteral("PrintDialog"));
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(QApplication::activeModalWidget() != &window);
+    // The user chooses a file and the second and third pages.
+    const QString path = folder.filePath(QStringLiteral("chosen.pdf"));
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(path);
+    dialog->printer()->setPrintRange(QPrinter::PageRange);
+    dialog->printer()->setFromTo(2, 3);
+    // As the dialog closes with Print, its own choices already made on the printer.
+    dialog->done(QDialog::Accepted);
+    QVERIFY(QFileInfo(path).size() > 1000);
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QCOMPARE(pdf.readAll().count("/Type /Page\n"), 2);
+    QVERIFY(!window.findChild<QMessageBox *>(QStringLiteral("PrintFailed")));
+
+    window.action(QStringLiteral("Print_Preview"))->trigger();
+    auto *preview = window.findChild<QPrintPreviewDialog *>(QStringLiteral("PrintPreview"));
+    QVERIFY(preview && preview->isVisible());
+    auto *pages = preview->findChild<QPrintPreviewWidget *>();
+    QVERIFY(pages);
+    QTRY_COMPARE(pages->pageCount(), 5);
+    preview->close();
 }
 
 int main(int argc, char **argv)

@@ -16,6 +16,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -466,6 +468,7 @@ void MainWindow::createMenus()
     connect(m_menus, &ProgramMenus::spreadChosen, m_session.get(), &ReadingSession::chooseSpread);
     connect(m_menus, &ProgramMenus::cardChosen, m_session.get(), &ReadingSession::lookUpCard);
     connect(m_menus, &ProgramMenus::printChosen, this, &MainWindow::printLastReading);
+    connect(m_menus, &ProgramMenus::previewChosen, this, &MainWindow::previewLastReading);
     connect(m_menus, &ProgramMenus::journalChosen, this, &MainWindow::openJournal);
     connect(m_menus, &ProgramMenus::informationChosen, this, &MainWindow::showInformation);
     connect(m_menus, &ProgramMenus::pointerChosen, this, [this](PointerChoice pointer) {
@@ -859,13 +862,63 @@ CardWindow *MainWindow::showCardWindow()
     return window;
 }
 
+QPrinter &MainWindow::dialogPrinter()
+{
+    if (!m_dialogPrinter) {
+        m_dialogPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_dialogPrinter->setDocName(tr("Tarot Reading"));
+    }
+    return *m_dialogPrinter;
+}
+
 void MainWindow::printLastReading()
+{
+    if (m_shell.printsWithoutDialog()) {
+        const std::unique_ptr<QPrinter> printer = m_shell.makePrinter();
+        printOn(printer.get());
+        return;
+    }
+    // The desktop's own print dialog: printer, copies and pages, or a file. It does not hold up
+    // the reading; the reading printed is the one on show when the user says Print.
+    auto *dialog = new QPrintDialog(&dialogPrinter(), this);
+    dialog->setObjectName(QStringLiteral("PrintDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog->setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    connect(dialog, &QDialog::accepted, this, [this] { printOn(&dialogPrinter()); });
+    dialog->open();
+}
+
+void MainWindow::previewLastReading()
+{
+    auto *preview = new QPrintPreviewDialog(&dialogPrinter(), this);
+    preview->setObjectName(QStringLiteral("PrintPreview"));
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(tr("Print Preview"));
+    connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *printer) {
+        // The preview shows every page, whatever range was printed last.
+        printer->setPrintRange(QPrinter::AllPages);
+        const ReadingSnapshot reading = m_session->snapshot();
+        paintReading(printedReading(reading), pageFrameFor(reading), *printer);
+    });
+    preview->open();
+}
+
+void MainWindow::printOn(QPrinter *printer)
 {
     // What is printed is a copy of the reading: printing changes nothing on show.
     const ReadingSnapshot reading = m_session->snapshot();
-    const std::unique_ptr<QPrinter> printer = m_shell.makePrinter();
-    if (printer && paintReading(printedReading(reading), pageFrameFor(reading), *printer))
+    if (printer && acceptsJobs(*printer) &&
+        paintReading(printedReading(reading), pageFrameFor(reading), *printer))
         return;
+    tellPrintFailed();
+}
+
+void MainWindow::tellPrintFailed()
+{
     // The user hears of it in a message that does not hold up the reading.
     if (!m_printFailure) {
         m_printFailure = new QMessageBox(

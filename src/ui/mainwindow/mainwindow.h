@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QPrinter;
 class QPushButton;
 
 namespace sorel {
@@ -68,8 +69,11 @@ class MainWindow : public QMainWindow {
     CardWindow *cardWindow() const;
     CardWindow *showCardWindow();
 
-    // Prints the reading laid last; a failure is told in a message that does not block.
+    // Prints the reading laid last, on the printer the user chooses in the print dialog; a
+    // failure is told in a message that does not block.
     void printLastReading();
+    // Shows the pages of the reading laid last as they will be printed.
+    void previewLastReading();
     // The reading journal, made when first opened.
     void openJournal();
     JournalWindow *journalWindow() const;
@@ -120,6 +124,12 @@ class MainWindow : public QMainWindow {
     void clearCardPicture();
     void showInformation(const QString &window);
     CardWindow *loadCardWindow();
+    // Prints the reading now on show in the session on `printer`, or tells why it could not.
+    void printOn(QPrinter *printer);
+    void tellPrintFailed();
+    // The printer the print dialog and the preview set up; kept, so that the user's choices
+    // stay for the next print.
+    QPrinter &dialogPrinter();
 
     Shell &m_shell;
     const LayoutPlan &m_plan;
@@ -140,6 +150,7 @@ class MainWindow : public QMainWindow {
     QPixmap m_cardBack;
     QPointer<CardWindow> m_cardWindow;
     QPointer<QMessageBox> m_printFailure;
+    std::unique_ptr<QPrinter> m_dialogPrinter;
     QPointer<JournalWindow> m_journalWindow;
 };
 

@@ -176,8 +176,11 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     QMenu *print =
         addMenu(nullptr, QStringLiteral("Print_Control"), tr("     Print Control       "));
     connect(addItem(print, QStringLiteral("Print_Reading"), tr("Print Reading"),
-                    tr("Print the last reading on the default printer")),
+                    tr("Print the last reading: choose the printer, copies and pages")),
             &QAction::triggered, this, &ProgramMenus::printChosen);
+    connect(addItem(print, QStringLiteral("Print_Preview"), tr("Print Preview"),
+                    tr("See the pages of the last reading as they will be printed")),
+            &QAction::triggered, this, &ProgramMenus::previewChosen);
 
     QMenu *info = addMenu(nullptr, QStringLiteral("Information"), tr("     Information      "));
     // Each item with the name of the window it opens.

@@ -53,6 +53,7 @@ class ProgramMenus : public QObject {
     void mirevaOnChosen();
     void mirevaOffChosen();
     void printChosen();
+    void previewChosen();
     void pointerChosen(sorel::PointerChoice pointer);
     // Credits and the Information items, by the window's name.
     void informationChosen(const QString &windowName);
