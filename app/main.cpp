@@ -75,6 +75,10 @@ int main(int argc, char *argv[])
             QCoreApplication core(argc, argv);
             return answerCommandLine(sorel::readCommandLine(QCoreApplication::arguments()));
         }
+        // The file check opens no window: it draws and measures on the offscreen platform, so
+        // it runs where there is no display at all.
+        if (sorel::asksForFileCheck(arguments))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     sorel::windowsystem::preferX11OnWayland();
     sorel::keepProgramFolderOutOfPluginPaths();

@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <initializer_list>
+
 namespace sorel {
 
 QString programVersion()
@@ -55,16 +57,31 @@ CommandLine readCommandLine(const QStringList &arguments)
     return {};
 }
 
-bool asksForHelpOrVersion(const QStringList &arguments)
+namespace {
+
+// Whether one of `options` stands among the arguments before a "--".
+bool asksFor(const QStringList &arguments, std::initializer_list<const char *> options)
 {
     for (const QString &argument : arguments.mid(1)) {
         if (argument == QLatin1String("--"))
             break;
-        for (const char *option : {"-h", "--help", "-v", "--version"})
+        for (const char *option : options)
             if (argument == QLatin1String(option))
                 return true;
     }
     return false;
+}
+
+} // namespace
+
+bool asksForHelpOrVersion(const QStringList &arguments)
+{
+    return asksFor(arguments, {"-h", "--help", "-v", "--version"});
+}
+
+bool asksForFileCheck(const QStringList &arguments)
+{
+    return asksFor(arguments, {"--check-files"});
 }
 
 QString locateRuntimeFolder()
