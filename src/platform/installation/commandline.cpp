@@ -32,9 +32,10 @@ CommandLine readCommandLine(const QStringList &arguments)
                                     "Read every picture, sound, pointer and character file the "
                                     "program uses, let the voices speak a word, list what was "
                                     "found and end; the exit status is 1 when anything is "
-                                    "missing or unusable. Opens no window. The files are looked "
-                                    "for in the folder named by %1, else in ../share/sorel-tarot "
-                                    "beside the program, else beside the program.")
+                                    "missing or unusable. Opens no window and needs no display. "
+                                    "The files are looked for in the folder named by %1, else "
+                                    "in ../share/sorel-tarot beside the program, else in the "
+                                    "program's own folder.")
             .arg(QString::fromLatin1(kRuntimeFolderVariable)));
     parser.addOption(help);
     parser.addOption(version);
