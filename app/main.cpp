@@ -9,6 +9,7 @@
 #include "platform/desktop/windowsystem.h"
 #include "platform/installation/commandline.h"
 #include "platform/installation/runtimecheck.h"
+#include "platform/installation/runtimefiles.h"
 #include "platform/media/mediacontrol.h"
 #include "platform/media/musicplayer.h"
 #include "platform/media/sdlmediadevice.h"
@@ -95,8 +96,10 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
     sorel::installFontSubstitutions();
     QIcon icon;
-    for (int px : {16, 32, 48, 64, 128, 256}) {
-        const QImage image = sorel::loadPictureFile(QStringLiteral("sorel-tarot-%1.png").arg(px));
+    for (const sorel::RuntimeFile &file : sorel::runtimeFiles()) {
+        if (file.kind != sorel::RuntimeFile::Kind::Icon)
+            continue;
+        const QImage image = sorel::loadPictureFile(file.name);
         if (!image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));
     }
