@@ -5,14 +5,11 @@
 #include "platform/character/characterserver.h"
 #include "platform/desktop/pluginpaths.h"
 #include "platform/desktop/quitsignals.h"
-#include "platform/desktop/taskbar.h"
 #include "platform/desktop/windowsystem.h"
 #include "platform/installation/commandline.h"
 #include "platform/installation/runtimecheck.h"
 #include "platform/installation/runtimefiles.h"
-#include "platform/media/mediacontrol.h"
 #include "platform/media/musicplayer.h"
-#include "platform/media/sdlmediadevice.h"
 #include "platform/pointers/pointerchoice.h"
 #include "ui/information/informationwindow.h"
 #include "ui/shell/shell.h"
@@ -110,23 +107,16 @@ int main(int argc, char *argv[])
 
     int result = 0;
     {
-        auto device = std::make_unique<sorel::SdlMediaDevice>();
-        sorel::MediaControl media(*device);
-        sorel::MusicPlayer music(media);
-
+        sorel::MusicPlayer music;
         sorel::CharacterServer agents;
 
-        sorel::NoTaskbarDesktop desktop;
-
         sorel::ShellSlots steps;
-        steps.hideTaskbar = [&desktop] { sorel::setTaskbarShown(0, desktop); };
-        steps.showTaskbar = [&desktop] { sorel::setTaskbarShown(-1, desktop); };
         // Opening the sound device and reading the track would hold up the splash: the intro
-        // starts once the splash has been shown.
-        steps.introMusic = [&music](QWidget *owner) {
-            QTimer::singleShot(0, owner, [&music, owner] { music.intro(owner); });
+        // starts once the splash has been shown. It plays once.
+        steps.introMusic = [&music, &app] {
+            QTimer::singleShot(0, &app, [&music] { music.play(false); });
         };
-        steps.musicOnQuit = [&music] { music.quit(); };
+        steps.musicOnQuit = [&music] { music.stop(); };
 
         steps.cursorOnLoad = [] { sorel::pointers::useLacePointer(); };
         steps.cursorOnQuit = [] { sorel::pointers::useNormalPointer(); };

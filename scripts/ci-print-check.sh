@@ -5,7 +5,7 @@
 # temporary folder; the system's CUPS setup is not touched) with a CUPS-PDF queue as the default
 # printer, prints a fixed Zodiac reading through the program's default-printer path
 # (tests/printing/print_check), waits for the PDF that CUPS-PDF writes, and compares its text
-# (pdftotext) and page count with the lines the program sent. Everything it started or wrote is
+# (pdftotext) and page count with the words the program printed. Everything it started or wrote is
 # removed at the end.
 #
 #   scripts/ci-print-check.sh [BUILD_DIR] [--keep DIR]
@@ -150,24 +150,20 @@ if [ -z "$printed_pdf" ]; then
 fi
 say "printed to $printed_pdf"
 
-# Per page, the lines that carry text with blanks evened out: what can be read off the paper.
-readable() {
+# Per page, the words in reading order, line by line as they stand on the paper: one a line.
+words() {
     awk 'BEGIN { RS = "\f" }
     {
+        n = split($0, w, /[[:space:]]+/)
         text = ""
-        n = split($0, lines, "\n")
-        for (i = 1; i <= n; ++i) {
-            line = lines[i]
-            gsub(/[[:space:]]+/, " ", line); sub(/^ /, "", line); sub(/ $/, "", line)
-            if (line != "") text = text line "\n"
-        }
+        for (i = 1; i <= n; ++i) if (w[i] != "") text = text w[i] "\n"
         if (text == "") next
         if (pages++) print "--- page ---"
         printf "%s", text
     }'
 }
-pdftotext "$printed_pdf" - | readable >"$work/paper.txt"
-readable <"$work/expected.txt" >"$work/sent.txt"
+pdftotext -layout "$printed_pdf" - | words >"$work/paper.txt"
+words <"$work/expected.txt" >"$work/sent.txt"
 
 expected_pages=$(($(tr -cd '\f' <"$work/expected.txt" | wc -c) + 1))
 pages=$(pdfinfo "$printed_pdf" | awk '/^Pages:/ {print $2}')
@@ -175,7 +171,7 @@ pages=$(pdfinfo "$printed_pdf" | awk '/^Pages:/ {print $2}')
 [ "$expected_pages" = 5 ] || die "a Zodiac reading must take 5 pages, not $expected_pages"
 if ! diff -u "$work/sent.txt" "$work/paper.txt" >"$work/diff.txt"; then
     cat "$work/diff.txt" >&2
-    die "the paper differs from the lines sent"
+    die "the paper differs from the reading printed"
 fi
 
 if [ -n "$keep" ]; then
@@ -184,7 +180,7 @@ if [ -n "$keep" ]; then
     pdftoppm -png -r 60 "$printed_pdf" "$keep/page"
     say "kept the PDF and its pages in $keep"
 fi
-say "ok: $pages pages, $(wc -l <"$work/paper.txt") lines read back"
+say "ok: $pages pages, $(wc -l <"$work/paper.txt") words read back"
 
 # A queue that turns jobs away, then no printer at all: the print must fail, not vanish.
 cupsreject PDF

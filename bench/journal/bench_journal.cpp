@@ -74,7 +74,8 @@ int main(int argc, char *argv[])
             entry.spreadType = 1 + k % 11;
             for (int i = 0; i < 13; ++i) {
                 entry.record.drawnCards[i] = entry.record.slotCard[i] = 1 + (k + i * 5) % 22;
-                entry.record.slotOrientation[i] = 1 + (k + i) % 2;
+                entry.record.slotOrientation[i] =
+                    (k + i) % 2 ? Orientation::Reversed : Orientation::Upright;
                 if (i < 12)
                     entry.record.slotHouse[i] = 1 + (k + i) % 12;
             }

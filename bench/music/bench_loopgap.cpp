@@ -1,16 +1,14 @@
 // How much the program's repeated music loses or adds where the track ends and starts again.
 //
-// The music goes the program's own way (MusicPlayer's start with the repeat on, through the
-// media module and the SDL2_mixer device) into SDL's disk driver, which writes the mixed output
+// The music goes the program's own way (MusicPlayer's play with the repeat on, over SDL2_mixer)
+// into SDL's disk driver, which writes the mixed output
 // to a file in real time. The track is a rising sweep, so each start-over shows as the pitch
 // falling back to its lowest: the time from one start-over to the next, less the track's own
 // length as decoded by mpg123 (the mixer's decoder, so any silence the file holds at its ends
 // is counted in), is what the repeat added (silence) or cut off (the end of the track).
 
 #include "platform/audio/sdlaudio.h"
-#include "platform/media/mediacontrol.h"
 #include "platform/media/musicplayer.h"
-#include "platform/media/sdlmediadevice.h"
 
 #include "median.h"
 
@@ -21,7 +19,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
 
 #include <SDL_mixer.h>
 #include <mpg123.h>
@@ -167,11 +164,8 @@ int main(int argc, char *argv[])
     int channels = 0;
     Uint16 format = 0;
     {
-        sorel::SdlMediaDevice device;
-        sorel::MediaControl media(device);
-        sorel::MusicPlayer player(media);
-        QWidget owner;
-        player.playMusic(&owner, true);
+        sorel::MusicPlayer player;
+        player.play(true);
         if (!Mix_PlayingMusic() || !Mix_QuerySpec(&rate, &format, &channels)) {
             std::fprintf(stderr, "bench_loopgap: the music does not play\n");
             return 1;
@@ -180,7 +174,7 @@ int main(int argc, char *argv[])
         QTimer::singleShot(int((rounds + 0.5) * file->seconds * 1000) + 500, &loop,
                            &QEventLoop::quit);
         loop.exec();
-        player.stopMusic();
+        player.stop();
     }
     sorel::sdlaudio::close();
     if (format != AUDIO_S16SYS) {

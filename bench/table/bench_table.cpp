@@ -5,11 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_table [--rounds N] [--small]
 
 #include "fakeagent.h"
-#include "fakemediadevice.h"
-#include "platform/media/mediacontrol.h"
-#include "platform/media/musicplayer.h"
-#include "ui/mainwindow/largemainwindow.h"
-#include "ui/mainwindow/smallmainwindow.h"
+#include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/shell.h"
 
 #include "median.h"
@@ -57,15 +53,9 @@ int main(int argc, char **argv)
     QDir::setCurrent(QStringLiteral(SOREL_RUNTIME_DIR));
 
     testing::RecordingAgentServer agents;
-    testing::FakeMediaDevice device;
-    MediaControl media{device};
-    MusicPlayer music{media};
-    Shell shell{agents, {}, {.splashIntervalMs = 60000, .endProgram = [] {}, .music = &music}};
-    std::unique_ptr<MainWindow> window;
-    if (large)
-        window = std::make_unique<LargeMainWindow>(shell);
-    else
-        window = std::make_unique<SmallMainWindow>(shell);
+    Shell shell{agents, {}, {.splashIntervalMs = 60000, .endProgram = [] {}}};
+    auto window =
+        std::make_unique<MainWindow>(shell, large ? DisplayMode::Large : DisplayMode::Small);
     window->load();
     window->show();
     if (large)
@@ -85,7 +75,7 @@ int main(int argc, char **argv)
         lays.push_back(timed(window.get(), [&] { shuffle->click(); }));
         // The default spread, the Celtic Cross, lays ten cards.
         for (int slot = 1; slot <= 10; ++slot)
-            turns.push_back(timed(window.get(), [&] { window->slotClicked(slot); }));
+            turns.push_back(timed(window.get(), [&] { window->session().turnCard(slot); }));
         end->click();
         QCoreApplication::processEvents();
     }

@@ -61,26 +61,6 @@ QString likePattern(const QString &search)
 
 } // namespace
 
-JournalEntry entryFromState(const ReadingState &state, const QString &question,
-                            const QDateTime &laidAt)
-{
-    JournalEntry entry;
-    entry.laidAt = laidAt;
-    entry.question = question;
-    entry.deckMode = state.deckMode;
-    entry.spreadType = state.spreadType;
-    entry.record = state.record;
-    return entry;
-}
-
-void restoreEntry(ReadingState &state, const JournalEntry &entry)
-{
-    state.deckMode = entry.deckMode;
-    state.spreadType = entry.spreadType;
-    state.spreadChosen = true;
-    state.record = entry.record;
-}
-
 Journal::Journal(const QString &file)
     : m_file(file),
       m_connection(QStringLiteral("journal-%1").arg(g_connections.fetchAndAddRelaxed(1)))
@@ -231,7 +211,7 @@ std::optional<qint64> Journal::save(const JournalEntry &entry)
         cards.addBindValue(i + 1);
         cards.addBindValue(record.drawnCards[i]);
         cards.addBindValue(record.slotCard[i]);
-        cards.addBindValue(record.slotOrientation[i]);
+        cards.addBindValue(static_cast<int>(record.slotOrientation[i]));
         cards.addBindValue(i < 12 ? QVariant(record.slotHouse[i]) : QVariant());
         ok = cards.exec();
     }
@@ -319,9 +299,10 @@ std::optional<JournalEntry> Journal::load(qint64 id) const
             continue;
         entry.record.drawnCards[i] = cards.value(1).toInt();
         entry.record.slotCard[i] = cards.value(2).toInt();
-        entry.record.slotOrientation[i] = cards.value(3).toDouble();
+        entry.record.slotOrientation[i] =
+            cards.value(3).toInt() == 2 ? Orientation::Reversed : Orientation::Upright;
         if (i < 12)
-            entry.record.slotHouse[i] = cards.value(4).toDouble();
+            entry.record.slotHouse[i] = cards.value(4).toInt();
     }
     return entry;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/readingstate.h"
+#include "core/readingrecord.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,13 +31,6 @@ struct JournalSummary {
     int spreadType = 0;
     QString question;
 };
-
-// The reading now in `state` as a journal entry.
-JournalEntry entryFromState(const ReadingState &state, const QString &question,
-                            const QDateTime &laidAt);
-// Puts a kept reading back into `state`: deck, spread and the draw exactly as they were, with
-// nothing turned yet.
-void restoreEntry(ReadingState &state, const JournalEntry &entry);
 
 // Every reading the user lays, kept in an SQLite file. Each save is one committed
 // transaction, so a crash or a kill loses at most the reading being written. The file carries

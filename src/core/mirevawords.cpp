@@ -7,46 +7,56 @@ namespace sorel::mireva {
 
 namespace {
 
-// The card's own attribute line by its orientation, and the other one.
-std::pair<QString, QString> ownAndOtherLine(const ShownCard &card)
+bool endsWithStop(const QString &text)
 {
-    if (card.orientation == 1)
-        return {card.positive, card.reversed};
-    return {card.reversed, card.positive};
+    static const QString kStops = QStringLiteral(".!?:;\u2026");
+    return !text.isEmpty() && kStops.contains(text.back());
 }
 
 } // namespace
 
-QStringList largeLayoutReading(const ShownCard &card)
+QString sentence(const QString &phrase, const QString &text)
 {
-    const auto [own, other] = ownAndOtherLine(card);
-    if (card.heading != kGeneralHeading)
-        return {card.heading, QStringLiteral("Card number") + card.label,
-                QStringLiteral("This card has the") + own,
-                QStringLiteral("These attributes are the opposite of the") + other,
-                QStringLiteral("In this position the card means") + card.interpretation};
-    // A looked-up card: upright, its opposite is named in other words.
-    return {QStringLiteral("Card number") + card.label, QStringLiteral("This card has the") + own,
-            card.orientation == 1
-                ? QStringLiteral("They are the opposite of the") + card.reversed
-                : QStringLiteral("These attributes are the opposite of the") + card.positive,
-            QStringLiteral("Generally speaking,") + card.interpretation};
+    const QString said = text.trimmed();
+    QString joined = phrase.isEmpty() ? said : phrase + QLatin1Char(' ') + said;
+    if (!endsWithStop(joined))
+        joined += QLatin1Char('.');
+    return joined;
 }
 
-QStringList smallLayoutReading(const ShownCard &card)
+QStringList cardReading(const CardOnShow &shown, const Content &content, DisplayMode layout)
 {
-    const auto [own, other] = ownAndOtherLine(card);
-    const bool general = card.heading == kGeneralHeading;
+    const Card *card = content.card(shown.card);
+    if (!card)
+        return {};
+    const bool upright = shown.orientation == Orientation::Upright;
+    const QString &own = upright ? card->positive : card->reversed;
+    const QString &other = upright ? card->reversed : card->positive;
+    const QString opposite = QStringLiteral("These attributes are the opposite of the");
     QStringList sentences;
-    if (!general)
-        sentences << QStringLiteral("...") + card.heading;
-    sentences << QStringLiteral("Card number") + card.label
-              << QStringLiteral("also known as") + card.alias
-              << QStringLiteral("This card has the") + own
-              << QStringLiteral("These attributes are the opposite of the") + other;
-    sentences << (general ? QStringLiteral("Generally speaking,")
-                          : QStringLiteral("In this position the card means")) +
-                     card.interpretation;
+    if (layout == DisplayMode::Large) {
+        if (!shown.isLookedUp())
+            sentences << sentence(QString(), shown.heading);
+        sentences << sentence(QStringLiteral("Card number"), card->joinedLine())
+                  << sentence(QStringLiteral("This card has the"), own);
+        if (!shown.isLookedUp())
+            return sentences << sentence(opposite, other)
+                             << sentence(QStringLiteral("In this position the card means"),
+                                         shown.interpretation);
+        // A looked-up card names its opposite in other words when it lies upright.
+        return sentences << (upright ? sentence(QStringLiteral("They are the opposite of the"),
+                                                card->reversed)
+                                     : sentence(opposite, card->positive))
+                         << sentence(QStringLiteral("Generally speaking,"), shown.interpretation);
+    }
+    if (!shown.isLookedUp())
+        sentences << sentence(QStringLiteral("..."), shown.heading);
+    sentences << sentence(QStringLiteral("Card number"), card->label())
+              << sentence(QStringLiteral("also known as"), card->alias)
+              << sentence(QStringLiteral("This card has the"), own) << sentence(opposite, other)
+              << sentence(shown.isLookedUp() ? QStringLiteral("Generally speaking,")
+                                             : QStringLiteral("In this position the card means"),
+                          shown.interpretation);
     return sentences;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/displaymode.h"
+#include "core/readingrecord.h"
+
 #include <QStringList>
 
 namespace sorel {
@@ -12,24 +15,16 @@ class RandomSource;
 // request to the character, spoken in order.
 namespace mireva {
 
-// The card as its detail boxes show it.
-struct ShownCard {
-    QString heading; // the meaning of the position, or the general heading of a looked-up card
-    QString label;
-    QString alias;
-    QString positive;
-    QString reversed;
-    QString interpretation;
-    double orientation = 1; // 1 upright, 2 reversed
-};
+// A fixed phrase followed by the text it introduces, as one sentence: joined by a blank, and
+// ended with a full stop when the text ends without a stop of its own, so that her balloon
+// reads as a sentence and her voice pauses where a listener expects it.
+QString sentence(const QString &phrase, const QString &text);
 
-// The heading of a card looked up rather than laid.
-inline const QString kGeneralHeading = QStringLiteral("GENERAL INTERPRETATION:");
-
-// The reading of the card on show in the large layout, and in the small layout's card window
-// (which names the alias too and starts with a pause).
-QStringList largeLayoutReading(const ShownCard &card);
-QStringList smallLayoutReading(const ShownCard &card);
+// The reading of the card on show. The large layout names the card by its one-line label and
+// alias; the small layout's card window names the alias apart and starts with a pause. She
+// reads the card's own attribute line first and calls the other one its opposite; a looked-up
+// card gets its general reading, without a position.
+QStringList cardReading(const CardOnShow &shown, const Content &content, DisplayMode layout);
 
 // A fresh pick from the answer list; empty when the pick falls outside it.
 QString pickAnswer(const Content &content, RandomSource &random, const Clock &clock);

@@ -12,13 +12,13 @@ int scaled(double r, int n)
 }
 } // namespace
 
-void drawCards(ReadingState &state, RandomSource &random, const Clock &clock)
+void drawCards(ReadingRecord &record, DeckMode deck, RandomSource &random, const Clock &clock)
 {
-    auto &drawn = state.record.drawnCards;
+    auto &drawn = record.drawnCards;
+    const int n = deck == DeckMode::MajorArcana22 ? 22 : 78;
     int i = 0;
     while (i < 13) {
         random.reseed(static_cast<float>(clock.secondsSinceMidnight()));
-        const int n = state.deckMode == DeckMode::MajorArcana22 ? 22 : 78;
         const int candidate = scaled(random.next(), n);
         if (std::find(drawn.begin(), drawn.end(), candidate) != drawn.end())
             continue;
@@ -26,62 +26,24 @@ void drawCards(ReadingState &state, RandomSource &random, const Clock &clock)
     }
 }
 
-void drawHouses(ReadingState &state, RandomSource &random)
+void drawHouses(ReadingRecord &record, RandomSource &random)
 {
-    for (double &house : state.record.slotHouse)
+    for (int &house : record.slotHouse)
         house = scaled(random.next(), 12);
 }
 
-void drawOrientations(ReadingState &state, RandomSource &random)
+void drawOrientations(ReadingRecord &record, RandomSource &random)
 {
-    for (double &orientation : state.record.slotOrientation)
-        orientation = scaled(random.next(), 2);
+    for (Orientation &orientation : record.slotOrientation)
+        orientation = scaled(random.next(), 2) == 1 ? Orientation::Upright : Orientation::Reversed;
 }
 
-void shuffle(ReadingState &state, RandomSource &random, const Clock &clock)
+void shuffle(ReadingRecord &record, DeckMode deck, RandomSource &random, const Clock &clock)
 {
-    drawCards(state, random, clock);
-    drawHouses(state, random);
-    drawOrientations(state, random);
-    state.record.slotCard = state.record.drawnCards;
-}
-
-void selectSlot(ReadingState &state, int slot)
-{
-    if (slot < 1 || slot > 13)
-        return;
-    state.currentCard = state.record.slotCard[slot - 1];
-    state.currentOrientation = state.record.slotOrientation[slot - 1];
-}
-
-std::optional<QString> positionHeading(ReadingState &state, const Content &content, int slot)
-{
-    const std::optional<Position> position = content.position(state.spreadType, slot);
-    if (!position)
-        return std::nullopt;
-    if (position->house != 0)
-        state.currentHouse = position->house;
-    else if (slot >= 1 && slot <= 12)
-        state.currentHouse = state.record.slotHouse[slot - 1];
-    return position->heading;
-}
-
-std::optional<QString> generalInterpretation(const ReadingState &state, const Content &content)
-{
-    return content.generalText(state.currentCard);
-}
-
-std::optional<QString> interpretation(const ReadingState &state, const Content &content)
-{
-    if (state.deckMode == DeckMode::FullDeck78)
-        return generalInterpretation(state, content);
-    if (state.currentCard < 1 || state.currentCard > 22)
-        return std::nullopt;
-    const double house = state.currentHouse;
-    if (house != std::floor(house) || house < 1 || house > 13)
-        return std::nullopt;
-    return content.majorText(state.currentCard, static_cast<int>(house),
-                             state.currentOrientation == 1 ? 1 : 2);
+    drawCards(record, deck, random, clock);
+    drawHouses(record, random);
+    drawOrientations(record, random);
+    record.slotCard = record.drawnCards;
 }
 
 QString positionName(int slot)
@@ -91,17 +53,67 @@ QString positionName(int slot)
     return slot >= 1 && slot <= 13 ? QString::fromLatin1(kNames[slot - 1]) : QString();
 }
 
-std::vector<std::pair<int, SpreadPlace>> laidPlaces(const ReadingState &state,
-                                                    const Content &content)
+std::vector<std::pair<int, SpreadPlace>> laidPlaces(int spreadCode, const Content &content)
 {
     std::vector<std::pair<int, SpreadPlace>> places;
-    const Spread *spread = state.spreadChosen ? content.spread(state.spreadType) : nullptr;
+    const Spread *spread = content.spread(spreadCode);
     if (!spread)
         return places;
     for (int slot = 1; slot <= spread->cards; ++slot)
         if (const auto at = content.place(spread->code, slot))
             places.emplace_back(slot, *at);
     return places;
+}
+
+std::optional<PositionMeaning> positionMeaning(int spread, int slot, const ReadingRecord &record,
+                                               const Content &content)
+{
+    const std::optional<Position> position = content.position(spread, slot);
+    if (!position)
+        return std::nullopt;
+    PositionMeaning meaning{position->heading, position->house};
+    // A position without a house of its own reads its card in the house the draw gave it.
+    if (meaning.house == 0 && slot >= 1 && slot <= 12)
+        meaning.house = record.slotHouse[slot - 1];
+    return meaning;
+}
+
+std::optional<QString> interpretation(DeckMode deck, int card, int house, Orientation orientation,
+                                      const Content &content)
+{
+    if (deck == DeckMode::MajorArcana22 && card >= 1 && card <= 22)
+        return content.majorText(card, house, static_cast<int>(orientation));
+    return content.generalText(card);
+}
+
+std::optional<CardOnShow> turnedCard(int spread, int slot, DeckMode deck,
+                                     const ReadingRecord &record, const Content &content)
+{
+    const std::optional<PositionMeaning> meaning = positionMeaning(spread, slot, record, content);
+    if (!meaning)
+        return std::nullopt;
+    CardOnShow shown;
+    shown.card = record.slotCard[slot - 1];
+    if (!content.card(shown.card))
+        return std::nullopt;
+    shown.orientation = record.slotOrientation[slot - 1];
+    shown.slot = slot;
+    shown.house = meaning->house;
+    shown.heading = meaning->heading;
+    shown.interpretation = interpretation(deck, shown.card, shown.house, shown.orientation, content)
+                               .value_or(QString());
+    return shown;
+}
+
+std::optional<CardOnShow> lookedUpCard(int card, const Content &content)
+{
+    if (!content.card(card))
+        return std::nullopt;
+    CardOnShow shown;
+    shown.card = card;
+    shown.heading = kGeneralHeading;
+    shown.interpretation = content.generalText(card).value_or(QString());
+    return shown;
 }
 
 } // namespace sorel::reading

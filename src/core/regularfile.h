@@ -13,4 +13,8 @@ namespace sorel {
 // path is read from the program's runtime folder (runtimefolder.h).
 std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes);
 
+// A descriptor for reading the same kind of file as it is streamed, -1 when it is missing or
+// of another kind. The caller closes it.
+int openRegularFile(const QString &path);
+
 } // namespace sorel

@@ -1,9 +1,7 @@
 #include "printing/readingexport.h"
 
-#include "printing/printersink.h"
-#include "printing/readingprinter.h"
-
 #include <QCoreApplication>
+#include <QPrinter>
 #include <QSaveFile>
 
 namespace sorel {
@@ -23,57 +21,42 @@ PageFrame pageFrameFor(const QDateTime &laidAt, const QString &question)
     return frame;
 }
 
-bool TextSink::printLine(const QString &text)
+PageFrame pageFrameFor(const ReadingSnapshot &reading)
 {
-    m_lines << text;
-    return true;
+    return pageFrameFor(reading.laidAt.isValid() ? reading.laidAt : QDateTime::currentDateTime(),
+                        reading.question);
 }
 
-bool TextSink::newPage()
+QString readingText(const ReadingSnapshot &reading)
 {
-    m_lines << QString();
-    return true;
-}
-
-void TextSink::setPageFrame(const PageFrame &frame)
-{
-    m_header = {frame.program, frame.date};
+    const PageFrame frame = pageFrameFor(reading);
+    QStringList lines{frame.program, frame.date};
     if (!frame.question.isEmpty())
-        m_header
-            << QCoreApplication::translate("sorel::TextSink", "Question: %1").arg(frame.question);
-    m_header << QString();
+        lines
+            << QCoreApplication::translate("sorel::TextExport", "Question: %1").arg(frame.question);
+    lines << QString();
+    for (const PrintedParagraph &paragraph : printedReading(reading)) {
+        if (paragraph.startsPage)
+            lines << QString();
+        lines << paragraph.text;
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QString TextSink::text() const
+bool exportReadingPdf(const ReadingSnapshot &reading, const QString &path)
 {
-    return (m_header + m_lines).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    const std::unique_ptr<QPrinter> pdf = pdfPrinter(path);
+    return paintReading(printedReading(reading), pageFrameFor(reading), *pdf);
 }
 
-bool exportReadingPdf(ReadingState state, bool largeLayout, const PageFrame &frame,
-                      const QString &path)
-{
-    const std::unique_ptr<PrintSink> pdf = makePdfSink(path);
-    pdf->setPageFrame(frame);
-    return printReading(state, largeLayout, *pdf);
-}
-
-QString readingText(ReadingState state, bool largeLayout, const PageFrame &frame)
-{
-    TextSink sink;
-    sink.setPageFrame(frame);
-    printReading(state, largeLayout, sink);
-    return sink.text();
-}
-
-bool exportReadingText(const ReadingState &state, bool largeLayout, const PageFrame &frame,
-                       const QString &path)
+bool exportReadingText(const ReadingSnapshot &reading, const QString &path)
 {
     // Written beside the target and renamed over it, so a failed export leaves an older file
     // whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
-    file.write(readingText(state, largeLayout, frame).toUtf8());
+    file.write(readingText(reading).toUtf8());
     return file.commit();
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/controls.h"
 
+#include "core/log.h"
+
 #include "widgets/picturefile.h"
 
 #include <algorithm>
@@ -35,10 +37,9 @@ QColor windowText()
 }
 } // namespace colours
 
-QFont designFont(const Geometry &geometry, const QString &family, double pointSize, bool bold,
-                 bool italic)
+QFont designFont(const Geometry &geometry, FontRole role, double pointSize, bool bold, bool italic)
 {
-    QFont font(family);
+    QFont font(fontFamily(role));
     font.setPointSizeF(geometry.pointSize(pointSize));
     font.setBold(bold);
     font.setItalic(italic);
@@ -47,11 +48,9 @@ QFont designFont(const Geometry &geometry, const QString &family, double pointSi
 
 void installFontSubstitutions()
 {
-    // Metric-compatible faces from fonts-liberation keep the design's line breaks.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                              QStringLiteral("Liberation Serif"));
+    // The package brings fonts-liberation; a build run elsewhere may only have DejaVu.
+    QFont::insertSubstitution(fontFamily(FontRole::Sans), QStringLiteral("DejaVu Sans"));
+    QFont::insertSubstitution(fontFamily(FontRole::Serif), QStringLiteral("DejaVu Serif"));
 }
 
 void nameObjects(std::initializer_list<std::pair<QObject *, const char *>> names)
@@ -164,8 +163,10 @@ void PictureBox::setBordered(bool bordered)
 bool PictureBox::loadPicture(const QString &fileName)
 {
     const QImage image = loadPictureFile(fileName);
-    if (image.isNull())
+    if (image.isNull()) {
+        qCWarning(tarotLog) << "The picture" << fileName << "is missing or cannot be read";
         return false;
+    }
     setPicture(QPixmap::fromImage(image));
     return true;
 }

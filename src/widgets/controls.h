@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fontfamilies.h"
 #include "core/geometry.h"
 
 #include <QColor>
@@ -30,10 +31,11 @@ QColor buttonText();
 QColor windowText();
 } // namespace colours
 
-// Fonts by the names the design uses; the application maps them to fonts installed here.
-// A font of the design, at the point size the geometry gives for it.
-QFont designFont(const Geometry &geometry, const QString &family, double pointSize,
-                 bool bold = false, bool italic = false);
+// A font of the design in one of the program's two faces, at the point size the geometry gives
+// for the design's size.
+QFont designFont(const Geometry &geometry, FontRole role, double pointSize, bool bold = false,
+                 bool italic = false);
+// Where the program's faces are missing, DejaVu's stand in for them.
 void installFontSubstitutions();
 
 // Gives each object of a window's table the name tests and tools find it by.

@@ -37,6 +37,13 @@ class SeededRandom : public RandomSource {
     std::uint64_t m_x;
 };
 
+// A reading as the table holds it: the deck and spread it was laid with, and its draw.
+struct ReadingState {
+    DeckMode deckMode = DeckMode::MajorArcana22;
+    int spreadType = 2;
+    ReadingRecord record;
+};
+
 // A reading drawn as the program draws it, the same for the same seed.
 ReadingState drawnState(DeckMode deck, int spread, std::uint64_t seed)
 {
@@ -45,27 +52,48 @@ ReadingState drawnState(DeckMode deck, int spread, std::uint64_t seed)
     state.spreadType = spread;
     SeededRandom random(seed);
     FixedClock clock(1000.5 + double(seed));
-    reading::shuffle(state, random, clock);
+    reading::shuffle(state.record, deck, random, clock);
     return state;
+}
+
+JournalEntry entryFromState(const ReadingState &state, const QString &question,
+                            const QDateTime &laidAt)
+{
+    JournalEntry entry;
+    entry.laidAt = laidAt;
+    entry.question = question;
+    entry.deckMode = state.deckMode;
+    entry.spreadType = state.spreadType;
+    entry.record = state.record;
+    return entry;
+}
+
+void restoreEntry(ReadingState &state, const JournalEntry &entry)
+{
+    state.deckMode = entry.deckMode;
+    state.spreadType = entry.spreadType;
+    state.record = entry.record;
 }
 
 // Everything the table shows of a reading, turned card by card: heading, house, card,
 // orientation and interpretation of every position of its spread.
-QStringList shownTexts(ReadingState state)
+QStringList shownTexts(const ReadingState &state)
 {
     const Content &content = Content::builtIn();
     QStringList texts;
     for (int slot = 1; slot <= content.spread(state.spreadType)->cards; ++slot) {
-        reading::selectSlot(state, slot);
-        const auto heading = reading::positionHeading(state, content, slot);
-        const auto text = reading::interpretation(state, content);
+        const auto shown =
+            reading::turnedCard(state.spreadType, slot, state.deckMode, state.record, content);
+        if (!shown) {
+            texts << QStringLiteral("%1|not turned").arg(slot);
+            continue;
+        }
         texts << QStringLiteral("%1|%2|%3|%4|%5|%6")
                      .arg(slot)
-                     .arg(state.currentCard)
-                     .arg(state.currentOrientation)
-                     .arg(state.currentHouse)
-                     .arg(heading.value_or(QStringLiteral("-")),
-                          text.value_or(QStringLiteral("-")));
+                     .arg(shown->card)
+                     .arg(int(shown->orientation))
+                     .arg(shown->house)
+                     .arg(shown->heading, shown->interpretation);
     }
     return texts;
 }
@@ -267,7 +295,7 @@ void TestJournal::migratesOlderSchema()
                                .arg(i + 1)
                                .arg(drawn.record.drawnCards[i])
                                .arg(drawn.record.slotCard[i])
-                               .arg(drawn.record.slotOrientation[i])
+                               .arg(int(drawn.record.slotOrientation[i]))
                                .arg(i < 12 ? QString::number(drawn.record.slotHouse[i])
                                            : QStringLiteral("NULL"))));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));

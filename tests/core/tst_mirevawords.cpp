@@ -1,74 +1,110 @@
+#include "core/content.h"
 #include "core/mirevawords.h"
 
 #include <QTest>
 
 using namespace sorel;
 
-Q_DECLARE_METATYPE(sorel::mireva::ShownCard)
+Q_DECLARE_METATYPE(sorel::CardOnShow)
+Q_DECLARE_METATYPE(sorel::DisplayMode)
 
 class TestMirevaWords : public QObject {
     Q_OBJECT
   private slots:
+    // A phrase and its text become one sentence: one blank between them, and a full stop at the
+    // end unless the text ends with a stop of its own.
+    void joinsPhraseAndText_data();
+    void joinsPhraseAndText();
     // She reads the card's own attribute line first and calls the other one its opposite; a
     // looked-up card gets its general reading without a position.
     void readsTheCardOnShow_data();
     void readsTheCardOnShow();
 };
 
-namespace {
-
-mireva::ShownCard tower(const QString &heading, double orientation)
+void TestMirevaWords::joinsPhraseAndText_data()
 {
-    return {heading,
-            QStringLiteral(" 16 The Tower"),
-            QStringLiteral(" The House of God"),
-            QStringLiteral(" upheaval"),
-            QStringLiteral(" narrow escape"),
-            QStringLiteral(" sudden change"),
-            orientation};
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("label") << "Card number"
+                           << "36 - Ten Batons"
+                           << "Card number 36 - Ten Batons.";
+    QTest::newRow("list without a stop")
+        << "This card has the"
+        << "POSITIVE ATTRIBUTES OF  WILL, MASTERY"
+        << "This card has the POSITIVE ATTRIBUTES OF  WILL, MASTERY.";
+    QTest::newRow("sentence with its stop") << "In this position the card means"
+                                            << "YOU WILL SUCCEED. "
+                                            << "In this position the card means YOU WILL SUCCEED.";
+    QTest::newRow("heading with a colon") << "..."
+                                          << "THE PAST:"
+                                          << "... THE PAST:";
+    QTest::newRow("no phrase") << ""
+                               << "THE DOMINATE BASIC CONDITIONS OF THE PAST"
+                               << "THE DOMINATE BASIC CONDITIONS OF THE PAST.";
 }
 
-} // namespace
+void TestMirevaWords::joinsPhraseAndText()
+{
+    QFETCH(QString, phrase);
+    QFETCH(QString, text);
+    QFETCH(QString, sentence);
+    QCOMPARE(mireva::sentence(phrase, text), sentence);
+}
 
 void TestMirevaWords::readsTheCardOnShow_data()
 {
-    QTest::addColumn<bool>("large");
-    QTest::addColumn<mireva::ShownCard>("card");
+    const Content &content = Content::builtIn();
+    const Card &tower = *content.card(16);
+    const auto laid = [](Orientation orientation) {
+        return CardOnShow{
+            16, orientation, 3, 7, QStringLiteral("THE PAST:"), QStringLiteral("SUDDEN CHANGE.")};
+    };
+    const CardOnShow lookedUp{16,
+                              Orientation::Upright,
+                              0,
+                              0,
+                              QStringLiteral("GENERAL INTERPRETATION:"),
+                              QStringLiteral("A TOWER FALLS.")};
+    auto s = [](const QString &phrase, const QString &text) {
+        return mireva::sentence(phrase, text);
+    };
+    QTest::addColumn<DisplayMode>("layout");
+    QTest::addColumn<CardOnShow>("shown");
     QTest::addColumn<QStringList>("sentences");
-    const QString position = QStringLiteral("THE PAST");
     QTest::newRow("large, laid reversed")
-        << true << tower(position, 2)
-        << QStringList{position, "Card number 16 The Tower", "This card has the narrow escape",
-                       "These attributes are the opposite of the upheaval",
-                       "In this position the card means sudden change"};
+        << DisplayMode::Large << laid(Orientation::Reversed)
+        << QStringList{"THE PAST:", s("Card number", tower.joinedLine()),
+                       s("This card has the", tower.reversed),
+                       s("These attributes are the opposite of the", tower.positive),
+                       "In this position the card means SUDDEN CHANGE."};
     QTest::newRow("large, looked up")
-        << true << tower(mireva::kGeneralHeading, 1)
-        << QStringList{"Card number 16 The Tower", "This card has the upheaval",
-                       "They are the opposite of the narrow escape",
-                       "Generally speaking, sudden change"};
+        << DisplayMode::Large << lookedUp
+        << QStringList{s("Card number", tower.joinedLine()), s("This card has the", tower.positive),
+                       s("They are the opposite of the", tower.reversed),
+                       "Generally speaking, A TOWER FALLS."};
     QTest::newRow("small, laid upright")
-        << false << tower(position, 1)
-        << QStringList{"...THE PAST",
-                       "Card number 16 The Tower",
-                       "also known as The House of God",
-                       "This card has the upheaval",
-                       "These attributes are the opposite of the narrow escape",
-                       "In this position the card means sudden change"};
+        << DisplayMode::Small << laid(Orientation::Upright)
+        << QStringList{"... THE PAST:",
+                       "Card number 16 - The Tower.",
+                       s("also known as", tower.alias),
+                       s("This card has the", tower.positive),
+                       s("These attributes are the opposite of the", tower.reversed),
+                       "In this position the card means SUDDEN CHANGE."};
     QTest::newRow("small, looked up")
-        << false << tower(mireva::kGeneralHeading, 1)
-        << QStringList{"Card number 16 The Tower", "also known as The House of God",
-                       "This card has the upheaval",
-                       "These attributes are the opposite of the narrow escape",
-                       "Generally speaking, sudden change"};
+        << DisplayMode::Small << lookedUp
+        << QStringList{"Card number 16 - The Tower.", s("also known as", tower.alias),
+                       s("This card has the", tower.positive),
+                       s("These attributes are the opposite of the", tower.reversed),
+                       "Generally speaking, A TOWER FALLS."};
 }
 
 void TestMirevaWords::readsTheCardOnShow()
 {
-    QFETCH(bool, large);
-    QFETCH(mireva::ShownCard, card);
+    QFETCH(DisplayMode, layout);
+    QFETCH(CardOnShow, shown);
     QFETCH(QStringList, sentences);
-    QCOMPARE(large ? mireva::largeLayoutReading(card) : mireva::smallLayoutReading(card),
-             sentences);
+    QCOMPARE(mireva::cardReading(shown, Content::builtIn(), layout), sentences);
 }
 
 QTEST_GUILESS_MAIN(TestMirevaWords)

@@ -6,6 +6,8 @@
 #include <set>
 
 using namespace sorel;
+
+Q_DECLARE_METATYPE(sorel::Orientation)
 using sorel::testing::FixedClock;
 using sorel::testing::ScriptedRandom;
 
@@ -30,17 +32,17 @@ class TestReading : public QObject {
     void reseedMixesIntoState();
     // With the real generator every card, house and orientation comes up about equally often.
     void realGeneratorIsEven();
-    // Position procedures: fixed houses, random houses from the draw, no row changes nothing.
-    void positionHeadingChoosesHouse_data();
-    void positionHeadingChoosesHouse();
+    // A position's meaning: fixed houses, random houses from the draw, no row gives nothing.
+    void positionMeaningChoosesHouse_data();
+    void positionMeaningChoosesHouse();
     // The interpretation follows deck, card, house and orientation.
     void interpretationChoosesParagraph_data();
     void interpretationChoosesParagraph();
     // The text procedures keep their own numbering.
     // randomChoice stays in 1..n and reaches both ends.
     void randomChoiceCoversRange();
-    // The chosen spread lays one card for each of its positions, in position order, each named
-    // "1st" .. "13th"; without a chosen spread nothing is laid.
+    // A spread lays one card for each of its positions, in position order, each named
+    // "1st" .. "13th"; a code outside the catalogue lays nothing.
     void spreadLaysItsPositions_data();
     void spreadLaysItsPositions();
 };
@@ -55,30 +57,31 @@ void TestReading::drawFillsRecord_data()
 void TestReading::drawFillsRecord()
 {
     QFETCH(bool, fullDeck);
-    ReadingState state;
-    state.deckMode = fullDeck ? DeckMode::FullDeck78 : DeckMode::MajorArcana22;
+    ReadingRecord record;
+    const DeckMode deck = fullDeck ? DeckMode::FullDeck78 : DeckMode::MajorArcana22;
     MixingRandom random(7);
     FixedClock clock;
+    std::set<Orientation> orientations;
     for (int round = 0; round < 50; ++round) {
-        reading::shuffle(state, random, clock);
-        std::set<int> cards(state.record.slotCard.begin(), state.record.slotCard.end());
+        reading::shuffle(record, deck, random, clock);
+        std::set<int> cards(record.slotCard.begin(), record.slotCard.end());
         QCOMPARE(cards.size(), std::size_t(13));
         QVERIFY(*cards.begin() >= 1);
         QVERIFY(*cards.rbegin() <= (fullDeck ? 78 : 22));
-        QCOMPARE(state.record.slotCard, state.record.drawnCards);
-        for (double h : state.record.slotHouse)
-            QVERIFY(h >= 1 && h <= 12 && h == int(h));
-        for (double o : state.record.slotOrientation)
-            QVERIFY(o == 1 || o == 2);
+        QCOMPARE(record.slotCard, record.drawnCards);
+        for (int h : record.slotHouse)
+            QVERIFY(h >= 1 && h <= 12);
+        orientations.insert(record.slotOrientation.begin(), record.slotOrientation.end());
     }
+    QCOMPARE(orientations, (std::set<Orientation>{Orientation::Upright, Orientation::Reversed}));
 }
 
 void TestReading::drawRefusesCardsStillInRecord()
 {
-    ReadingState state;
+    ReadingRecord record;
     // The previous draw: cards 1..13 at positions 1..13.
     for (int i = 0; i < 13; ++i)
-        state.record.drawnCards[i] = i + 1;
+        record.drawnCards[i] = i + 1;
     std::vector<double> values;
     // Position 1: refuse 13 (still at position 13), then 5; accept 14.
     values.push_back(valueFor(13, 22));
@@ -92,19 +95,19 @@ void TestReading::drawRefusesCardsStillInRecord()
         values.push_back(0.5);
     ScriptedRandom random(values);
     FixedClock clock(100.75);
-    reading::drawCards(state, random, clock);
+    reading::drawCards(record, DeckMode::MajorArcana22, random, clock);
 
     const std::array<int, 13> expected{14, 15, 16, 17, 18, 19, 20, 21, 22, 1, 2, 3, 4};
-    QCOMPARE(state.record.drawnCards, expected);
+    QCOMPARE(record.drawnCards, expected);
     // One reseed before every candidate, refused ones included, from the clock.
     QCOMPARE(random.reseeds.size(), std::size_t(16));
     QCOMPARE(random.reseeds.front(), 100.75);
     // Houses and orientations continue the same sequence: 12 then 13 values.
-    reading::drawHouses(state, random);
-    reading::drawOrientations(state, random);
+    reading::drawHouses(record, random);
+    reading::drawOrientations(record, random);
     QCOMPARE(random.remaining(), std::size_t(0));
-    QCOMPARE(state.record.slotHouse[0], 7.0);
-    QCOMPARE(state.record.slotOrientation[12], 2.0);
+    QCOMPARE(record.slotHouse[0], 7);
+    QCOMPARE(record.slotOrientation[12], Orientation::Reversed);
 }
 
 void TestReading::reseedMixesIntoState()
@@ -122,18 +125,18 @@ void TestReading::realGeneratorIsEven()
 {
     // A chi-square test per quantity with a generous fixed threshold (far above the 0.1%
     // critical values), so a fair generator never fails while a biased one does.
-    ReadingState state;
+    ReadingRecord record;
     MixingRandom random;
     SystemClock clock;
     const int rounds = 3000;
     std::vector<int> cardCount(23), houseCount(13), orientationCount(3);
     for (int i = 0; i < rounds; ++i) {
-        reading::shuffle(state, random, clock);
-        for (int c : state.record.slotCard)
+        reading::shuffle(record, DeckMode::MajorArcana22, random, clock);
+        for (int c : record.slotCard)
             ++cardCount[c];
-        for (double h : state.record.slotHouse)
-            ++houseCount[int(h)];
-        for (double o : state.record.slotOrientation)
+        for (int h : record.slotHouse)
+            ++houseCount[h];
+        for (Orientation o : record.slotOrientation)
             ++orientationCount[int(o)];
     }
     auto chiSquare = [](const std::vector<int> &counts, int from, int to) {
@@ -151,78 +154,82 @@ void TestReading::realGeneratorIsEven()
     QVERIFY2(chiSquare(orientationCount, 1, 2) < 25, "orientations uneven"); // 1
 }
 
-void TestReading::positionHeadingChoosesHouse_data()
+void TestReading::positionMeaningChoosesHouse_data()
 {
     QTest::addColumn<int>("spread");
     QTest::addColumn<int>("slot");
-    QTest::addColumn<double>("house");    // expected CurrentHouse afterwards
+    QTest::addColumn<int>("house");       // 0: no row
     QTest::addColumn<QString>("heading"); // empty: no row
-    // SlotHouse holds 2, 3, 4 ... 12, 1 for slots 1..12; CurrentHouse starts at 9.5.
-    QTest::newRow("zodiac 13th") << 6 << 13 << 13.0
-                                 << "THE COMPREHENSIVE OVERVIEW OF THIS READING:";
-    QTest::newRow("zodiac 4th") << 6 << 4 << 4.0
+    // The draw gave slots 1..12 the houses 2, 3, 4 ... 12, 1.
+    QTest::newRow("zodiac 13th") << 6 << 13 << 13 << "THE COMPREHENSIVE OVERVIEW OF THIS READING:";
+    QTest::newRow("zodiac 4th") << 6 << 4 << 4
                                 << "ENVIRONMENT, FAMILY, HOME, LATTER LIFE, PARENTS:";
-    QTest::newRow("planetary 5th") << 7 << 5 << 12.0 << "EMNITY OR ADVERSITY:";
-    QTest::newRow("planetary 7th") << 7 << 7 << 12.0 << "RESTRICTIONS OR DELIBERATIONS:";
-    QTest::newRow("celtic 4th random") << 2 << 4 << 5.0 << "THE SOURCE OR ROOT OF THE PROBLEM:";
+    QTest::newRow("planetary 5th") << 7 << 5 << 12 << "EMNITY OR ADVERSITY:";
+    QTest::newRow("planetary 7th") << 7 << 7 << 12 << "RESTRICTIONS OR DELIBERATIONS:";
+    QTest::newRow("celtic 4th random") << 2 << 4 << 5 << "THE SOURCE OR ROOT OF THE PROBLEM:";
     QTest::newRow("star 1st random")
-        << 1 << 1 << 2.0 << "THE QUESTION IS CONTAINED IN THE FOLLOWING:";
-    QTest::newRow("daily 2nd no row") << 4 << 2 << 9.5 << "";
-    QTest::newRow("spread 12 no row") << 12 << 1 << 9.5 << "";
-    QTest::newRow("celtic 11th no row") << 2 << 11 << 9.5 << "";
+        << 1 << 1 << 2 << "THE QUESTION IS CONTAINED IN THE FOLLOWING:";
+    QTest::newRow("nine-card 1st has no colon")
+        << 11 << 1 << 2 << "THE DOMINATE BASIC CONDITIONS OF THE PAST";
+    QTest::newRow("daily 2nd no row") << 4 << 2 << 0 << "";
+    QTest::newRow("spread 12 no row") << 12 << 1 << 0 << "";
+    QTest::newRow("celtic 11th no row") << 2 << 11 << 0 << "";
 }
 
-void TestReading::positionHeadingChoosesHouse()
+void TestReading::positionMeaningChoosesHouse()
 {
     QFETCH(int, spread);
     QFETCH(int, slot);
-    QFETCH(double, house);
+    QFETCH(int, house);
     QFETCH(QString, heading);
-    ReadingState state;
+    ReadingRecord record;
     for (int i = 0; i < 12; ++i)
-        state.record.slotHouse[i] = (i + 1) % 12 + 1;
-    state.spreadType = spread;
-    state.currentHouse = 9.5;
-    const auto result = reading::positionHeading(state, Content::builtIn(), slot);
-    QCOMPARE(result.value_or(QString()), heading);
-    QCOMPARE(state.currentHouse, house);
+        record.slotHouse[i] = (i + 1) % 12 + 1;
+    const auto meaning = reading::positionMeaning(spread, slot, record, Content::builtIn());
+    QCOMPARE(meaning.has_value(), house != 0);
+    if (meaning) {
+        QCOMPARE(meaning->heading, heading);
+        QCOMPARE(meaning->house, house);
+    }
 }
 
 void TestReading::interpretationChoosesParagraph_data()
 {
     const Content &c = Content::builtIn();
+    const Orientation up = Orientation::Upright;
+    const Orientation down = Orientation::Reversed;
     QTest::addColumn<bool>("fullDeck");
     QTest::addColumn<int>("card");
-    QTest::addColumn<double>("house");
-    QTest::addColumn<double>("orientation");
+    QTest::addColumn<int>("house");
+    QTest::addColumn<Orientation>("orientation");
     QTest::addColumn<QString>("expected"); // empty: nothing written
-    QTest::newRow("upright") << false << 2 << 7.0 << 1.0 << *c.majorText(2, 7, 1);
-    QTest::newRow("reversed") << false << 2 << 7.0 << 2.0 << *c.majorText(2, 7, 2);
-    QTest::newRow("other house") << false << 2 << 8.0 << 1.0 << *c.majorText(2, 8, 1);
-    QTest::newRow("house 13") << false << 9 << 13.0 << 2.0 << *c.majorText(9, 13, 2);
+    QTest::newRow("upright") << false << 2 << 7 << up << *c.majorText(2, 7, 1);
+    QTest::newRow("reversed") << false << 2 << 7 << down << *c.majorText(2, 7, 2);
+    QTest::newRow("other house") << false << 2 << 8 << up << *c.majorText(2, 8, 1);
+    QTest::newRow("house 13") << false << 9 << 13 << down << *c.majorText(9, 13, 2);
     QTest::newRow("78 ignores house and orientation")
-        << true << 1 << 4.0 << 2.0 << *c.generalText(1);
-    QTest::newRow("78 major card upright") << true << 1 << 9.0 << 1.0 << *c.generalText(1);
-    QTest::newRow("78 last card") << true << 78 << 0.0 << 1.0 << *c.generalText(78);
-    QTest::newRow("78 card 79") << true << 79 << 1.0 << 1.0 << QString();
-    QTest::newRow("22 minor card") << false << 23 << 1.0 << 1.0 << QString();
-    QTest::newRow("house never set") << false << 5 << 0.0 << 1.0 << QString();
-    QTest::newRow("house 14") << false << 5 << 14.0 << 1.0 << QString();
+        << true << 1 << 4 << down << *c.generalText(1);
+    QTest::newRow("78 major card upright") << true << 1 << 9 << up << *c.generalText(1);
+    QTest::newRow("78 last card") << true << 78 << 0 << up << *c.generalText(78);
+    QTest::newRow("78 card 79") << true << 79 << 1 << up << QString();
+    // A card of a 78-card reading left on the table when the deck went back to 22 cards has
+    // no Major Arcana paragraph: it keeps its general one.
+    QTest::newRow("22 minor card") << false << 23 << 1 << up << *c.generalText(23);
+    QTest::newRow("house never set") << false << 5 << 0 << up << QString();
+    QTest::newRow("house 14") << false << 5 << 14 << up << QString();
 }
 
 void TestReading::interpretationChoosesParagraph()
 {
     QFETCH(bool, fullDeck);
     QFETCH(int, card);
-    QFETCH(double, house);
-    QFETCH(double, orientation);
+    QFETCH(int, house);
+    QFETCH(Orientation, orientation);
     QFETCH(QString, expected);
-    ReadingState state;
-    state.deckMode = fullDeck ? DeckMode::FullDeck78 : DeckMode::MajorArcana22;
-    state.currentCard = card;
-    state.currentHouse = house;
-    state.currentOrientation = orientation;
-    QCOMPARE(reading::interpretation(state, Content::builtIn()).value_or(QString()), expected);
+    const DeckMode deck = fullDeck ? DeckMode::FullDeck78 : DeckMode::MajorArcana22;
+    QCOMPARE(reading::interpretation(deck, card, house, orientation, Content::builtIn())
+                 .value_or(QString()),
+             expected);
 }
 
 void TestReading::randomChoiceCoversRange()
@@ -246,24 +253,18 @@ void TestReading::randomChoiceCoversRange()
 void TestReading::spreadLaysItsPositions_data()
 {
     QTest::addColumn<int>("spread");
-    QTest::addColumn<bool>("chosen");
     QTest::addColumn<int>("cards");
-    QTest::newRow("Celtic Cross") << 2 << true << 10;
-    QTest::newRow("Daily Horoscope") << 4 << true << 1;
-    QTest::newRow("Zodiac Spread") << 6 << true << 13;
-    QTest::newRow("choice cleared") << 2 << false << 0;
-    QTest::newRow("unknown spread") << 99 << true << 0;
+    QTest::newRow("Celtic Cross") << 2 << 10;
+    QTest::newRow("Daily Horoscope") << 4 << 1;
+    QTest::newRow("Zodiac Spread") << 6 << 13;
+    QTest::newRow("unknown spread") << 99 << 0;
 }
 
 void TestReading::spreadLaysItsPositions()
 {
     QFETCH(int, spread);
-    QFETCH(bool, chosen);
     QFETCH(int, cards);
-    ReadingState state;
-    state.spreadType = spread;
-    state.spreadChosen = chosen;
-    const auto places = reading::laidPlaces(state, Content::builtIn());
+    const auto places = reading::laidPlaces(spread, Content::builtIn());
     QCOMPARE(int(places.size()), cards);
     for (std::size_t i = 0; i < places.size(); ++i) {
         const int slot = places[i].first;

@@ -6,13 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// What the media tests share: files in a fresh folder, and the music's queries as the module
-// sends them.
+// What the sound tests share: files in a fresh folder.
 namespace sorel::testing {
-
-inline const QString kFramesCommand = QStringLiteral("set Movie0 time format frames");
-inline const QString kLengthCommand = QStringLiteral("status Movie0 length");
-inline const QString kPositionCommand = QStringLiteral("status Movie0 position");
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -20,12 +15,6 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     return file.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Runs a test in a fresh working folder, where the music is looked for by bare name.

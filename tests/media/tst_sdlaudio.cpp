@@ -1,14 +1,9 @@
-#include "mediatesthelpers.h"
 #include "platform/audio/sdlaudio.h"
-#include "platform/media/mediacontrol.h"
-#include "platform/media/musicplayer.h"
-#include "platform/media/sdlmediadevice.h"
 #ifdef SOREL_WITH_SPEECH
 #include "platform/character/mixerspeechoutput.h"
 #endif
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTest>
 
 #include <SDL_mixer.h>
@@ -19,15 +14,6 @@
 using namespace sorel;
 
 namespace {
-const QString kSiesta = QStringLiteral(SOREL_SIESTA_MP3);
-
-QString reply(SdlMediaDevice &device, const QString &command)
-{
-    QString answer;
-    const int code = device.sendString(command, answer);
-    return code == 0 ? answer : QStringLiteral("error %1").arg(code);
-}
-
 // A second of quiet sound in the mixer's format, played on a channel of its own for as long as
 // it is wanted, so that a check finds something playing.
 class Sound {
@@ -75,13 +61,6 @@ class TestSdlAudio : public QObject {
     // finds something playing starts the count again.
     void closesAfterThreeSilentChecks_data();
     void closesAfterThreeSilentChecks();
-    // Music open before the output closed for silence keeps its length and position, and plays
-    // again when asked, from where it was asked to.
-    void musicPlaysAgainAfterSilentClose_data();
-    void musicPlaysAgainAfterSilentClose();
-    // The intro in the large layout: once the track has played to its end and the output has
-    // closed, the music started again from the menu plays.
-    void musicStartsAgainAfterIntroEnded();
 #ifdef SOREL_WITH_SPEECH
     // The character's voice opens the output again when it closed during a silence.
     void speechPlaysAfterSilentClose();
@@ -139,82 +118,6 @@ void TestSdlAudio::closesAfterThreeSilentChecks()
     // A closed output opens again for the next sound.
     QVERIFY(sdlaudio::open());
     QVERIFY(Sound().start());
-}
-
-void TestSdlAudio::musicPlaysAgainAfterSilentClose_data()
-{
-    // Where the track stands when the output closes, and the play command given afterwards.
-    QTest::addColumn<bool>("toItsEnd");
-    QTest::addColumn<QString>("play");
-
-    QTest::newRow("stopped midway, played on") << false << QStringLiteral("play Movie0");
-    QTest::newRow("stopped midway, played from the start")
-        << false << QStringLiteral("play Movie0 from 0");
-    QTest::newRow("played to its end, played from the start")
-        << true << QStringLiteral("play Movie0 from 0");
-}
-
-void TestSdlAudio::musicPlaysAgainAfterSilentClose()
-{
-    QFETCH(bool, toItsEnd);
-    QFETCH(QString, play);
-
-    SdlMediaDevice device;
-    QCOMPARE(reply(device, QStringLiteral("open %1 alias Movie0").arg(kSiesta)), QString());
-    const qint32 length = reply(device, QStringLiteral("status Movie0 length")).toInt();
-    QVERIFY(length > 100);
-    qint32 standsAt = 0;
-    if (toItsEnd) {
-        // The last few frames, left to the decoder to end.
-        QCOMPARE(reply(device, QStringLiteral("play Movie0 from %1").arg(length - 3)), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(!Mix_PlayingMusic(), 3000);
-        standsAt = length;
-    } else {
-        QCOMPARE(reply(device, QStringLiteral("play Movie0 from 300")), QString());
-        QCOMPARE(reply(device, QStringLiteral("stop Movie0")), QString());
-        standsAt = reply(device, QStringLiteral("status Movie0 position")).toInt();
-        QVERIFY(standsAt >= 300 && standsAt < length);
-    }
-
-    QVERIFY(closeForSilence());
-    QCOMPARE(reply(device, QStringLiteral("status Movie0 length")).toInt(), length);
-    QCOMPARE(reply(device, QStringLiteral("status Movie0 position")).toInt(), standsAt);
-    QCOMPARE(reply(device, QStringLiteral("status Movie0 mode")), QStringLiteral("stopped"));
-
-    QCOMPARE(reply(device, play), QString());
-    QVERIFY(sdlaudio::isOpen());
-    QVERIFY(Mix_PlayingMusic());
-    QCOMPARE(reply(device, QStringLiteral("status Movie0 mode")), QStringLiteral("playing"));
-    const qint32 from = play.contains(QLatin1String("from")) ? 0 : standsAt;
-    const qint32 position = reply(device, QStringLiteral("status Movie0 position")).toInt();
-    QVERIFY2(position >= from && position < from + 30, qPrintable(QString::number(position)));
-    QCOMPARE(reply(device, QStringLiteral("close Movie0")), QString());
-}
-
-void TestSdlAudio::musicStartsAgainAfterIntroEnded()
-{
-    sorel::testing::WorkingFolder folder;
-    QVERIFY(folder.isValid());
-    QVERIFY(QFile::copy(kSiesta, folder.filePath(kMusicFile)));
-    SdlMediaDevice device;
-    MediaControl media(device);
-    MusicPlayer music(media);
-
-    music.intro(nullptr);
-    QVERIFY(Mix_PlayingMusic());
-    // Skip to the end of the track, as if it had played through.
-    const qint32 length = media.lengthInFrames(kMusicAlias);
-    QCOMPARE(media.play(kMusicAlias, QString::number(length - 3), QString::number(length)),
-             QStringLiteral("Success"));
-    QTRY_VERIFY_WITH_TIMEOUT(!Mix_PlayingMusic(), 3000);
-    QVERIFY(closeForSilence());
-
-    music.playMusic(nullptr, false);
-    QVERIFY(sdlaudio::isOpen());
-    QVERIFY(Mix_PlayingMusic());
-    QVERIFY(media.position(kMusicAlias) < 30);
-    music.quit();
-    QVERIFY(!Mix_PlayingMusic());
 }
 
 #ifdef SOREL_WITH_SPEECH

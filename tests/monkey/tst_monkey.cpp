@@ -6,15 +6,12 @@
 //   SOREL_MONKEY_SEED=1234 SOREL_MONKEY_EVENTS=3000 tst_monkey randomInput:small
 // scripts/run-monkey.sh runs one seed after another for as long as asked.
 
-#include "fakemediadevice.h"
+#include "fakemusic.h"
 #include "fakerandom.h"
 #include "fakespeechengine.h"
 #include "platform/character/characterserver.h"
-#include "platform/media/mediacontrol.h"
-#include "platform/media/musicplayer.h"
-#include "printing/printsink.h"
-#include "ui/mainwindow/largemainwindow.h"
-#include "ui/mainwindow/smallmainwindow.h"
+#include "printing/printedpages.h"
+#include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/shell.h"
 #include "widgets/controls.h"
 
@@ -29,6 +26,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,30 +75,23 @@ void onCrash(int signal)
     std::raise(signal);
 }
 
-// A printer that takes everything and keeps nothing.
-class NullSink : public PrintSink {
-  public:
-    bool setFontSize(double) override { return true; }
-    bool printLine(const QString &) override { return true; }
-    bool newPage() override { return true; }
-    bool endDoc() override { return true; }
-};
-
-// A printer that refuses everything, as one with no paper or a stopped queue.
-class RefusingSink : public PrintSink {
-  public:
-    bool setFontSize(double) override { return false; }
-    bool printLine(const QString &) override { return false; }
-    bool newPage() override { return false; }
-    bool endDoc() override { return false; }
-};
-
-// What "Print Reading" meets now; the monkey changes it now and then.
-std::function<std::unique_ptr<PrintSink>()> &printerFactory()
+// A printer that takes everything: a PDF file in the current folder.
+std::unique_ptr<QPrinter> workingPrinter()
 {
-    static std::function<std::unique_ptr<PrintSink>()> factory = [] {
-        return std::unique_ptr<PrintSink>(new NullSink);
-    };
+    return pdfPrinter(QDir::current().filePath(QStringLiteral("printed.pdf")));
+}
+
+// A printer that cannot start a document, as one with no paper or a stopped queue.
+std::unique_ptr<QPrinter> refusingPrinter()
+{
+    return pdfPrinter(QStringLiteral("/nonexistent-sorel-folder/printed.pdf"));
+}
+
+// What "Print Reading" meets now; the monkey changes it now and then, or takes the printer
+// away.
+std::function<std::unique_ptr<QPrinter>()> &printerFactory()
+{
+    static std::function<std::unique_ptr<QPrinter>()> factory = workingPrinter;
     return factory;
 }
 
@@ -124,17 +115,14 @@ struct Program {
         writeFile(QDir(folder.path()).filePath(QStringLiteral("Card2.JPG")), "not a picture");
         writeFile(QDir(folder.path()).filePath(QStringLiteral("Deck.png")),
                   "<svg xmlns=\"http://www.w3.org/2000/svg\"><image href=\"/dev/zero\"/></svg>");
-        if (large)
-            window = std::make_unique<LargeMainWindow>(shell);
-        else
-            window = std::make_unique<SmallMainWindow>(shell);
+        window =
+            std::make_unique<MainWindow>(shell, large ? DisplayMode::Large : DisplayMode::Small);
         window->load();
         if (large) {
             window->show();
             window->resize(1024, 740);
         } else {
-            static_cast<SmallMainWindow *>(window.get())->enableMirevaButtons();
-            static_cast<SmallMainWindow *>(window.get())->showCentred();
+            window->showOnScreen();
         }
     }
     ~Program()
@@ -145,9 +133,7 @@ struct Program {
 
     QTemporaryDir folder;
     CharacterServer agents{QStringLiteral(SOREL_CHARS_DIR), std::make_shared<FakeSpeechEngine>(5)};
-    sorel::testing::FakeMediaDevice device;
-    MediaControl media{device};
-    MusicPlayer music{media};
+    sorel::testing::RecordingMusic music;
     MixingRandom random;
     int ended = 0;
     Shell shell{agents,
@@ -159,20 +145,23 @@ struct Program {
 };
 
 // The reading's state holds only values a reading can have.
-bool stateHolds(const ReadingState &state, QString &why)
+bool stateHolds(const ReadingSession &session, QString &why)
 {
-    if (state.spreadType < 1 || state.spreadType > 13)
-        why = QStringLiteral("spread %1").arg(state.spreadType);
-    else if (state.currentCard < 0 || state.currentCard > 78)
-        why = QStringLiteral("current card %1").arg(state.currentCard);
-    for (int card : state.record.slotCard) {
+    if (session.spread() < 1 || session.spread() > 11)
+        why = QStringLiteral("spread %1").arg(session.spread());
+    else if (const auto &shown = session.cardOnShow();
+             shown && (shown->card < 1 || shown->card > 78))
+        why = QStringLiteral("card on show %1").arg(shown->card);
+    for (int card : session.record().slotCard) {
         if (card < 0 || card > 78)
             why = QStringLiteral("slot card %1").arg(card);
     }
-    for (int card : state.record.drawnCards) {
+    for (int card : session.record().drawnCards) {
         if (card < 0 || card > 78)
             why = QStringLiteral("drawn card %1").arg(card);
     }
+    if (session.table() == TableShows::Reading && session.laidPlaces().empty())
+        why = QStringLiteral("a reading without cards");
     return why.isEmpty();
 }
 
@@ -203,7 +192,7 @@ class Monkey {
             }
             step();
             QCoreApplication::processEvents();
-            if (m_program->window && !stateHolds(m_program->window->state(), why))
+            if (m_program->window && !stateHolds(m_program->window->session(), why))
                 return false;
         }
         m_program.reset();
@@ -428,12 +417,17 @@ class Monkey {
     void changePrinter()
     {
         // The print menu item meets both a working printer and one that refuses.
-        const bool works = chance(50);
-        logEvent(QStringLiteral("printer %1").arg(works ? "works" : "refuses"));
-        if (works)
-            printerFactory() = [] { return std::unique_ptr<PrintSink>(new NullSink); };
+        const int kind = pick(3);
+        logEvent(QStringLiteral("printer %1")
+                     .arg(kind == 0   ? "works"
+                          : kind == 1 ? "refuses"
+                                      : "missing"));
+        if (kind == 0)
+            printerFactory() = workingPrinter;
+        else if (kind == 1)
+            printerFactory() = refusingPrinter;
         else
-            printerFactory() = [] { return std::unique_ptr<PrintSink>(new RefusingSink); };
+            printerFactory() = [] { return std::unique_ptr<QPrinter>(); };
     }
 
     bool m_large;

@@ -1,30 +1,28 @@
 #pragma once
 
-#include "core/readingstate.h"
+#include "core/readingsession.h"
 
 namespace sorel::testing {
 
 // A draw written out by hand: thirteen different cards spread over the deck (for the full
-// deck on both sides of 40), both orientations and every house. The current-card fields hold
-// what a card click left behind, so that printing can be seen to overwrite them.
-inline ReadingState fixedReading(DeckMode deck, int spread)
+// deck on both sides of 40), both orientations and every house.
+inline ReadingSnapshot fixedReading(DeckMode deck, int spread, bool largeLayout = true)
 {
-    ReadingState state;
-    state.deckMode = deck;
-    state.spreadType = spread;
+    ReadingSnapshot reading;
+    reading.deck = deck;
+    reading.spread = spread;
+    reading.largeLayout = largeLayout;
     const int n = deck == DeckMode::MajorArcana22 ? 22 : 78;
     const int step = deck == DeckMode::MajorArcana22 ? 5 : 29;
     for (int i = 0; i < 13; ++i) {
-        state.record.drawnCards[i] = (i * step) % n + 1;
-        state.record.slotOrientation[i] = i % 3 == 1 ? 2 : 1;
+        reading.record.drawnCards[i] = (i * step) % n + 1;
+        reading.record.slotOrientation[i] =
+            i % 3 == 1 ? Orientation::Reversed : Orientation::Upright;
     }
-    state.record.slotCard = state.record.drawnCards;
+    reading.record.slotCard = reading.record.drawnCards;
     for (int i = 0; i < 12; ++i)
-        state.record.slotHouse[i] = (i * 7) % 12 + 1;
-    state.currentCard = 9;
-    state.currentOrientation = 2;
-    state.currentHouse = 11;
-    return state;
+        reading.record.slotHouse[i] = (i * 7) % 12 + 1;
+    return reading;
 }
 
 } // namespace sorel::testing

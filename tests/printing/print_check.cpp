@@ -1,19 +1,21 @@
 // Prints a fixed reading on the system's default printer, exactly as "Print Reading" does, and
-// writes the lines it sent so that the paper can be compared with them.
+// writes the words a reader should find on the paper so that the paper can be compared with
+// them.
 //
 //   print_check [--spread N] [--deck 22|78] [--small] [--expect FILE]
 //
-// FILE receives the printed lines, one a line, with a form feed between pages (the way
+// FILE receives the words of each page, one a line, with a form feed between pages (the way
 // pdftotext writes pages). Exit status: 0 printed, 1 the printer refused, 2 bad arguments.
 
 #include "fixedreading.h"
-#include "printing/printersink.h"
-#include "printing/readingprinter.h"
-#include "recordingsink.h"
+#include "paperwords.h"
+#include "printing/printedpages.h"
+#include "printing/readingexport.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QTextStream>
 
 using namespace sorel;
@@ -37,7 +39,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption smallOption(QStringLiteral("small"),
                                          QStringLiteral("Use the small layout's headings."));
     const QCommandLineOption expectOption(QStringLiteral("expect"),
-                                          QStringLiteral("Write the printed lines here."),
+                                          QStringLiteral("Write the words of each page here."),
                                           QStringLiteral("file"));
     parser.addOptions({spreadOption, deckOption, smallOption, expectOption});
     parser.process(app);
@@ -50,11 +52,14 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    ReadingState state = testing::fixedReading(
-        deck == u"22" ? DeckMode::MajorArcana22 : DeckMode::FullDeck78, spread);
-    const std::unique_ptr<PrintSink> printer = makeDefaultPrinterSink();
-    testing::RecordingSink recorder(printer.get());
-    const bool printed = printReading(state, !parser.isSet(smallOption), recorder);
+    ReadingSnapshot reading =
+        testing::fixedReading(deck == u"22" ? DeckMode::MajorArcana22 : DeckMode::FullDeck78,
+                              spread, !parser.isSet(smallOption));
+    reading.laidAt = QDateTime::currentDateTime();
+    const PrintedReading printed = printedReading(reading);
+    const PageFrame frame = pageFrameFor(reading);
+    const std::unique_ptr<QPrinter> printer = defaultPrinter();
+    const bool done = printer && paintReading(printed, frame, *printer);
 
     if (parser.isSet(expectOption)) {
         QFile file(parser.value(expectOption));
@@ -63,15 +68,15 @@ int main(int argc, char *argv[])
             return 2;
         }
         QTextStream out(&file);
-        const QList<QStringList> pages = recorder.pages();
+        const QList<QStringList> pages = testing::wordsOnPaper(printed, frame);
         for (qsizetype i = 0; i < pages.size(); ++i) {
             if (i > 0)
                 out << '\f';
-            for (const QString &line : pages[i])
-                out << line << '\n';
+            for (const QString &word : pages[i])
+                out << word << '\n';
         }
     }
-    if (!printed)
+    if (!done)
         QTextStream(stderr) << "the printer refused the reading\n";
-    return printed ? 0 : 1;
+    return done ? 0 : 1;
 }

@@ -70,10 +70,11 @@ void pressThroughTree(QObject *object)
 // What the card of `slot` is, as a screen reader should name it after it was turned.
 QString turnedName(MainWindow *w, int slot)
 {
-    const ReadingState &s = w->state();
-    const Card *card = Content::builtIn().card(s.record.slotCard[slot - 1]);
-    return s.record.slotOrientation[slot - 1] == 2 ? card->name + QStringLiteral(", reversed")
-                                                   : card->name;
+    const ReadingRecord &record = w->session().record();
+    const Card *card = Content::builtIn().card(record.slotCard[slot - 1]);
+    return record.slotOrientation[slot - 1] == Orientation::Reversed
+               ? card->name + QStringLiteral(", reversed")
+               : card->name;
 }
 
 // The Tab stops from the focus on, by name, until the focus comes back or `count` are seen.
@@ -184,14 +185,14 @@ void TestAccessibility::wholeReadingByKeyboard()
     third->setFocus(Qt::TabFocusReason);
     g_heard.clear();
     QTest::keyClick(third, Qt::Key_Space);
-    QCOMPARE(w->state().currentCard, w->state().record.slotCard[2]);
+    QCOMPARE(w->session().cardOnShow()->card, w->session().record().slotCard[2]);
     const QString shown = turnedName(w, 3);
     QCOMPARE(nameOf(third), QStringLiteral("3rd card, ") + shown);
     QVERIFY(heard(third, QAccessible::NameChanged, QStringLiteral("3rd card, ") + shown));
 
     // The details are announced: the focus moves into the group named after the card and its
     // position, onto the interpretation.
-    QWidget *details = large ? static_cast<QWidget *>(f.large()) : f.small()->cardWindow();
+    QWidget *details = large ? static_cast<QWidget *>(f.window.get()) : f.window->cardWindow();
     QVERIFY(details);
     if (!large) {
         QTRY_COMPARE(QApplication::activeWindow(), details);
@@ -218,14 +219,14 @@ void TestAccessibility::wholeReadingByKeyboard()
     // Back on the table, the next card announces itself the same way.
     if (!large) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(!f.small()->cardWindow());
+        QTRY_VERIFY(!f.window->cardWindow());
         activate(w);
     }
     PictureBox *second = w->laidCards()[1];
     second->setFocus(Qt::TabFocusReason);
     g_heard.clear();
     QTest::keyClick(second, Qt::Key_Return);
-    details = large ? static_cast<QWidget *>(f.large()) : f.small()->cardWindow();
+    details = large ? static_cast<QWidget *>(f.window.get()) : f.window->cardWindow();
     interpretation = control<TextBox>(details, "Text5");
     QTRY_COMPARE(QApplication::focusWidget(), interpretation);
     QVERIFY(tree(interpretation)->parent()->text(QAccessible::Name).startsWith(turnedName(w, 2)));
@@ -234,7 +235,7 @@ void TestAccessibility::wholeReadingByKeyboard()
     // End Reading, pressed from the keyboard: the focus goes to "Shuffle and Lay Cards".
     if (!large) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(!f.small()->cardWindow());
+        QTRY_VERIFY(!f.window->cardWindow());
         activate(w);
     }
     end->setFocus(Qt::TabFocusReason);
@@ -264,7 +265,7 @@ void TestAccessibility::pictureTurnsFromKeyboard()
     MainWindow *w = f.window.get();
     activate(w);
     w->action(QStringLiteral("Sun"))->trigger();
-    QWidget *details = large ? static_cast<QWidget *>(w) : f.small()->cardWindow();
+    QWidget *details = large ? static_cast<QWidget *>(w) : f.window->cardWindow();
     QTRY_COMPARE(QApplication::activeWindow(), details);
     auto *picture =
         large ? control<PictureBox>(details, "Picture7") : control<PictureBox>(details, "Picture5");
@@ -292,7 +293,7 @@ void TestAccessibility::pictureTurnsFromKeyboard()
 void TestAccessibility::changingCaptionsRenameControls()
 {
     WindowFixture f(true);
-    LargeMainWindow *w = f.large();
+    MainWindow *w = f.window.get();
     auto *title = control<ClickLabel>(w, "Label16");
     QCOMPARE(nameOf(title), QStringLiteral("Celtic Cross"));
     g_heard.clear();
@@ -417,14 +418,14 @@ void TestAccessibility::escapeClosesCardWindow()
     WindowFixture f(false);
     activate(f.window.get());
     f.window->action(QStringLiteral("Sun"))->trigger();
-    QPointer<CardWindow> card = f.small()->cardWindow();
+    QPointer<CardWindow> card = f.window->cardWindow();
     QVERIFY(card);
     QTRY_COMPARE(QApplication::activeWindow(), card.data());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!card);
     // From the main window too.
     f.window->action(QStringLiteral("Sun"))->trigger();
-    card = f.small()->cardWindow();
+    card = f.window->cardWindow();
     activate(f.window.get());
     QTest::keyClick(f.window.get(), Qt::Key_Escape);
     QTRY_VERIFY(!card);

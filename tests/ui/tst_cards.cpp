@@ -25,7 +25,8 @@ struct Shown {
 
 Shown shown(WindowFixture &f)
 {
-    if (LargeMainWindow *w = f.large())
+    if (f.isLarge()) {
+        MainWindow *w = f.window.get();
         return {control<TextBox>(w, "Text3")->toPlainText(),
                 {},
                 control<TextBox>(w, "Text4")->toPlainText(),
@@ -33,7 +34,8 @@ Shown shown(WindowFixture &f)
                 control<TextBox>(w, "Text2")->toPlainText(),
                 control<TextBox>(w, "Text5")->toPlainText(),
                 control<PictureBox>(w, "Picture7")};
-    CardWindow *c = f.small()->cardWindow();
+    }
+    CardWindow *c = f.window->cardWindow();
     if (!c)
         return {};
     return {
@@ -43,15 +45,15 @@ Shown shown(WindowFixture &f)
         control<PictureBox>(c, "Picture5")};
 }
 
-void putOnShow(WindowFixture &f, int card, double orientation)
+// Lays a one-card reading of `card` lying `orientation` and turns it.
+void putOnShow(WindowFixture &f, int card, Orientation orientation)
 {
-    f.window->state().currentCard = card;
-    f.window->state().currentOrientation = orientation;
-    if (f.small())
-        f.small()->showCardWindow();
-    f.window->cardDisplay().showPicture();
-    f.window->cardDisplay().showHeader();
+    f.layReading(4, {card}, {orientation});
+    f.session().turnCard(1);
 }
+
+constexpr Orientation kUpright = Orientation::Upright;
+constexpr Orientation kReversed = Orientation::Reversed;
 } // namespace
 
 class TestCards : public QObject {
@@ -68,7 +70,7 @@ class TestCards : public QObject {
     void pictureClickTurnsItOver();
     // A missing picture keeps the previous one, mirrored again for a reversed card.
     void missingPictureKeepsPrevious();
-    // Numbers outside 1..78 change nothing (the large layout still stops the character).
+    // Numbers outside 1..78 change nothing on show.
     void cardOutsideRangeChangesNothing();
     // The card window places itself by the screen's measure.
     void cardWindowPlacesItself();
@@ -97,15 +99,15 @@ void TestCards::headerShowsCompleteDetails()
     QFETCH(int, card);
     WindowFixture f(large);
     f.drawPicture(card, Qt::red);
-    putOnShow(f, card, 1);
+    putOnShow(f, card, kUpright);
     const Card *c = Content::builtIn().card(card);
     const Shown s = shown(f);
     if (large) {
+        MainWindow *w = f.window.get();
         QCOMPARE(s.label, c->joinedLine());
-        for (TextBox *box :
-             {control<TextBox>(f.large(), "Text2"), control<TextBox>(f.large(), "Text3"),
-              control<TextBox>(f.large(), "Text4"), control<TextBox>(f.large(), "Text5"),
-              control<TextBox>(f.large(), "Text7")})
+        for (TextBox *box : {control<TextBox>(w, "Text2"), control<TextBox>(w, "Text3"),
+                             control<TextBox>(w, "Text4"), control<TextBox>(w, "Text5"),
+                             control<TextBox>(w, "Text7")})
             QVERIFY(box->isVisible());
         QCOMPARE(f.agents.log.last(), QStringLiteral("stop"));
     } else {
@@ -133,10 +135,10 @@ void TestCards::reversedCardIsMirroredWithSameTexts()
     QFETCH(bool, large);
     WindowFixture f(large);
     f.drawPicture(44, Qt::red, Qt::blue);
-    putOnShow(f, 44, 1);
+    putOnShow(f, 44, kUpright);
     const Shown upright = shown(f);
     QVERIFY(near(shownColours(upright.picture).first, Qt::red));
-    putOnShow(f, 44, 2);
+    putOnShow(f, 44, kReversed);
     const Shown reversed = shown(f);
     const auto [top, bottom] = shownColours(reversed.picture);
     QVERIFY(near(top, Qt::blue));
@@ -145,7 +147,7 @@ void TestCards::reversedCardIsMirroredWithSameTexts()
     QCOMPARE(reversed.positive, upright.positive);
     QCOMPARE(reversed.reversed, upright.reversed);
     // Showing the same reversed card again loads the picture afresh before turning it.
-    putOnShow(f, 44, 2);
+    f.session().turnCard(1);
     QVERIFY(near(shownColours(shown(f).picture).first, Qt::blue));
 }
 
@@ -159,14 +161,14 @@ void TestCards::pictureClickTurnsItOver()
     QFETCH(bool, large);
     WindowFixture f(large);
     f.drawPicture(3, Qt::red, Qt::blue);
-    putOnShow(f, 3, 1);
+    putOnShow(f, 3, kUpright);
     PictureBox *picture = shown(f).picture;
     QTest::mouseClick(picture, Qt::LeftButton);
     QVERIFY(near(shownColours(picture).first, Qt::blue));
     QTest::mouseClick(picture, Qt::LeftButton);
     QVERIFY(near(shownColours(picture).first, Qt::red));
     if (!large)
-        QVERIFY(f.small()->cardWindow() && f.small()->cardWindow()->isVisible());
+        QVERIFY(f.window->cardWindow() && f.window->cardWindow()->isVisible());
 }
 
 void TestCards::missingPictureKeepsPrevious()
@@ -174,49 +176,56 @@ void TestCards::missingPictureKeepsPrevious()
     for (bool large : {true, false}) {
         WindowFixture f(large);
         f.drawPicture(4, Qt::red, Qt::blue);
-        putOnShow(f, 4, 1);
-        putOnShow(f, 5, 1); // no Card5.JPG
-        QVERIFY(near(shownColours(shown(f).picture).first, Qt::red));
-        QCOMPARE(shown(f).positive, Content::builtIn().card(5)->positive);
-        putOnShow(f, 6, 2); // no Card6.JPG, reversed: the previous picture is turned over
-        QVERIFY(near(shownColours(shown(f).picture).first, Qt::blue));
         // An unreadable file counts as missing.
         QFile garbage(QDir(f.folder.path()).filePath(QStringLiteral("Card7.JPG")));
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write("not a picture");
         garbage.close();
-        putOnShow(f, 7, 1);
+        // One reading of cards 4 to 7, the third reversed; the cards turned in turn.
+        f.layReading(1, {4, 5, 6, 7}, {kUpright, kUpright, kReversed, kUpright});
+        f.session().turnCard(1);
+        f.session().turnCard(2); // no Card5.JPG
+        QVERIFY(near(shownColours(shown(f).picture).first, Qt::red));
+        QCOMPARE(shown(f).positive, Content::builtIn().card(5)->positive);
+        f.session().turnCard(3); // no Card6.JPG, reversed: the previous picture is turned over
+        QVERIFY(near(shownColours(shown(f).picture).first, Qt::blue));
+        f.session().turnCard(4);
         QVERIFY(near(shownColours(shown(f).picture).first, Qt::blue));
     }
 }
 
 void TestCards::cardOutsideRangeChangesNothing()
 {
-    WindowFixture f(true);
-    f.drawPicture(9, Qt::red);
-    putOnShow(f, 9, 1);
-    const Shown before = shown(f);
-    f.agents.log.clear();
-    for (int card : {0, 79, -3}) {
-        putOnShow(f, card, 2);
-        const Shown after = shown(f);
-        QCOMPARE(after.label, before.label);
-        QCOMPARE(after.positive, before.positive);
-        QVERIFY(!after.picture->isMirrored());
+    for (bool large : {true, false}) {
+        WindowFixture f(large);
+        f.drawPicture(9, Qt::red);
+        // A kept reading whose other positions hold numbers outside the catalogue.
+        f.layReading(1, {9, 0, 79, -3}, {kUpright, kReversed, kReversed, kReversed});
+        f.session().turnCard(1);
+        const Shown before = shown(f);
+        for (int slot : {2, 3, 4}) {
+            f.session().turnCard(slot);
+            f.session().lookUpCard(f.session().record().slotCard[slot - 1]);
+            const Shown after = shown(f);
+            QCOMPARE(after.label, before.label);
+            QCOMPARE(after.positive, before.positive);
+            QCOMPARE(after.text, before.text);
+            QVERIFY(near(shownColours(after.picture).first, Qt::red));
+            QVERIFY(!after.picture->isMirrored());
+        }
     }
-    QCOMPARE(f.agents.log.count(QStringLiteral("stop")), 3);
 }
 
 void TestCards::cardWindowPlacesItself()
 {
     WindowFixture f(false);
-    CardWindow *w = f.small()->showCardWindow();
+    CardWindow *w = f.window->showCardWindow();
     const QPoint expected =
         expectSmallScreen() ? f.shell.screenPoint(3375, 1025) : f.shell.screenPoint(5200, 2000);
     QCOMPARE(w->pos(), expected);
     QCOMPARE(w->windowTitle(), QStringLiteral("Sorel Tarot - Mireva Edition - v.9.0"));
     // Showing it again brings forward the same window.
-    QCOMPARE(f.small()->showCardWindow(), w);
+    QCOMPARE(f.window->showCardWindow(), w);
 }
 
 void TestCards::cardWindowClosesOnClick_data()
@@ -232,10 +241,11 @@ void TestCards::cardWindowClosesOnClick()
 {
     QFETCH(QString, target);
     WindowFixture f(false);
-    f.small()->slotClicked(1);
-    QPointer<CardWindow> w = f.small()->cardWindow();
+    f.session().shuffleAndLay();
+    f.session().turnCard(1);
+    QPointer<CardWindow> w = f.window->cardWindow();
     QVERIFY(w);
-    QVERIFY(!control<QPushButton>(f.small(), "Command4")->isEnabled());
+    QVERIFY(!control<QPushButton>(f.window.get(), "Command4")->isEnabled());
     f.agents.log.clear();
 
     if (target == QLatin1String("close"))
@@ -247,13 +257,11 @@ void TestCards::cardWindowClosesOnClick()
 
     QTRY_VERIFY(w.isNull());
     QCOMPARE(f.agents.log.first(), QStringLiteral("stop"));
-    for (QPushButton *b :
-         {control<QPushButton>(f.small(), "Command1"), control<QPushButton>(f.small(), "Command2"),
-          control<QPushButton>(f.small(), "Command3"), control<QPushButton>(f.small(), "Command4")})
-        QVERIFY(b->isEnabled());
+    for (const char *name : {"Command1", "Command2", "Command3", "Command4"})
+        QVERIFY(control<QPushButton>(f.window.get(), name)->isEnabled());
 
     f.agents.log.clear();
-    QVERIFY(f.small()->showCardWindow());
+    QVERIFY(f.window->showCardWindow());
     QCOMPARE(f.agents.log.first(), QStringLiteral("load Corvina Corvina.acs"));
 }
 
@@ -283,19 +291,20 @@ void TestCards::cardsMenuShowsGeneralText()
     if (fullDeck)
         f.window->action(QStringLiteral("Major_Minor_Arcane"))->trigger();
     // Shown reversed in a reading first: the look-up shows it upright.
-    putOnShow(f, card, 2);
+    putOnShow(f, card, kReversed);
+    f.session().endReading();
     f.window->action(item)->trigger();
     const Shown s = shown(f);
-    QCOMPARE(f.window->state().currentCard, card);
+    QCOMPARE(f.session().cardOnShow()->card, card);
     QCOMPARE(s.heading, QStringLiteral("GENERAL INTERPRETATION:"));
     QCOMPARE(s.text, *Content::builtIn().generalText(card));
     QVERIFY(near(shownColours(s.picture).first, Qt::red));
     if (large) {
-        QVERIFY(control<QPushButton>(f.large(), "Command19")->isHidden());
-        QVERIFY(!control<QPushButton>(f.large(), "Command20")->isHidden());
+        QVERIFY(control<QPushButton>(f.window.get(), "Command19")->isHidden());
+        QVERIFY(!control<QPushButton>(f.window.get(), "Command20")->isHidden());
     } else {
-        QVERIFY(f.small()->cardWindow()->isVisible());
-        QVERIFY(!control<QPushButton>(f.small(), "Command19")->isHidden());
+        QVERIFY(f.window->cardWindow()->isVisible());
+        QVERIFY(!control<QPushButton>(f.window.get(), "Command19")->isHidden());
     }
 }
 

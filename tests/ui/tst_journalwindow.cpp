@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -48,13 +49,13 @@ QStringList turnEveryCard(WindowFixture &f)
         if (!card->isVisible())
             break;
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(2, 2));
-        QWidget *details = f.large() ? static_cast<QWidget *>(f.large())
-                                     : static_cast<QWidget *>(f.small()->cardWindow());
+        QWidget *details = f.isLarge() ? static_cast<QWidget *>(f.window.get())
+                                       : static_cast<QWidget *>(f.window->cardWindow());
         shown << QStringLiteral("%1|%2|%3|%4")
                      .arg(slot)
                      .arg(control<TextBox>(details, "Text2")->toPlainText(),
                           control<TextBox>(details, "Text5")->toPlainText())
-                     .arg(f.window->state().currentCard);
+                     .arg(f.session().cardOnShow()->card);
     }
     return shown;
 }
@@ -81,19 +82,15 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A printer that takes everything and keeps the frame it was given.
-class FrameSink : public PrintSink {
-  public:
-    explicit FrameSink(std::optional<PageFrame> &frame) : m_frame(frame) {}
-    bool setFontSize(double) override { return true; }
-    bool printLine(const QString &) override { return true; }
-    bool newPage() override { return true; }
-    bool endDoc() override { return true; }
-    void setPageFrame(const PageFrame &frame) override { m_frame = frame; }
-
-  private:
-    std::optional<PageFrame> &m_frame;
-};
+// The text of a PDF file, its blanks evened out.
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral(SOREL_PDFTOTEXT), {path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
 
 } // namespace
 
@@ -140,8 +137,8 @@ void TestJournalWindow::layAgainShowsTheSameReading()
     QFETCH(QString, spread);
     WindowFixture f(large);
     layReading(f, qPrintable(deck), qPrintable(spread), QStringLiteral("Will the move go well?"));
-    const ReadingRecord first = f.window->state().record;
-    const int spreadType = f.window->state().spreadType;
+    const ReadingRecord first = f.session().record();
+    const int spreadType = f.session().spread();
     const QStringList firstTexts = turnEveryCard(f);
     QVERIFY(firstTexts.size() >= 3);
 
@@ -154,12 +151,12 @@ void TestJournalWindow::layAgainShowsTheSameReading()
     endButton(f)->click();
     layReading(f, deck == u"Major_Arcane" ? "Major_Minor_Arcane" : "Major_Arcane",
                spread == u"Celtic_Cross" ? "Star_Spread" : "Celtic_Cross", QString());
-    QVERIFY(f.window->state().record != first);
+    QVERIFY(f.session().record() != first);
     if (large) {
         // Laying again also ends a card looked up from the Cards menu.
         endButton(f)->click();
         f.window->action(QStringLiteral("Fool"))->trigger();
-        QCOMPARE(f.window->state().table, TableShows::LookedUpCard);
+        QCOMPARE(f.session().table(), TableShows::LookedUpCard);
     }
 
     JournalWindow *journal = openJournal(f);
@@ -169,9 +166,9 @@ void TestJournalWindow::layAgainShowsTheSameReading()
     control<QPushButton>(journal, "LayAgain")->click();
     QVERIFY(!f.window->journalWindow() || !f.window->journalWindow()->isVisible());
 
-    QCOMPARE(f.window->state().table, TableShows::Reading);
-    QCOMPARE(f.window->state().record, first);
-    QCOMPARE(f.window->state().spreadType, spreadType);
+    QCOMPARE(f.session().table(), TableShows::Reading);
+    QCOMPARE(f.session().record(), first);
+    QCOMPARE(f.session().spread(), spreadType);
     QVERIFY(f.window->action(deck)->isChecked());
     QVERIFY(f.window->action(spread)->isChecked());
     QCOMPARE(turnEveryCard(f), firstTexts);
@@ -237,7 +234,7 @@ void TestJournalWindow::damagedJournalIsReportedAndKept()
     }
     const QByteArray before = fileBytes(file);
     layReading(f, "Major_Arcane", "Zodiac_Spread", QStringLiteral("Is it lost?"));
-    QCOMPARE(f.window->state().table, TableShows::Reading);
+    QCOMPARE(f.session().table(), TableShows::Reading);
 
     JournalWindow *journal = openJournal(f);
     QVERIFY(journal);
@@ -267,36 +264,21 @@ void TestJournalWindow::printedPagesCarryDateAndQuestion_data()
 void TestJournalWindow::printedPagesCarryDateAndQuestion()
 {
     QFETCH(bool, large);
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    RecordingAgentServer agents;
-    std::optional<PageFrame> frame;
-    Shell shell(agents, {},
-                {.splashIntervalMs = 60000,
-                 .endProgram = [] {},
-                 .printer = [&] { return std::unique_ptr<PrintSink>(new FrameSink(frame)); },
-                 .journalFile = folder.filePath(QStringLiteral("journal.sqlite"))});
-    std::unique_ptr<MainWindow> window;
-    if (large)
-        window = std::make_unique<LargeMainWindow>(shell);
-    else
-        window = std::make_unique<SmallMainWindow>(shell);
-    window->load();
-    window->show();
-    QTest::keyClicks(control<TextBox>(window.get(), "Text1"), QStringLiteral("Which way?"));
-    control<QPushButton>(window.get(), "Command19")->click();
-    control<QPushButton>(window.get(), "Command20")->click();
-    window->action(QStringLiteral("Print_Reading"))->trigger();
+    if (QStringLiteral(SOREL_PDFTOTEXT).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is needed to read the printed page");
+    WindowFixture f(large);
+    QTest::keyClicks(control<TextBox>(f.window.get(), "Text1"), QStringLiteral("Which way?"));
+    shuffleButton(f)->click();
+    endButton(f)->click();
+    f.window->action(QStringLiteral("Print_Reading"))->trigger();
 
-    QVERIFY(frame);
-    QCOMPARE(frame->program, programName());
-    QCOMPARE(frame->question, QStringLiteral("Which way?"));
-    const QDateTime laidAt = shell.journal().list().value(0).laidAt;
+    const QString paper = pdfText(f.printout());
+    QVERIFY2(!paper.isEmpty(), "nothing was printed");
+    const QDateTime laidAt = f.shell.journal().list().value(0).laidAt;
     QVERIFY(laidAt.isValid());
-    QCOMPARE(frame->date, pageFrameFor(laidAt, QString()).date);
-    QVERIFY(frame->marginMillimetres >= 15);
-    window.reset();
-    QDir::setCurrent(QDir::tempPath());
+    for (const QString &expected :
+         {programName(), QStringLiteral("Which way?"), pageFrameFor(laidAt, QString()).date})
+        QVERIFY2(paper.contains(expected), qPrintable(expected));
 }
 
 QTEST_MAIN(TestJournalWindow)

@@ -1,8 +1,7 @@
 #include "controlbyname.h"
 #include "fakeagent.h"
-#include "printing/printsink.h"
-#include "ui/mainwindow/largemainwindow.h"
-#include "ui/mainwindow/smallmainwindow.h"
+#include "printing/printedpages.h"
+#include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/shell.h"
 #include "widgets/controls.h"
 
@@ -12,8 +11,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -22,24 +23,6 @@ using namespace sorel;
 using sorel::testing::RecordingAgentServer;
 
 namespace {
-// A printer that takes every line or refuses every call, and counts the documents it took.
-class CountingSink : public PrintSink {
-  public:
-    CountingSink(bool works, int &documents) : m_works(works), m_documents(documents) {}
-    bool setFontSize(double) override { return m_works; }
-    bool printLine(const QString &) override { return m_works; }
-    bool newPage() override { return m_works; }
-    bool endDoc() override
-    {
-        m_documents += m_works ? 1 : 0;
-        return m_works;
-    }
-
-  private:
-    bool m_works;
-    int &m_documents;
-};
-
 // A shell that was never started: the windows are built and loaded directly.
 struct Fixture {
     RecordingAgentServer agents;
@@ -57,24 +40,35 @@ struct Fixture {
         };
         return s;
     }
+    // Without a printer there is none to print on; with one, each print is a PDF file here.
     bool printerWorks = true;
-    int printed = 0;
-    Shell shell{
-        agents,
-        steps(),
-        {nullptr, 60000, [this] { ++ended; }, nullptr, nullptr, nullptr,
-         [this] { return std::unique_ptr<PrintSink>(new CountingSink(printerWorks, printed)); }}};
+    QTemporaryDir printouts;
+    int printers = 0;
+    std::unique_ptr<QPrinter> printer()
+    {
+        if (!printerWorks)
+            return nullptr;
+        return pdfPrinter(printouts.filePath(QStringLiteral("print-%1.pdf").arg(++printers)));
+    }
+    // The documents the printer took.
+    int printed() const
+    {
+        int documents = 0;
+        for (int i = 1; i <= printers; ++i)
+            documents +=
+                QFileInfo(printouts.filePath(QStringLiteral("print-%1.pdf").arg(i))).size() > 1000;
+        return documents;
+    }
+    Shell shell{agents,
+                steps(),
+                {nullptr, 60000, [this] { ++ended; }, nullptr, nullptr, nullptr,
+                 [this] { return printer(); }}};
 
     std::unique_ptr<MainWindow> open(bool large)
     {
-        std::unique_ptr<MainWindow> window;
-        if (large)
-            window = std::make_unique<LargeMainWindow>(shell);
-        else
-            window = std::make_unique<SmallMainWindow>(shell);
+        auto window =
+            std::make_unique<MainWindow>(shell, large ? DisplayMode::Large : DisplayMode::Small);
         window->load();
-        if (!large)
-            static_cast<SmallMainWindow *>(window.get())->enableMirevaButtons();
         return window;
     }
 };
@@ -148,9 +142,8 @@ void TestMainWindow::loadMakesDefaultSelections()
     Fixture f;
     auto window = f.open(large);
     QCOMPARE(checkedItems(*window), checked);
-    QVERIFY(window->state().spreadChosen);
-    QCOMPARE(window->state().spreadType, 2);
-    QCOMPARE(window->state().deckMode, DeckMode::MajorArcana22);
+    QCOMPARE(window->session().spread(), 2);
+    QCOMPARE(window->session().deck(), DeckMode::MajorArcana22);
     QCOMPARE(window->action(QStringLiteral("Mireva_ON")) != nullptr, large);
     // The window took the character into its own reference without moving or showing her.
     QCOMPARE(f.agents.log, (QStringList{"load Corvina Corvina.acs", "language 1033"}));
@@ -233,15 +226,15 @@ void TestMainWindow::smallLayoutEnablesCharacterButtons()
 {
     Fixture f;
     auto owner = f.open(false);
-    auto *window = static_cast<SmallMainWindow *>(owner.get());
-    window->showCentred();
+    MainWindow *window = owner.get();
+    window->showOnScreen();
     QVERIFY(control<QPushButton>(window, "Command1")->isEnabled());
     QVERIFY(control<QPushButton>(window, "Command3")->isEnabled());
     QVERIFY(control<QPushButton>(window, "Command4")->isEnabled());
     QVERIFY(control<QPushButton>(window, "Command1")->isVisible());
     QVERIFY(!control<QPushButton>(window, "Command2")->isVisible());
     QVERIFY(!control<QPushButton>(window, "Command20")->isVisible());
-    window->disableMirevaButtons();
+    window->sound().setMirevaButtonsEnabled(false);
     for (QPushButton *b :
          {control<QPushButton>(window, "Command1"), control<QPushButton>(window, "Command2"),
           control<QPushButton>(window, "Command3"), control<QPushButton>(window, "Command4")})
@@ -252,12 +245,12 @@ void TestMainWindow::smallBackgroundClickStopsAndEnables()
 {
     Fixture f;
     auto owner = f.open(false);
-    auto *window = static_cast<SmallMainWindow *>(owner.get());
-    window->showCentred();
+    MainWindow *window = owner.get();
+    window->showOnScreen();
     QWidget faq;
     faq.show();
     f.shell.registerWindow(QStringLiteral("FAQ"), &faq);
-    window->disableMirevaButtons();
+    window->sound().setMirevaButtonsEnabled(false);
     f.agents.log.clear();
 
     QTest::mouseClick(window->surface(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -282,7 +275,7 @@ void TestMainWindow::largeBackgroundClickClosesInformationWindows()
     QFETCH(bool, doubleClick);
     Fixture f;
     auto window = f.open(true);
-    static_cast<LargeMainWindow *>(window.get())->showMaximisedOnScreen();
+    window->showOnScreen();
     QWidget faq, credits, help;
     for (auto [name, w] : {std::pair{"FAQ", &faq}, {"GD2", &credits}, {"RHelp", &help}}) {
         w->show();
@@ -305,7 +298,7 @@ void TestMainWindow::overlappingControlsStackAsDesigned()
 {
     Fixture f;
     auto owner = f.open(true);
-    auto *window = static_cast<LargeMainWindow *>(owner.get());
+    MainWindow *window = owner.get();
     window->show();
     // Room for the whole design, whatever screen the test runs on.
     window->resize(1024, 740);
@@ -352,7 +345,7 @@ void TestMainWindow::commandsClearCardPicture()
     QFETCH(QString, hook);
     Fixture f;
     auto owner = f.open(true);
-    auto *window = static_cast<LargeMainWindow *>(owner.get());
+    MainWindow *window = owner.get();
     QPixmap picture(20, 30);
     picture.fill(Qt::red);
     control<PictureBox>(window, "Picture7")->setPicture(picture);
@@ -492,7 +485,7 @@ void TestMainWindow::failedPrintIsToldWithoutBlocking()
     window->show();
     // The call returns at once: no dialog waits for an answer.
     window->action(QStringLiteral("Print_Reading"))->trigger();
-    QCOMPARE(f.printed, works ? 1 : 0);
+    QCOMPARE(f.printed(), works ? 1 : 0);
     auto *message = window->findChild<QMessageBox *>(QStringLiteral("PrintFailed"));
     QCOMPARE(message && message->isVisible(), !works);
     if (works)

@@ -22,8 +22,7 @@ QString marks(MainWindow &w)
     return s;
 }
 
-const QString kStop = QStringLiteral("Stop Movie0");
-const QString kClose = QStringLiteral("Close Movie0");
+const QString kStop = QStringLiteral("stop");
 } // namespace
 
 class TestMusic : public QObject {
@@ -32,8 +31,8 @@ class TestMusic : public QObject {
     // The large layout's music and silence actions set the four marks as designed.
     void largeActionsSetMarks_data();
     void largeActionsSetMarks();
-    // Starting the music closes before it opens; the large layout plays once on the question
-    // panel, the small one repeats on the deck-button box.
+    // Starting the music stops it first and plays the track from its start: once in the large
+    // layout, over and over in the small one.
     void startingMusicRestartsTrack_data();
     void startingMusicRestartsTrack();
     // Small layout: Music ON stops her and disables the four buttons; the track choice while
@@ -85,29 +84,21 @@ void TestMusic::startingMusicRestartsTrack()
 {
     QFETCH(bool, large);
     WindowFixture f(large);
-    f.device.answer(QStringLiteral("status Movie0 length"), 0, QStringLiteral("4605"));
     f.agents.log.clear();
     f.window->action(QStringLiteral("Music_ON"))->trigger();
-
-    const QStringList sent = f.device.commands();
-    QVERIFY(sent.size() >= 5);
-    QCOMPARE(sent.mid(0, 2), (QStringList{kStop, kClose}));
-    QVERIFY(sent.at(2).startsWith(QStringLiteral("open ")));
-    QVERIFY(sent.at(2).contains(QStringLiteral("Alias Movie0")));
-    // The small layout's second play asks the device to repeat the track.
-    QCOMPARE(sent.count(QStringLiteral("play Movie0 from 0 to 4605")), large ? 2 : 1);
-    QCOMPARE(sent.count(QStringLiteral("play Movie0 from 0 to 4605 repeat")), large ? 0 : 1);
-    QWidget *owner = large ? static_cast<QWidget *>(control<PictureBox>(f.large(), "Picture6"))
-                           : static_cast<QWidget *>(control<PictureBox>(f.small(), "Picture1"));
-    QCOMPARE(f.media.isTimerSet(owner), !large);
+    QCOMPARE(f.music.log, (QStringList{kStop, large ? QStringLiteral("play once")
+                                                    : QStringLiteral("play repeat")}));
+    // Started again while it plays, it starts over.
+    f.window->action(QStringLiteral("Music_ON"))->trigger();
+    QCOMPARE(f.music.log.mid(2), f.music.log.mid(0, 2));
     // Starting the music silences her.
-    QCOMPARE(f.agents.log, QStringList{"stop"});
+    QCOMPARE(f.agents.log, (QStringList{"stop", "stop"}));
 }
 
 void TestMusic::smallLayoutMenuRules()
 {
     WindowFixture f(false);
-    SmallMainWindow *w = f.small();
+    MainWindow *w = f.window.get();
     f.agents.log.clear();
     w->action(QStringLiteral("Music_ON"))->trigger();
     QCOMPARE(f.agents.log, QStringList{"stop"});
@@ -116,34 +107,34 @@ void TestMusic::smallLayoutMenuRules()
           control<QPushButton>(w, "Command3"), control<QPushButton>(w, "Command4")})
         QVERIFY(!b->isEnabled());
 
-    w->enableMirevaButtons();
+    w->sound().setMirevaButtonsEnabled(true);
     w->action(QStringLiteral("Music_OFF"))->trigger();
     QVERIFY(w->action(QStringLiteral("Music_OFF"))->isChecked());
     QVERIFY(!w->action(QStringLiteral("Music_ON"))->isChecked());
-    f.device.sent.clear();
+    f.music.log.clear();
     w->action(QStringLiteral("Mireva2"))->trigger();
-    QVERIFY(f.device.sent.isEmpty());
+    QVERIFY(f.music.log.isEmpty());
     QVERIFY(w->action(QStringLiteral("Mireva2"))->isChecked());
 
     w->action(QStringLiteral("Music_ON"))->trigger();
-    w->enableMirevaButtons();
-    f.device.sent.clear();
+    w->sound().setMirevaButtonsEnabled(true);
+    f.music.log.clear();
     control<QPushButton>(w, "Command3")->click();
-    QCOMPARE(f.device.commands(), (QStringList{kStop, kClose}));
+    QCOMPARE(f.music.log, QStringList{kStop});
     QVERIFY(w->action(QStringLiteral("Music_ON"))->isChecked());
 }
 
 void TestMusic::cardWindowQuietMarksMusicOff()
 {
     WindowFixture f(false);
-    CardWindow *card = f.small()->showCardWindow();
-    f.device.sent.clear();
+    CardWindow *card = f.window->showCardWindow();
+    f.music.log.clear();
     f.agents.log.clear();
     control<QPushButton>(card, "Command1")->click();
-    QCOMPARE(f.device.commands(), (QStringList{kStop, kClose}));
+    QCOMPARE(f.music.log, QStringList{kStop});
     QCOMPARE(f.agents.log, QStringList{"stop"});
-    QVERIFY(f.small()->action(QStringLiteral("Music_OFF"))->isChecked());
-    QVERIFY(!f.small()->action(QStringLiteral("Music_ON"))->isChecked());
+    QVERIFY(f.window->action(QStringLiteral("Music_OFF"))->isChecked());
+    QVERIFY(!f.window->action(QStringLiteral("Music_ON"))->isChecked());
     QVERIFY(card->isVisible());
 }
 

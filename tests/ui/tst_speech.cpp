@@ -1,6 +1,8 @@
 #include "controlbyname.h"
 #include "core/content.h"
+#include "core/mirevawords.h"
 #include "ui/carddetails/cardwindow.h"
+#include "ui/journal/journalwindow.h"
 #include "uifixture.h"
 #include "widgets/controls.h"
 
@@ -10,6 +12,8 @@
 
 using namespace sorel;
 using namespace sorel::testing;
+
+Q_DECLARE_METATYPE(sorel::Orientation)
 
 namespace {
 QStringList spoken(const WindowFixture &f)
@@ -21,26 +25,27 @@ QStringList spoken(const WindowFixture &f)
     return lines;
 }
 
-// Lays a Celtic Cross whose 3rd card is `card` in `orientation` and turns it.
-void turnLaidCard(WindowFixture &f, int card, double orientation)
+// Lays a Celtic Cross whose 3rd card is `card` in `orientation`, in house 6, and turns it.
+void turnLaidCard(WindowFixture &f, int card, Orientation orientation)
 {
-    f.window->action(QStringLiteral("Celtic_Cross"))->trigger();
-    if (f.large())
-        control<QPushButton>(f.large(), "Command19")->click();
-    else
-        control<QPushButton>(f.small(), "Command19")->click();
-    auto &record = f.window->state().record;
-    record.slotCard[2] = card;
-    record.slotOrientation[2] = orientation;
-    record.slotHouse[2] = 6;
-    f.window->slotClicked(3);
+    QList<int> cards{1, 2, card};
+    if (card <= 2)
+        cards = {20, 21, card};
+    f.layReading(2, cards, {Orientation::Upright, Orientation::Upright, orientation}, {1, 2, 6});
+    QTest::mouseClick(f.window->laidCards()[2], Qt::LeftButton);
+}
+
+QString sentence(const QString &phrase, const QString &text)
+{
+    return mireva::sentence(phrase, text);
 }
 } // namespace
 
 class TestSpeech : public QObject {
     Q_OBJECT
   private slots:
-    // Reading a card speaks fixed phrases joined to the boxes, own line first by orientation.
+    // Reading a card speaks fixed phrases joined to the card's texts, own line first by
+    // orientation.
     void readsCardInOrder_data();
     void readsCardInOrder();
     // The question is spoken unchanged in the large layout, after "..." in the small one;
@@ -53,80 +58,79 @@ class TestSpeech : public QObject {
     void answersSpeakOneEntry();
     // The card window's yes/no button marks Music OFF and keeps the main buttons disabled.
     void cardWindowAnswerDisablesMainButtons();
+    // Printing and exporting the reading change nothing on show: Mireva then reads the card
+    // on show with its own orientation.
+    void printingLeavesTheCardOnShow_data();
+    void printingLeavesTheCardOnShow();
 };
 
 void TestSpeech::readsCardInOrder_data()
 {
     QTest::addColumn<bool>("large");
     QTest::addColumn<bool>("fromMenu");
-    QTest::addColumn<double>("orientation");
-    QTest::newRow("large laid upright") << true << false << 1.0;
-    QTest::newRow("large laid reversed") << true << false << 2.0;
-    QTest::newRow("large menu upright") << true << true << 1.0;
-    QTest::newRow("large menu reversed") << true << true << 2.0;
-    QTest::newRow("small laid upright") << false << false << 1.0;
-    QTest::newRow("small laid reversed") << false << false << 2.0;
-    QTest::newRow("small menu") << false << true << 1.0;
+    QTest::addColumn<Orientation>("orientation");
+    const Orientation up = Orientation::Upright;
+    const Orientation down = Orientation::Reversed;
+    QTest::newRow("large laid upright") << true << false << up;
+    QTest::newRow("large laid reversed") << true << false << down;
+    QTest::newRow("large menu") << true << true << up;
+    QTest::newRow("small laid upright") << false << false << up;
+    QTest::newRow("small laid reversed") << false << false << down;
+    QTest::newRow("small menu") << false << true << up;
 }
 
 void TestSpeech::readsCardInOrder()
 {
     QFETCH(bool, large);
     QFETCH(bool, fromMenu);
-    QFETCH(double, orientation);
+    QFETCH(Orientation, orientation);
     WindowFixture f(large);
     const Content &c = Content::builtIn();
     const Card *card = c.card(9);
-    if (fromMenu) {
+    if (fromMenu)
         f.window->action(QStringLiteral("Hermit"))->trigger();
-        // A menu card is upright; a reversed one can only come from a reading shown before.
-        f.window->state().currentOrientation = orientation;
-    } else {
+    else
         turnLaidCard(f, 9, orientation);
-    }
     const QString heading =
         fromMenu ? QStringLiteral("GENERAL INTERPRETATION:") : c.position(2, 3)->heading;
-    const QString text =
-        fromMenu ? *c.generalText(9) : *c.majorText(9, 6, orientation == 1 ? 1 : 2);
-    const QString own = orientation == 1 ? card->positive : card->reversed;
-    const QString other = orientation == 1 ? card->reversed : card->positive;
+    const QString text = fromMenu ? *c.generalText(9) : *c.majorText(9, 6, int(orientation));
+    const bool upright = orientation == Orientation::Upright;
+    const QString own = upright ? card->positive : card->reversed;
+    const QString other = upright ? card->reversed : card->positive;
     f.agents.log.clear();
+    f.music.log.clear();
 
     QStringList expected;
     if (large) {
-        control<QPushButton>(f.large(), "Command2")->click();
+        control<QPushButton>(f.window.get(), "Command2")->click();
         if (!fromMenu)
             expected << heading;
-        expected << QStringLiteral("Card number") + card->joinedLine()
-                 << QStringLiteral("This card has the") + own;
+        expected << sentence(QStringLiteral("Card number"), card->joinedLine())
+                 << sentence(QStringLiteral("This card has the"), own);
         if (!fromMenu)
-            expected << QStringLiteral("These attributes are the opposite of the") + other
-                     << QStringLiteral("In this position the card means") + text;
-        else if (orientation == 1)
-            expected << QStringLiteral("They are the opposite of the") + card->reversed
-                     << QStringLiteral("Generally speaking,") + text;
+            expected << sentence(QStringLiteral("These attributes are the opposite of the"), other)
+                     << sentence(QStringLiteral("In this position the card means"), text);
         else
-            expected << QStringLiteral("These attributes are the opposite of the") + card->positive
-                     << QStringLiteral("Generally speaking,") + text;
+            expected << sentence(QStringLiteral("They are the opposite of the"), card->reversed)
+                     << sentence(QStringLiteral("Generally speaking,"), text);
     } else {
-        control<QPushButton>(f.small()->cardWindow(), "Command2")->click();
+        control<QPushButton>(f.window->cardWindow(), "Command2")->click();
         if (!fromMenu)
-            expected << QStringLiteral("...") + heading;
-        expected << QStringLiteral("Card number") + card->label()
-                 << QStringLiteral("also known as") + card->alias
-                 << QStringLiteral("This card has the") + own
-                 << QStringLiteral("These attributes are the opposite of the") + other
-                 << (fromMenu ? QStringLiteral("Generally speaking,")
-                              : QStringLiteral("In this position the card means")) +
-                        text;
-        QVERIFY(!control<QPushButton>(f.small(), "Command1")->isEnabled());
-        QVERIFY(f.small()->action(QStringLiteral("Music_OFF"))->isChecked());
+            expected << sentence(QStringLiteral("..."), heading);
+        expected << sentence(QStringLiteral("Card number"), card->label())
+                 << sentence(QStringLiteral("also known as"), card->alias)
+                 << sentence(QStringLiteral("This card has the"), own)
+                 << sentence(QStringLiteral("These attributes are the opposite of the"), other)
+                 << sentence(fromMenu ? QStringLiteral("Generally speaking,")
+                                      : QStringLiteral("In this position the card means"),
+                             text);
+        QVERIFY(!control<QPushButton>(f.window.get(), "Command1")->isEnabled());
+        QVERIFY(f.window->action(QStringLiteral("Music_OFF"))->isChecked());
     }
     QCOMPARE(spoken(f), expected);
-    // Silence comes before the first word.
+    // Silence comes before the first word, and the music stops.
     QCOMPARE(f.agents.log.first(), QStringLiteral("stop"));
-    QCOMPARE(f.device.commands().mid(0, 2),
-             (QStringList{QStringLiteral("Stop Movie0"), QStringLiteral("Close Movie0")}));
+    QCOMPARE(f.music.log.first(), QStringLiteral("stop"));
 }
 
 void TestSpeech::readsQuestion_data()
@@ -136,7 +140,7 @@ void TestSpeech::readsQuestion_data()
     QTest::addColumn<QStringList>("expected");
     const QString q = QStringLiteral("Will I <emphasis>travel</emphasis> soon?");
     QTest::newRow("large") << true << q << QStringList{q};
-    QTest::newRow("small") << false << q << QStringList{QStringLiteral("...") + q};
+    QTest::newRow("small") << false << q << QStringList{QStringLiteral("... ") + q};
     QTest::newRow("large empty") << true << QString() << QStringList{};
     QTest::newRow("small empty") << false << QString() << QStringList{};
 }
@@ -147,22 +151,21 @@ void TestSpeech::readsQuestion()
     QFETCH(QString, question);
     QFETCH(QStringList, expected);
     WindowFixture f(large);
-    TextBox *box =
-        large ? control<TextBox>(f.large(), "Text1") : control<TextBox>(f.small(), "Text1");
+    TextBox *box = control<TextBox>(f.window.get(), "Text1");
     box->setPlainText(question);
     f.agents.log.clear();
     if (large)
-        control<QPushButton>(f.large(), "Command2")
+        control<QPushButton>(f.window.get(), "Command2")
             ->click(); // no card on show: it reads the question
     else
-        control<QPushButton>(f.small(), "Command1")->click();
+        control<QPushButton>(f.window.get(), "Command1")->click();
     QCOMPARE(spoken(f), expected);
     if (large) {
         QVERIFY(f.window->action(QStringLiteral("Music_OFF"))->isChecked());
         QVERIFY(f.window->action(QStringLiteral("Mireva_ON"))->isChecked());
-        QVERIFY(!f.device.sent.isEmpty());
+        QVERIFY(!f.music.log.isEmpty());
     } else if (question.isEmpty()) {
-        QVERIFY(f.device.sent.isEmpty());
+        QVERIFY(f.music.log.isEmpty());
     }
 }
 
@@ -179,43 +182,90 @@ void TestSpeech::answersSpeakOneEntry()
     WindowFixture f(large);
     const QStringList &answers = Content::builtIn().answers();
     for (int i = 0; i < 20; ++i) {
-        turnLaidCard(f, 4, 1);
+        turnLaidCard(f, 4, Orientation::Upright);
         // She is reading the card when the answer is asked for.
         if (large) {
-            control<QPushButton>(f.large(), "Command2")->click();
+            control<QPushButton>(f.window.get(), "Command2")->click();
         } else {
-            control<QPushButton>(f.small()->cardWindow(), "Command2")->click();
-            f.small()->enableMirevaButtons();
+            control<QPushButton>(f.window->cardWindow(), "Command2")->click();
+            f.window->sound().setMirevaButtonsEnabled(true);
         }
         f.agents.log.clear();
-        if (large)
-            control<QPushButton>(f.large(), "Command4")->click();
-        else
-            control<QPushButton>(f.small(), "Command4")->click();
+        control<QPushButton>(f.window.get(), "Command4")->click();
         const QStringList said = spoken(f);
         QCOMPARE(said.size(), 1);
         QVERIFY(answers.contains(said.first()));
         QCOMPARE(f.agents.log.first(), QStringLiteral("stop"));
-        const TextBox *box =
-            large ? control<TextBox>(f.large(), "Text20") : control<TextBox>(f.small(), "Text2");
+        const TextBox *box = control<TextBox>(f.window.get(), large ? "Text20" : "Text2");
         QCOMPARE(box->toPlainText(), said.first());
         QVERIFY(box->isHidden());
-        f.window->endReading();
+        f.session().endReading();
     }
 }
 
 void TestSpeech::cardWindowAnswerDisablesMainButtons()
 {
     WindowFixture f(false);
-    turnLaidCard(f, 2, 1);
-    f.small()->enableMirevaButtons();
+    turnLaidCard(f, 2, Orientation::Upright);
+    f.window->sound().setMirevaButtonsEnabled(true);
     f.agents.log.clear();
-    control<QPushButton>(f.small()->cardWindow(), "Command3")->click();
+    control<QPushButton>(f.window->cardWindow(), "Command3")->click();
     QCOMPARE(spoken(f).size(), 1);
-    QVERIFY(f.small()->action(QStringLiteral("Music_OFF"))->isChecked());
-    QVERIFY(!f.small()->action(QStringLiteral("Music_ON"))->isChecked());
-    QVERIFY(!control<QPushButton>(f.small(), "Command4")->isEnabled());
-    QVERIFY(f.small()->cardWindow()->isVisible());
+    QVERIFY(f.window->action(QStringLiteral("Music_OFF"))->isChecked());
+    QVERIFY(!f.window->action(QStringLiteral("Music_ON"))->isChecked());
+    QVERIFY(!control<QPushButton>(f.window.get(), "Command4")->isEnabled());
+    QVERIFY(f.window->cardWindow()->isVisible());
+}
+
+void TestSpeech::printingLeavesTheCardOnShow_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<QString>("how");
+    for (bool large : {true, false})
+        for (const char *how : {"print", "export PDF", "export text"})
+            QTest::addRow("%s, %s", large ? "large" : "small", how)
+                << large << QString::fromLatin1(how);
+}
+
+void TestSpeech::printingLeavesTheCardOnShow()
+{
+    QFETCH(bool, large);
+    QFETCH(QString, how);
+    WindowFixture f(large);
+    // A Zodiac reading whose last card lies upright, with the 3rd card reversed on show.
+    using O = Orientation;
+    f.layReading(6, {1, 2, 9, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14},
+                 {O::Upright, O::Upright, O::Reversed});
+    QTest::mouseClick(f.window->laidCards()[2], Qt::LeftButton);
+    const CardOnShow before = *f.session().cardOnShow();
+    QCOMPARE(before.orientation, O::Reversed);
+    QPushButton *read = control<QPushButton>(
+        large ? static_cast<QWidget *>(f.window.get()) : f.window->cardWindow(), "Command2");
+    f.agents.log.clear();
+    read->click();
+    const QStringList words = spoken(f);
+    QVERIFY(words.contains(
+        sentence(QStringLiteral("This card has the"), Content::builtIn().card(9)->reversed)));
+
+    const QString path = f.folder.filePath(QStringLiteral("reading.out"));
+    if (how == u"print") {
+        f.window->action(QStringLiteral("Print_Reading"))->trigger();
+        QVERIFY(QFileInfo(f.printout()).size() > 1000);
+    } else {
+        f.window->openJournal();
+        QVERIFY(f.window->journalWindow());
+        QVERIFY(f.window->journalWindow()->exportReading(how == u"export PDF"
+                                                             ? JournalWindow::ExportFormat::Pdf
+                                                             : JournalWindow::ExportFormat::Text,
+                                                         path));
+        f.window->journalWindow()->close();
+        QVERIFY(QFileInfo(path).size() > 100);
+    }
+
+    QCOMPARE(*f.session().cardOnShow(), before);
+    f.agents.log.clear();
+    read->click();
+    QCOMPARE(spoken(f), words);
 }
 
 int main(int argc, char **argv)

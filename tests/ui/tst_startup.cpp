@@ -1,6 +1,5 @@
 #include "fakeagent.h"
-#include "ui/mainwindow/largemainwindow.h"
-#include "ui/mainwindow/smallmainwindow.h"
+#include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/shell.h"
 #include "ui/startup/backdrop.h"
 #include "ui/startup/splash.h"
@@ -38,7 +37,7 @@ class TestStartup : public QObject {
     void splashHandsOverToMainWindow();
     // A missing character leaves start-up running to the main window.
     void startsWithoutCharacter();
-    // Shut-down: music first, then the windows, then cursor and taskbar, backdrop, end.
+    // Shut-down: music first, then the windows, then the cursor, the backdrop, the end.
     void shutDownRunsStepsInOrder();
     // The splash and the backdrop take no input.
     void splashAndBackdropIgnoreClicks();
@@ -60,18 +59,12 @@ void TestStartup::splashLoadsCharacterForLayout()
     RecordingAgentServer agents;
     QStringList order;
     ShellSlots hooks;
-    hooks.hideTaskbar = [&] { order << QStringLiteral("taskbar"); };
-    QWidget *introOwner = nullptr;
-    hooks.introMusic = [&](QWidget *owner) {
-        introOwner = owner;
-        order << QStringLiteral("intro");
-    };
+    hooks.introMusic = [&] { order << QStringLiteral("intro"); };
     Shell shell(agents, hooks, {.screen = nullptr, .splashIntervalMs = 60000, .endProgram = [] {}});
     shell.start();
 
-    QCOMPARE(order, (QStringList{QStringLiteral("taskbar"), QStringLiteral("intro")}));
+    QCOMPARE(order, (QStringList{QStringLiteral("intro")}));
     QVERIFY(shell.splash());
-    QCOMPARE(introOwner, shell.splash()->titlePanel());
     QVERIFY(shell.splash()->isVisible());
     QVERIFY(shell.backdrop()->isVisible());
 
@@ -112,8 +105,9 @@ void TestStartup::splashHandsOverToMainWindow()
 
     QTRY_VERIFY(shell.mainWindow());
     QVERIFY(shell.mainWindow()->isVisible());
-    QCOMPARE(qobject_cast<SmallMainWindow *>(shell.mainWindow()) != nullptr, expectSmall());
-    QCOMPARE(qobject_cast<LargeMainWindow *>(shell.mainWindow()) != nullptr, !expectSmall());
+    QCOMPARE(shell.mainWindow()->isLargeLayout(), !expectSmall());
+    QCOMPARE(shell.mainWindow()->objectName(),
+             expectSmall() ? QStringLiteral("Form99b") : QStringLiteral("Form99"));
     QTRY_VERIFY(splash.isNull());
     QVERIFY(shell.backdrop()->isVisible());
     // The main window takes the character into its own reference without moving or showing her.
@@ -148,10 +142,6 @@ void TestStartup::shutDownRunsStepsInOrder()
         steps << QStringLiteral("cursor, info window open: %1")
                      .arg(yesNo(shellPtr->window(QStringLiteral("FAQ"))->isVisible()));
     };
-    hooks.showTaskbar = [&] {
-        steps << QStringLiteral("taskbar, backdrop open: %1")
-                     .arg(yesNo(shellPtr->backdrop()->isVisible()));
-    };
     // A failing step does not stop the sequence.
     hooks.cursorOnLoad = [] { throw std::runtime_error("no cursor file"); };
     Shell shell(agents, hooks, {.screen = nullptr, .splashIntervalMs = 0, .endProgram = [&] {
@@ -171,7 +161,6 @@ void TestStartup::shutDownRunsStepsInOrder()
     // The small main window is not among the windows closed by name; it goes with the program.
     const QString mainAtMusic = QStringLiteral("music, main window open: true");
     QCOMPARE(steps, (QStringList{mainAtMusic, QStringLiteral("cursor, info window open: false"),
-                                 QStringLiteral("taskbar, backdrop open: true"),
                                  QStringLiteral("end, backdrop open: false")}));
     QCOMPARE(shell.mainWindow()->isVisible(), expectSmall());
 }

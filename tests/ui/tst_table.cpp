@@ -40,22 +40,22 @@ TextBox *question(WindowFixture &f)
     return control<TextBox>(f.window.get(), "Text1");
 }
 
+// The window the card details show in: the main window or the card window.
+QWidget *details(WindowFixture &f)
+{
+    if (f.isLarge())
+        return f.window.get();
+    return f.window->cardWindow();
+}
+
 QString shownHeading(WindowFixture &f)
 {
-    if (f.large())
-        return control<TextBox>(f.large(), "Text2")->toPlainText();
-    return f.small()->cardWindow()
-               ? control<TextBox>(f.small()->cardWindow(), "Text2")->toPlainText()
-               : QString();
+    return details(f) ? control<TextBox>(details(f), "Text2")->toPlainText() : QString();
 }
 
 QString shownText(WindowFixture &f)
 {
-    if (f.large())
-        return control<TextBox>(f.large(), "Text5")->toPlainText();
-    return f.small()->cardWindow()
-               ? control<TextBox>(f.small()->cardWindow(), "Text5")->toPlainText()
-               : QString();
+    return details(f) ? control<TextBox>(details(f), "Text5")->toPlainText() : QString();
 }
 } // namespace
 
@@ -105,7 +105,7 @@ void TestTable::spreadLaysItsSlots()
     shuffleButton(f)->click();
     endButton(f)->click();
     f.window->action(s->item)->trigger();
-    QCOMPARE(f.window->state().spreadType, spread);
+    QCOMPARE(f.session().spread(), spread);
     QVERIFY(f.window->action(s->item)->isChecked());
     question(f)->setPlainText(QStringLiteral("Will it rain?"));
     shuffleButton(f)->click();
@@ -142,7 +142,7 @@ void TestTable::spreadLaysItsSlots()
         }
     }
     if (large)
-        QCOMPARE(control<ClickLabel>(f.large(), "Label16")->text(), s->title);
+        QCOMPARE(control<ClickLabel>(f.window.get(), "Label16")->text(), s->title);
 }
 
 void TestTable::spreadChoiceRefusedWhileLaid_data()
@@ -160,19 +160,21 @@ void TestTable::spreadChoiceRefusedWhileLaid()
     f.window->action(QStringLiteral("Zodiac_Spread"))->trigger();
     QVERIFY(!f.window->action(QStringLiteral("Zodiac_Spread"))->isChecked());
     QVERIFY(f.window->action(QStringLiteral("Celtic_Cross"))->isChecked());
-    QCOMPARE(f.window->state().spreadType, 2);
+    QCOMPARE(f.session().spread(), 2);
     if (large)
-        QCOMPARE(control<ClickLabel>(f.large(), "Label16")->text(), QStringLiteral("Celtic Cross"));
+        QCOMPARE(control<ClickLabel>(f.window.get(), "Label16")->text(),
+                 QStringLiteral("Celtic Cross"));
     // A looked-up card in the large layout refuses a spread too, until End Reading.
     if (large) {
         endButton(f)->click();
         f.window->action(QStringLiteral("Fool"))->trigger();
         f.window->action(QStringLiteral("Star_Spread"))->trigger();
-        QCOMPARE(f.window->state().spreadType, 2);
+        QCOMPARE(f.session().spread(), 2);
         endButton(f)->click();
         f.window->action(QStringLiteral("Star_Spread"))->trigger();
-        QCOMPARE(f.window->state().spreadType, 1);
-        QCOMPARE(control<ClickLabel>(f.large(), "Label16")->text(), QStringLiteral("Star Spread"));
+        QCOMPARE(f.session().spread(), 1);
+        QCOMPARE(control<ClickLabel>(f.window.get(), "Label16")->text(),
+                 QStringLiteral("Star Spread"));
     }
 }
 
@@ -182,15 +184,15 @@ void TestTable::deckItemsSwitchDeck()
     f.window->action(QStringLiteral("Major_Minor_Arcane"))->trigger();
     QVERIFY(f.window->action(QStringLiteral("Major_Minor_Arcane"))->isChecked());
     QVERIFY(!f.window->action(QStringLiteral("Major_Arcane"))->isChecked());
-    QCOMPARE(f.window->state().deckMode, DeckMode::FullDeck78);
+    QCOMPARE(f.session().deck(), DeckMode::FullDeck78);
     // While a 22-card reading lies on the table, switching the deck keeps its cards but
     // gives them the general texts.
     f.window->action(QStringLiteral("Major_Arcane"))->trigger();
     shuffleButton(f)->click();
-    const auto laidCards = f.window->state().record.slotCard;
+    const auto laidCards = f.session().record().slotCard;
     f.window->action(QStringLiteral("Major_Minor_Arcane"))->trigger();
-    QCOMPARE(f.window->state().record.slotCard, laidCards);
-    f.window->slotClicked(4);
+    QCOMPARE(f.session().record().slotCard, laidCards);
+    f.session().turnCard(4);
     QCOMPARE(shownText(f), *Content::builtIn().generalText(laidCards[3]));
 }
 
@@ -209,14 +211,12 @@ void TestTable::labelClickEqualsCardClick()
     QFETCH(bool, large);
     QFETCH(QString, spread);
     WindowFixture f(large);
-    f.window->action(spread)->trigger();
-    shuffleButton(f)->click();
-    auto &record = f.window->state().record;
-    record.slotCard[4] = 7;
-    record.slotOrientation[4] = 2;
-    record.slotHouse[4] = 3;
-    record.slotCard[12] = 21;
-    record.slotOrientation[12] = 1;
+    const int code = Content::builtIn().spreadByItem(spread)->code;
+    // The 5th card is 7 reversed in house 3, the 13th is 21 upright.
+    using O = Orientation;
+    f.layReading(code, {1, 2, 3, 4, 7, 5, 6, 8, 9, 10, 11, 12, 21},
+                 {O::Upright, O::Upright, O::Upright, O::Upright, O::Reversed},
+                 {1, 2, 4, 5, 3, 6, 7, 8, 9, 10, 11, 12});
 
     QTest::mouseClick(labels(f)[4], Qt::LeftButton);
     const QString byLabel = shownText(f);
@@ -224,20 +224,20 @@ void TestTable::labelClickEqualsCardClick()
     QTest::mouseClick(cards(f)[4], Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(shownText(f), byLabel);
     QCOMPARE(shownHeading(f), headingByLabel);
-    QCOMPARE(f.window->state().currentCard, 7);
+    QCOMPARE(f.session().cardOnShow()->card, 7);
     const int house = spread == QLatin1String("Zodiac_Spread") ? 5 : 3;
-    QCOMPARE(f.window->state().currentHouse, double(house));
+    QCOMPARE(f.session().cardOnShow()->house, house);
     QCOMPARE(byLabel, *Content::builtIn().majorText(7, house, 2));
-    QCOMPARE(headingByLabel, Content::builtIn().position(f.window->state().spreadType, 5)->heading);
+    QCOMPARE(headingByLabel, Content::builtIn().position(code, 5)->heading);
     if (spread == QLatin1String("Zodiac_Spread")) {
         QTest::mouseClick(cards(f)[12], Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(shownHeading(f), QStringLiteral("THE COMPREHENSIVE OVERVIEW OF THIS READING:"));
         QCOMPARE(shownText(f), *Content::builtIn().majorText(21, 13, 1));
     }
     if (!large) {
-        QVERIFY(f.small()->cardWindow()->isVisible());
-        QVERIFY(!control<QPushButton>(f.small(), "Command1")->isEnabled());
-        QCOMPARE(control<QPushButton>(f.small(), "Command20")->text(),
+        QVERIFY(f.window->cardWindow()->isVisible());
+        QVERIFY(!control<QPushButton>(f.window.get(), "Command1")->isEnabled());
+        QCOMPARE(control<QPushButton>(f.window.get(), "Command20")->text(),
                  QStringLiteral("End Reading"));
     }
 }
@@ -245,11 +245,11 @@ void TestTable::labelClickEqualsCardClick()
 void TestTable::endButtonCaptionChangesForGood()
 {
     WindowFixture f(true);
-    LargeMainWindow *w = f.large();
+    MainWindow *w = f.window.get();
     QCOMPARE(control<QPushButton>(w, "Command20")->text(), QStringLiteral("End Reading"));
     control<QPushButton>(w, "Command19")->click();
     QCOMPARE(control<QPushButton>(w, "Command20")->text(), QStringLiteral("End Reading"));
-    w->slotClicked(1);
+    QTest::mouseClick(f.window->laidCards()[0], Qt::LeftButton);
     QCOMPARE(control<QPushButton>(w, "Command20")->text(), QStringLiteral("End Card Spread"));
     control<QPushButton>(w, "Command20")->click();
     control<QPushButton>(w, "Command19")->click();
@@ -266,10 +266,9 @@ void TestTable::endReadingRestoresQuestion()
     QFETCH(bool, large);
     WindowFixture f(large);
     f.drawPicture(1, Qt::red);
-    shuffleButton(f)->click();
-    f.window->state().record.slotCard[0] = 1;
-    f.window->slotClicked(1);
-    const auto record = f.window->state().record;
+    f.layReading(2, {1});
+    QTest::mouseClick(f.window->laidCards()[0], Qt::LeftButton);
+    const auto record = f.session().record();
     f.agents.log.clear();
     endButton(f)->click();
 
@@ -279,9 +278,9 @@ void TestTable::endReadingRestoresQuestion()
     QVERIFY(endButton(f)->isHidden());
     QVERIFY(!question(f)->isHidden());
     QVERIFY(question(f)->toPlainText().isEmpty());
-    QCOMPARE(f.window->state().record.slotCard, record.slotCard);
+    QCOMPARE(f.session().record().slotCard, record.slotCard);
     if (large) {
-        LargeMainWindow *w = f.large();
+        MainWindow *w = f.window.get();
         QCOMPARE(f.agents.log, QStringList{"stop"});
         QVERIFY(!control<PictureBox>(w, "Picture6")->isHidden());
         QVERIFY(!control<PictureBox>(w, "Picture4")->isHidden());
@@ -298,8 +297,8 @@ void TestTable::endReadingRestoresQuestion()
     } else {
         // The character goes on and the card window stays with its card.
         QVERIFY(f.agents.log.isEmpty());
-        QVERIFY(f.small()->cardWindow() && f.small()->cardWindow()->isVisible());
-        QVERIFY(!control<PictureBox>(f.small(), "Picture4")->isHidden());
+        QVERIFY(f.window->cardWindow() && f.window->cardWindow()->isVisible());
+        QVERIFY(!control<PictureBox>(f.window.get(), "Picture4")->isHidden());
     }
 }
 
@@ -321,10 +320,10 @@ void TestTable::laidCardsWorkFromKeyboard()
     QCOMPARE(f.window->focusWidget(), cards(f)[3]);
     third->setFocus();
     QTest::keyClick(third, Qt::Key_Space);
-    QCOMPARE(f.window->state().currentCard, f.window->state().record.slotCard[2]);
+    QCOMPARE(f.session().cardOnShow()->card, f.session().record().slotCard[2]);
     if (large) {
         // The details follow in the order a sighted reader takes them.
-        LargeMainWindow *w = f.large();
+        MainWindow *w = f.window.get();
         QWidget *expected[] = {control<TextBox>(w, "Text3"), control<TextBox>(w, "Text4"),
                                control<TextBox>(w, "Text7"), control<TextBox>(w, "Text2"),
                                control<TextBox>(w, "Text5")};

@@ -6,7 +6,7 @@
 #include "fakeagent.h"
 #include "ui/information/informationpage.h"
 #include "ui/information/informationwindow.h"
-#include "ui/mainwindow/largemainwindow.h"
+#include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/shell.h"
 #include "widgets/controls.h"
 
@@ -44,7 +44,7 @@ class TestZoom : public QObject {
     struct Run {
         RecordingAgentServer agents;
         std::unique_ptr<Shell> shell;
-        LargeMainWindow *window = nullptr;
+        MainWindow *window = nullptr;
     };
     // Starts the program on `screen`, opens its main window and lays a Celtic Cross.
     static std::unique_ptr<Run> start(QScreen *screen);
@@ -67,7 +67,9 @@ std::unique_ptr<TestZoom::Run> TestZoom::start(QScreen *screen)
         Shell::Config{.screen = screen, .splashIntervalMs = 60000, .endProgram = [] {}});
     run->shell->start();
     run->shell->openMainWindow();
-    run->window = qobject_cast<LargeMainWindow *>(run->shell->mainWindow());
+    run->window = run->shell->mainWindow();
+    if (run->window && !run->window->isLargeLayout())
+        run->window = nullptr;
     if (run->window && QTest::qWaitForWindowExposed(run->window))
         QTest::mouseClick(control<QPushButton>(run->window, "Command19"), Qt::LeftButton);
     return run;

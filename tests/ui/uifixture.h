@@ -1,17 +1,16 @@
 #pragma once
 
 #include "fakeagent.h"
-#include "fakemediadevice.h"
+#include "fakemusic.h"
 #include "fakerandom.h"
-#include "platform/media/mediacontrol.h"
-#include "platform/media/musicplayer.h"
-#include "ui/mainwindow/largemainwindow.h"
-#include "ui/mainwindow/smallmainwindow.h"
+#include "printing/printedpages.h"
+#include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/shell.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -29,23 +28,20 @@ struct WindowFixture {
     explicit WindowFixture(bool large)
     {
         QDir::setCurrent(folder.path());
-        if (large)
-            window = std::make_unique<LargeMainWindow>(shell);
-        else
-            window = std::make_unique<SmallMainWindow>(shell);
+        window =
+            std::make_unique<MainWindow>(shell, large ? DisplayMode::Large : DisplayMode::Small);
         window->load();
         if (large) {
             window->show();
             window->resize(1024, 740);
         } else {
-            small()->enableMirevaButtons();
-            small()->showCentred();
+            window->showOnScreen();
         }
     }
     ~WindowFixture() { QDir::setCurrent(QDir::tempPath()); }
 
-    LargeMainWindow *large() const { return qobject_cast<LargeMainWindow *>(window.get()); }
-    SmallMainWindow *small() const { return qobject_cast<SmallMainWindow *>(window.get()); }
+    bool isLarge() const { return window->isLargeLayout(); }
+    ReadingSession &session() const { return window->session(); }
 
     // Draws a card picture: top half in `top`, bottom half in `bottom`.
     void drawPicture(int card, const QColor &top, const QColor &bottom = Qt::black) const
@@ -61,11 +57,38 @@ struct WindowFixture {
         image.save(QDir(folder.path()).filePath(QStringLiteral("Card%1.JPG").arg(card)), "JPG");
     }
 
+    // Lays a reading of the given deck and spread whose positions hold `cards` (the rest of
+    // the draw follows on from them), with the given orientations and houses; nothing is kept
+    // in the journal.
+    void layReading(int spread, const QList<int> &cards,
+                    const QList<Orientation> &orientations = {}, const QList<int> &houses = {},
+                    DeckMode deck = DeckMode::MajorArcana22) const
+    {
+        JournalEntry entry;
+        entry.deckMode = deck;
+        entry.spreadType = spread;
+        const int n = deck == DeckMode::MajorArcana22 ? 22 : 78;
+        QList<int> drawn = cards;
+        for (int next = 1; drawn.size() < 13; ++next)
+            if (!drawn.contains(next) && next <= n)
+                drawn << next;
+        for (int i = 0; i < 13; ++i) {
+            entry.record.drawnCards[i] = drawn[i];
+            entry.record.slotCard[i] = drawn[i];
+            if (i < orientations.size())
+                entry.record.slotOrientation[i] = orientations[i];
+            if (i < 12)
+                entry.record.slotHouse[i] = i < houses.size() ? houses[i] : i % 12 + 1;
+        }
+        session().layAgain(entry);
+    }
+
+    // Where "Print Reading" prints to: a PDF file.
+    QString printout() const { return folder.filePath(QStringLiteral("printed.pdf")); }
+
     QTemporaryDir folder;
     RecordingAgentServer agents;
-    FakeMediaDevice device;
-    MediaControl media{device};
-    MusicPlayer music{media};
+    RecordingMusic music;
     MixingRandom random{11};
     int ended = 0;
     Shell shell{agents,
@@ -74,6 +97,7 @@ struct WindowFixture {
                  .endProgram = [this] { ++ended; },
                  .random = &random,
                  .music = &music,
+                 .printer = [this] { return pdfPrinter(printout()); },
                  .journalFile = folder.filePath(QStringLiteral("journal.sqlite"))}};
     std::unique_ptr<MainWindow> window;
 };

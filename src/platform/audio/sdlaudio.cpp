@@ -1,5 +1,7 @@
 #include "platform/audio/sdlaudio.h"
 
+#include "core/log.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
@@ -71,10 +73,13 @@ bool open()
     // The program handles SIGINT and SIGTERM itself, through its own shut-down; SDL's handlers
     // would swallow them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        qCWarning(tarotLog) << "No sound output: the program runs silent:" << SDL_GetError();
         return false;
+    }
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
+        qCWarning(tarotLog) << "No sound output: the program runs silent:" << Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -7,7 +7,7 @@
 
 namespace sorel {
 
-// One loaded character of the agent component: the figure on screen and her voice.
+// One loaded character: her figure on screen and her voice.
 class AgentCharacter {
   public:
     virtual ~AgentCharacter() = default;
@@ -26,18 +26,18 @@ class AgentCharacter {
     virtual void stop() = 0;
 };
 
-// The component shared by the whole program. Every window that loads the same character gets
+// Where the program's windows load characters from. Every window that loads the same character gets
 // the same figure; it stays while any window holds it loaded.
 class AgentServer {
   public:
     virtual ~AgentServer() = default;
 
-    // `file` is a bare name looked up in the component's own character folder. Returns null
+    // `file` is a bare name looked up in the characters' own folder. Returns null
     // when the file is missing or unusable.
     virtual std::shared_ptr<AgentCharacter> load(const QString &id, const QString &file) = 0;
 };
 
-// Used when no character component is installed: every load fails, so each window runs on
+// Used where no character can be had: every load fails, so each window runs on
 // without a character.
 class UnavailableAgentServer : public AgentServer {
   public:
@@ -101,8 +101,7 @@ class CharacterRef {
     std::shared_ptr<AgentCharacter> m_character;
 };
 
-// The agent control a window carries (its `Agent1`): the window's own hold on the characters
-// it has loaded. Destroying the control lets go of them.
+// A window's own hold on the characters it has loaded. Destroying it lets go of them.
 class Agent {
   public:
     explicit Agent(AgentServer &server) : m_server(server) {}

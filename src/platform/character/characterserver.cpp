@@ -1,5 +1,6 @@
 #include "platform/character/characterserver.h"
 
+#include "core/log.h"
 #include "core/runtimefolder.h"
 #include "platform/character/character.h"
 #include "platform/character/characterdata.h"
@@ -27,7 +28,7 @@ QString CharacterServer::defaultFolder()
 
 QString CharacterServer::pathOf(const QString &file) const
 {
-    // Only a bare name counts: the folder is the component's, not the caller's.
+    // Only a bare name counts: the folder is the characters' own, not the caller's.
     const QString name = QFileInfo(file).fileName();
     if (name.isEmpty() || name != file)
         return {};
@@ -47,11 +48,15 @@ std::shared_ptr<AgentCharacter> CharacterServer::load(const QString &id, const Q
     if (auto existing = find(id))
         return existing;
     const QString path = pathOf(file);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        qCWarning(tarotLog) << "The character file" << file << "is not in" << m_folder;
         return nullptr;
+    }
     auto data = CharacterData::open(path);
-    if (!data)
+    if (!data) {
+        qCWarning(tarotLog) << "The character file" << path << "cannot be read";
         return nullptr;
+    }
     // Her own voice, unless the server was given one for every character.
     auto engine = m_engine ? m_engine : speechEngineFor(data->voice());
     auto character = std::make_shared<Character>(id, std::move(data), std::move(engine));

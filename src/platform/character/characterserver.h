@@ -12,7 +12,7 @@ namespace sorel {
 class Character;
 class SpeechEngine;
 
-// The character component of the program. Characters are read from its own folder; every load
+// The program's characters. They are read from their own folder; every load
 // of the same id while she is still held gives the same character, so all windows share one
 // figure on screen.
 class CharacterServer : public AgentServer {

@@ -1,5 +1,6 @@
 #include "platform/character/charactervoice.h"
 
+#include "core/log.h"
 #include "platform/character/characterdata.h"
 #include "platform/character/espeakengine.h"
 #include "platform/character/fliteengine.h"
@@ -48,8 +49,8 @@ std::shared_ptr<SpeechEngine> speechEngineFor(const CharacterVoice &voice)
         if (flite->isAvailable())
             return std::make_shared<FallbackSpeechEngine>(std::move(flite),
                                                           std::make_unique<EspeakEngine>());
-        qWarning("The voice %s is not one Flite has; she speaks with espeak-ng instead.",
-                 qPrintable(voice.name));
+        qCWarning(tarotLog) << "The voice" << voice.name
+                            << "is not one Flite has; she speaks with espeak-ng instead";
         return std::make_shared<EspeakEngine>();
     }
     return std::make_shared<EspeakEngine>(voice.name, voice.rate, voice.pitch);

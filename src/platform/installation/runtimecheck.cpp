@@ -9,7 +9,7 @@
 #include "platform/character/espeakengine.h"
 #include "platform/character/speechengine.h"
 #include "platform/installation/runtimefiles.h"
-#include "platform/media/sdlmediadevice.h"
+#include "platform/media/musicplayer.h"
 #include "platform/pointers/anireader.h"
 #include "widgets/picturefile.h"
 
@@ -66,27 +66,20 @@ RuntimeCheckItem music(const QString &name)
 {
     if (QString why = unreadable(name); !why.isEmpty())
         return {name, false, why};
-    SdlMediaDevice device;
-    QString reply;
-    const int opened =
-        device.sendString(QStringLiteral("open %1 type mpegvideo alias check").arg(name), reply);
-    if (opened == SdlMediaDevice::NoAudioOutput) {
+    const MusicPlayer::Check check = MusicPlayer::check(name);
+    switch (check.result) {
+    case MusicPlayer::Check::Result::NoOutput:
         // Not the file's fault: the desktop has no sound output to decode for.
         return {name, true,
                 QCoreApplication::translate("RuntimeCheck",
                                             "present; not decoded, as there is no sound output")};
+    case MusicPlayer::Check::Result::Unplayable:
+        return {name, false, check.problem};
+    case MusicPlayer::Check::Result::Playable:
+        break;
     }
-    if (opened != SdlMediaDevice::NoError)
-        return {name, false, device.errorString(opened)};
-    QString length;
-    device.sendString(QStringLiteral("status check length"), length);
-    device.sendString(QStringLiteral("close check"), reply);
-    const int frames = length.toInt();
-    if (frames <= 0)
-        return {name, false, QCoreApplication::translate("RuntimeCheck", "no length")};
     return {name, true,
-            QCoreApplication::translate("RuntimeCheck", "%1 s")
-                .arg(double(frames) / SdlMediaDevice::kFramesPerSecond, 0, 'f', 1)};
+            QCoreApplication::translate("RuntimeCheck", "%1 s").arg(check.seconds, 0, 'f', 1)};
 }
 
 RuntimeCheckItem speaks(const QString &what, SpeechEngine &engine)

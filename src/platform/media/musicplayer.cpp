@@ -1,40 +1,115 @@
 #include "platform/media/musicplayer.h"
 
-#include "platform/media/mediacontrol.h"
+#include "core/log.h"
+#include "core/regularfile.h"
+#include "platform/audio/sdlaudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace sorel {
 
-MusicPlayer::MusicPlayer(MediaControl &media) : m_media(media) {}
+namespace {
 
-void MusicPlayer::intro(QWidget *owner)
+// A decoder streaming `file`; null with the reason in `problem` when it cannot be played.
+Mix_Music *openMusic(const QString &file, QString *problem)
 {
-    // The intro is the large layout's start without its stop: nothing is open yet.
-    startTrack(owner, false);
+    const int fd = openRegularFile(file);
+    std::FILE *stream = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!stream) {
+        if (fd >= 0)
+            ::close(fd);
+        *problem = QStringLiteral("missing or not a plain file");
+        return nullptr;
+    }
+    SDL_RWops *rw = SDL_RWFromFP(stream, SDL_TRUE);
+    if (!rw) {
+        std::fclose(stream);
+        *problem = QString::fromUtf8(SDL_GetError());
+        return nullptr;
+    }
+    Mix_Music *music = Mix_LoadMUS_RW(rw, 1);
+    if (!music)
+        *problem = QString::fromUtf8(Mix_GetError());
+    return music;
 }
 
-void MusicPlayer::playMusic(QWidget *owner, bool repeat)
+} // namespace
+
+MusicPlayer::Check MusicPlayer::check(const QString &file)
 {
-    stopMusic();
-    startTrack(owner, repeat);
+    Check result;
+    if (!sdlaudio::open()) {
+        result.result = Check::Result::NoOutput;
+        return result;
+    }
+    QString why;
+    Mix_Music *music = openMusic(file, &why);
+    if (!music) {
+        qCDebug(tarotLog) << "The music file" << file << "cannot be played:" << why;
+        result.problem = QStringLiteral("The file is missing or is not a sound file that can be "
+                                        "played.");
+        return result;
+    }
+    result.seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    result.result = result.seconds > 0 ? Check::Result::Playable : Check::Result::Unplayable;
+    if (result.seconds <= 0)
+        result.problem = QStringLiteral("no length");
+    return result;
 }
 
-void MusicPlayer::startTrack(QWidget *owner, bool repeat)
+MusicPlayer::MusicPlayer(const QString &file) : m_file(file)
 {
-    m_media.open(owner, kMusicAlias, kMusicFile, kMusicDeviceType);
-    m_media.play(kMusicAlias);
-    m_media.setRepeat(owner, kMusicAlias, {}, {}, repeat);
-    m_media.play(kMusicAlias);
+    m_releaser = sdlaudio::addReleaser([this] { release(); });
 }
 
-void MusicPlayer::stopMusic()
+MusicPlayer::~MusicPlayer()
 {
-    m_media.stop(kMusicAlias);
-    m_media.close(kMusicAlias);
+    sdlaudio::removeReleaser(m_releaser);
+    release();
 }
 
-void MusicPlayer::quit()
+void MusicPlayer::release()
 {
-    stopMusic();
+    if (!m_music)
+        return;
+    if (Mix_PlayingMusic())
+        Mix_HaltMusic();
+    Mix_FreeMusic(m_music);
+    m_music = nullptr;
+}
+
+void MusicPlayer::play(bool repeat)
+{
+    stop();
+    // Without a sound output the program runs silent; the output has said why.
+    if (!sdlaudio::open())
+        return;
+    // Streamed from the file: only the decoder's buffers are held in memory.
+    QString problem;
+    m_music = openMusic(m_file, &problem);
+    if (!m_music) {
+        qCWarning(tarotLog) << "The music file" << m_file << "cannot be played:" << problem;
+        return;
+    }
+    if (Mix_PlayMusic(m_music, repeat ? -1 : 1) != 0) {
+        qCWarning(tarotLog) << "The music cannot start:" << Mix_GetError();
+        release();
+    }
+}
+
+void MusicPlayer::stop()
+{
+    release();
+}
+
+bool MusicPlayer::isPlaying() const
+{
+    return m_music && Mix_PlayingMusic();
 }
 
 } // namespace sorel

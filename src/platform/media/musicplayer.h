@@ -1,48 +1,49 @@
 #pragma once
 
+#include "core/soundcontrol.h"
+
 #include <QString>
 
-class QWidget;
+struct _Mix_Music;
 
 namespace sorel {
 
-class MediaControl;
-
-inline const QString kMusicAlias = QStringLiteral("Movie0");
 inline const QString kMusicFile = QStringLiteral("Siesta.mp3");
-inline const QString kMusicDeviceType = QStringLiteral("mpegvideo");
 
-// The background music: the one track, opened from the runtime folder under "Movie0". The
-// windows own the check marks, buttons and the character; this class sends what the music
-// itself needs, in the order the windows rely on. Every step runs whatever the one before it
-// returned, so a missing file or device leaves the program silent and running.
-class MusicPlayer {
+// The background music over SDL2_mixer: the track streamed from its file in the runtime folder
+// and looped by the mixer itself, so a repeat starts over without a gap. A missing or
+// unplayable file, or no sound output, leaves the program silent and running; the reason goes
+// to the log.
+class MusicPlayer : public Music {
   public:
-    explicit MusicPlayer(MediaControl &media);
+    explicit MusicPlayer(const QString &file = kMusicFile);
+    ~MusicPlayer() override;
+    MusicPlayer(const MusicPlayer &) = delete;
+    MusicPlayer &operator=(const MusicPlayer &) = delete;
 
-    // The splash's intro: driver check, open with `owner` (the title panel), play the whole
-    // track, make sure no watch runs, and play it again from the start. It plays once.
-    void intro(QWidget *owner);
+    // From the start of the track; with `repeat` over and over until stopped.
+    void play(bool repeat) override;
+    void stop() override;
 
-    // playMusic: stopMusic's music part, then startTrack(). A layout whose stopMusic does more
-    // than the music (the large one stops the character first) runs its own stopMusic and
-    // then startTrack() instead.
-    void playMusic(QWidget *owner, bool repeat);
+    // Whether the track is sounding now.
+    bool isPlaying() const;
 
-    // playMusic after its stop: driver check, open with `owner`, play the whole track, set the
-    // end-of-track watch on `owner` (on when `repeat`, the small layout; off otherwise), and
-    // play the whole track again.
-    void startTrack(QWidget *owner, bool repeat);
-
-    // stopMusic's music part, also sent by the card window's reading buttons: stop and close
-    // "Movie0". Closing also ends a running watch.
-    void stopMusic();
-
-    // The music step of the program's shut-down: stop and close "Movie0".
-    void quit();
+    // Whether a music file can be played, and how long it lasts.
+    struct Check {
+        enum class Result { Playable, NoOutput, Unplayable };
+        Result result = Result::Unplayable;
+        double seconds = 0;
+        QString problem;
+    };
+    static Check check(const QString &file);
 
   private:
-    MediaControl &m_media;
+    // Lets go of the decoder and the file (also when the output closes after a silence).
+    void release();
+
+    QString m_file;
+    _Mix_Music *m_music = nullptr;
+    int m_releaser = 0;
 };
 
 } // namespace sorel

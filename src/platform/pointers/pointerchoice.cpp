@@ -1,22 +1,34 @@
 #include "platform/pointers/pointerchoice.h"
 
+#include "core/log.h"
 #include "platform/pointers/cursortheme.h"
 
 namespace sorel::pointers {
 
+namespace {
+// A pointer file that cannot be used leaves the pointer as it was.
+bool use(const QString &file)
+{
+    if (CursorTheme::program().apply(file))
+        return true;
+    qCWarning(tarotLog) << "The pointer file" << file << "is missing or cannot be read";
+    return false;
+}
+} // namespace
+
 bool useLacePointer()
 {
-    return CursorTheme::program().apply(kLaceCursorFile);
+    return use(kLaceCursorFile);
 }
 
 bool useBluePointer()
 {
-    return CursorTheme::program().apply(kBlueCursorFile);
+    return use(kBlueCursorFile);
 }
 
 bool useNormalPointer()
 {
-    return CursorTheme::program().apply(kNormalCursorFile);
+    return use(kNormalCursorFile);
 }
 
 bool usePointer(PointerChoice choice)

@@ -1,93 +1,39 @@
 #include "ui/carddetails/carddisplay.h"
 
 #include "core/content.h"
-#include "core/mirevawords.h"
-#include "core/reading.h"
-#include "core/readingstate.h"
+#include "core/readingrecord.h"
 #include "widgets/controls.h"
 
 #include <QCoreApplication>
 
 namespace sorel {
 
-CardDisplay::CardDisplay(ReadingState &state, const Content &content,
-                         std::function<CardDetailBoxes()> boxes, std::function<void()> beforeHeader)
-    : m_state(state), m_content(content), m_boxes(std::move(boxes)),
-      m_beforeHeader(std::move(beforeHeader))
+namespace {
+
+QString tr(const char *text)
 {
+    return QCoreApplication::translate("sorel::CardDisplay", text);
 }
 
-void CardDisplay::showTurnedCard(int slot) const
+void showPicture(PictureBox *picture, const Card &card, Orientation orientation)
 {
-    showPicture();
-    showHeader();
-    showPositionMeaning(slot);
-    showInterpretation();
-    presentDetails();
-}
-
-void CardDisplay::showLookedUpCard() const
-{
-    showPicture();
-    showHeader();
-    m_boxes().heading->setPlainText(mireva::kGeneralHeading);
-    showGeneralInterpretation();
-    presentDetails();
-}
-
-void CardDisplay::presentDetails() const
-{
-    const Card *card = m_content.card(m_state.currentCard);
-    const CardDetailBoxes boxes = m_boxes();
-    if (!card || !boxes.area)
-        return;
-    QString name = card->name;
-    if (m_state.currentOrientation == 2)
-        name = QCoreApplication::translate("CardDisplay", "%1, reversed").arg(name);
-    boxes.area->setAccessibleName(QCoreApplication::translate("CardDisplay", "%1: %2")
-                                      .arg(name, boxes.heading->toPlainText().simplified()));
-    boxes.interpretation->setFocus(Qt::OtherFocusReason);
-}
-
-void CardDisplay::showPicture() const
-{
-    const Card *card = m_content.card(m_state.currentCard);
-    if (!card)
-        return;
     // A missing or unreadable picture leaves the previous one in place, and its name with it.
-    PictureBox *picture = m_boxes().picture;
-    if (picture->loadPicture(card->pictureFile())) {
-        picture->setPictureNames(
-            card->name, QCoreApplication::translate("CardDisplay", "%1, reversed").arg(card->name));
+    if (picture->loadPicture(card.pictureFile())) {
+        picture->setPictureNames(card.name, tr("%1, reversed").arg(card.name));
         picture->setPressable(true);
     }
-    if (m_state.currentOrientation == 2)
-        turnPictureOver();
+    if (orientation == Orientation::Reversed)
+        picture->mirrorVertically();
 }
 
-void CardDisplay::turnPictureOver() const
-{
-    m_boxes().picture->mirrorVertically();
-}
+} // namespace
 
-void CardDisplay::clearPicture() const
+void showCard(const CardDetailBoxes &boxes, const CardOnShow &shown, const Content &content)
 {
-    PictureBox *picture = m_boxes().picture;
-    picture->clearPicture();
-    // Nothing to turn over: no Tab stop.
-    picture->setPressable(false);
-    const QString none = QCoreApplication::translate("CardDisplay", "No card on show");
-    picture->setPictureNames(none, none);
-}
-
-void CardDisplay::showHeader() const
-{
-    if (m_beforeHeader)
-        m_beforeHeader();
-    const Card *card = m_content.card(m_state.currentCard);
+    const Card *card = content.card(shown.card);
     if (!card)
         return;
-    const CardDetailBoxes boxes = m_boxes();
+    showPicture(boxes.picture, *card, shown.orientation);
     if (boxes.alias) {
         boxes.label->setPlainText(card->label());
         boxes.alias->setPlainText(card->alias);
@@ -96,24 +42,24 @@ void CardDisplay::showHeader() const
     }
     boxes.positive->setPlainText(card->positive);
     boxes.reversed->setPlainText(card->reversed);
+    boxes.heading->setPlainText(shown.heading);
+    boxes.interpretation->setPlainText(shown.interpretation);
+
+    if (!boxes.area)
+        return;
+    QString name = card->name;
+    if (shown.orientation == Orientation::Reversed)
+        name = tr("%1, reversed").arg(name);
+    boxes.area->setAccessibleName(tr("%1: %2").arg(name, shown.heading.simplified()));
+    boxes.interpretation->setFocus(Qt::OtherFocusReason);
 }
 
-void CardDisplay::showPositionMeaning(int slot) const
+void clearCardPicture(PictureBox *picture)
 {
-    if (const auto heading = reading::positionHeading(m_state, m_content, slot))
-        m_boxes().heading->setPlainText(*heading);
-}
-
-void CardDisplay::showInterpretation() const
-{
-    if (const auto text = reading::interpretation(m_state, m_content))
-        m_boxes().interpretation->setPlainText(*text);
-}
-
-void CardDisplay::showGeneralInterpretation() const
-{
-    if (const auto text = reading::generalInterpretation(m_state, m_content))
-        m_boxes().interpretation->setPlainText(*text);
+    picture->clearPicture();
+    picture->setPressable(false);
+    const QString none = tr("No card on show");
+    picture->setPictureNames(none, none);
 }
 
 } // namespace sorel

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 class QWidget;
 
 namespace sorel {
@@ -9,7 +7,7 @@ namespace sorel {
 class Content;
 class PictureBox;
 class TextBox;
-struct ReadingState;
+struct CardOnShow;
 
 // The boxes a layout shows a card's details in: the detail area of the large main window, or
 // the card window of the small one. `alias` is null where label and alias share one line.
@@ -25,39 +23,13 @@ struct CardDetailBoxes {
     QWidget *area = nullptr;
 };
 
-// Puts the reading's current card on show: its picture (turned over when it lies reversed),
-// its header lines, the meaning of its position and its interpretation. The boxes are asked
-// for each time, as the small layout's card window comes and goes; `beforeHeader`, when given,
-// runs before every header is written (the large layout silences the character and shows its
-// detail boxes then).
-class CardDisplay {
-  public:
-    CardDisplay(ReadingState &state, const Content &content, std::function<CardDetailBoxes()> boxes,
-                std::function<void()> beforeHeader = {});
+// Puts a card on show: its picture (turned over when it lies reversed), its name, alias and
+// both attribute lines, the meaning of its position and its interpretation. The group is named
+// after the card and its position and the keyboard moves to the interpretation, so that a
+// screen reader announces all three.
+void showCard(const CardDetailBoxes &boxes, const CardOnShow &shown, const Content &content);
 
-    // A laid card just turned: everything its position gives it.
-    void showTurnedCard(int slot) const;
-    // A card looked up from the Cards menu: upright, with its general interpretation.
-    void showLookedUpCard() const;
-
-    void showPicture() const;
-    void turnPictureOver() const;
-    // Empties the picture box.
-    void clearPicture() const;
-    void showHeader() const;
-    void showPositionMeaning(int slot) const;
-    void showInterpretation() const;
-    void showGeneralInterpretation() const;
-
-  private:
-    // Names the detail group after the card and its position and moves the keyboard focus to
-    // the interpretation, so that a screen reader announces all three.
-    void presentDetails() const;
-
-    ReadingState &m_state;
-    const Content &m_content;
-    std::function<CardDetailBoxes()> m_boxes;
-    std::function<void()> m_beforeHeader;
-};
+// Empties the picture box: nothing to turn over, no Tab stop.
+void clearCardPicture(PictureBox *picture);
 
 } // namespace sorel

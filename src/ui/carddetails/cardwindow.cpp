@@ -32,7 +32,7 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
     const Geometry &g = m_shell.geometry();
     setFixedSize(g.insideSize(kSizableFrame, kWidthTwips, kHeightTwips));
 
-    const QFont sansBold = designFont(g, QStringLiteral("MS Sans Serif"), 8.25, true);
+    const QFont sansBold = designFont(g, FontRole::Sans, 8.25, true);
     // The text boxes are one group to assistive tools, named after the card on show. Clicks
     // between them reach the window, which closes.
     m_detailArea = new ControlGroup(this);
@@ -54,9 +54,9 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
         return b;
     };
     m_cardLabel = box(tr("Card name"), 120, 480, 5175, 495, colours::lightOrange,
-                      designFont(g, QStringLiteral("Times New Roman"), 15.75, true, true), false);
+                      designFont(g, FontRole::Serif, 15.75, true, true), false);
     m_alias = box(tr("Also known as"), 120, 1080, 5175, 495, colours::lightOrange,
-                  designFont(g, QStringLiteral("Times New Roman"), 14.25, true, true), false);
+                  designFont(g, FontRole::Serif, 14.25, true, true), false);
     m_positiveLine =
         box(tr("Positive attributes"), 120, 1800, 5175, 855, colours::red, sansBold, true);
     m_reversedLine =
@@ -78,7 +78,7 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
                       const QString &description) {
         auto *b = new QPushButton(caption, this);
         describe(b, caption, description);
-        styleButton(b, designFont(g, QStringLiteral("MS Sans Serif"), 8.25));
+        styleButton(b, designFont(g, FontRole::Sans, 8.25));
         b->setGeometry(g.rect(kTwips, l, t, w, 375));
         return b;
     };
@@ -142,7 +142,6 @@ void CardWindow::keyPressEvent(QKeyEvent *event)
 void CardWindow::closeEvent(QCloseEvent *event)
 {
     // Every way of closing, a click or the close box, ends here.
-    m_characterRef.stop();
     emit closing();
     event->accept();
 }

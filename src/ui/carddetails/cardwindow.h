@@ -28,19 +28,17 @@ class CardWindow : public ClickClosedWindow {
     // The boxes the card on show is written into.
     CardDetailBoxes detailBoxes() const;
 
-    void stopCharacter() { m_characterRef.stop(); }
-
   signals:
     void pictureClicked();
     void quietClicked();
     void readClicked();
     void yesNoClicked();
-    // Emitted before the window goes, so the main window can enable its buttons.
+    // Emitted before the window goes, however it is closed.
     void closing();
 
   protected:
-    // Every way of closing (a click on the background or a text box, the close box) stops the
-    // character, lets the main window enable its buttons again and unloads the window.
+    // Every way of closing (a click on the background or a text box, the close box) is told,
+    // and the window is unloaded.
     void closeEvent(QCloseEvent *event) override;
     // Escape closes the window, as a click does.
     void keyPressEvent(QKeyEvent *event) override;

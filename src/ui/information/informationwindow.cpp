@@ -62,7 +62,7 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, 
         label->setObjectName(spec.name);
         describe(label, spec.accessibleName.isEmpty() ? spec.text : spec.accessibleName,
                  spec.accessibleName.isEmpty() ? QString() : spec.text);
-        label->setFont(designFont(g, QStringLiteral("MS Sans Serif"), spec.pointSize, true));
+        label->setFont(designFont(g, FontRole::Sans, spec.pointSize, true));
         label->setWordWrap(true);
         label->setAlignment((spec.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
         label->setColours(spec.colour, colours::black);

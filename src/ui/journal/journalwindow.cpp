@@ -105,18 +105,17 @@ QStringList describeCards(const JournalEntry &entry, const Content &content)
     const Spread *spread = content.spread(entry.spreadType);
     if (!spread)
         return lines;
-    ReadingState state;
-    restoreEntry(state, entry);
     for (int slot = 1; slot <= spread->cards; ++slot) {
-        reading::selectSlot(state, slot);
-        const QString heading = reading::positionHeading(state, content, slot).value_or(QString());
-        const Card *card = content.card(state.currentCard);
+        const auto meaning = reading::positionMeaning(spread->code, slot, entry.record, content);
+        const int number = entry.record.slotCard[slot - 1];
+        const Card *card = content.card(number);
         lines << JournalWindow::tr("%1  %2\n      %3, %4, house %5")
-                     .arg(ordinal(slot), heading.simplified(),
-                          card ? card->label() : QString::number(state.currentCard),
-                          state.currentOrientation == 1 ? JournalWindow::tr("upright")
-                                                        : JournalWindow::tr("reversed"))
-                     .arg(state.currentHouse);
+                     .arg(ordinal(slot), meaning ? meaning->heading.simplified() : QString(),
+                          card ? card->label() : QString::number(number),
+                          entry.record.slotOrientation[slot - 1] == Orientation::Upright
+                              ? JournalWindow::tr("upright")
+                              : JournalWindow::tr("reversed"))
+                     .arg(meaning ? meaning->house : 0);
     }
     return lines;
 }
@@ -379,11 +378,9 @@ bool JournalWindow::exportReading(ExportFormat format, const QString &path)
     const auto entry = readingToExport();
     if (!entry || path.isEmpty())
         return false;
-    ReadingState state;
-    restoreEntry(state, *entry);
-    const PageFrame frame = pageFrameFor(entry->laidAt, entry->question);
-    return format == ExportFormat::Pdf ? exportReadingPdf(state, m_large, frame, path)
-                                       : exportReadingText(state, m_large, frame, path);
+    const ReadingSnapshot reading = snapshotOf(*entry, m_large);
+    return format == ExportFormat::Pdf ? exportReadingPdf(reading, path)
+                                       : exportReadingText(reading, path);
 }
 
 void JournalWindow::chooseExportFile(ExportFormat format)

@@ -1,79 +1,561 @@
 #include "ui/mainwindow/mainwindow.h"
 
 #include "core/content.h"
+#include "core/log.h"
+#include "platform/desktop/windowsystem.h"
+#include "printing/printedpages.h"
+#include "printing/readingexport.h"
+#include "ui/carddetails/cardwindow.h"
+#include "ui/journal/journalwindow.h"
 #include "ui/mainwindow/programmenus.h"
 #include "ui/shell/shell.h"
 #include "widgets/controls.h"
+#include "widgets/picturefile.h"
 
-#include "core/reading.h"
-#include "printing/printersink.h"
-#include "printing/readingexport.h"
-#include "printing/readingprinter.h"
-#include "ui/carddetails/cardwindow.h"
-#include "ui/journal/journalwindow.h"
 #include <QAction>
 #include <QCloseEvent>
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QKeySequence>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 
 namespace sorel {
 
-MainWindow::MainWindow(Shell &shell, bool large)
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_shell(shell), m_large(large), m_scale(large ? kLargeWindowScale : kSmallWindowScale),
-      m_cardDisplay(
-          m_state, content(), [this] { return detailBoxes(); }, [this] { prepareHeader(); }),
-      m_agent(shell.agents())
+namespace {
+
+// Mireva as the sound rules hear her: through the window's reference to her.
+class CharacterVoice : public Voice {
+  public:
+    explicit CharacterVoice(CharacterRef &character) : m_character(character) {}
+    void speak(const QString &sentence) override { m_character.speak(sentence); }
+    void stop() override { m_character.stop(); }
+
+  private:
+    CharacterRef &m_character;
+};
+
+// A program started without music stays silent.
+class NoMusic : public Music {
+  public:
+    void play(bool) override {}
+    void stop() override {}
+};
+
+Music &musicOf(Shell &shell)
 {
+    static NoMusic none;
+    return shell.music() ? *shell.music() : none;
+}
+
+// A text of a layout's plan, translated as the window's own; plans leave some texts out.
+QString planText(const char *text)
+{
+    return text ? QCoreApplication::translate("sorel::MainWindow", text) : QString();
+}
+
+// The laid cards are numbered 13 .. 26 without 17; their labels 2 .. 14.
+QString laidCardName(const char *pattern, int slot)
+{
+    return QString::fromLatin1(pattern).arg(slot <= 4 ? 12 + slot : 13 + slot);
+}
+
+enum class Kind { Button, TextBox, Picture, Label, Group };
+
+Kind kindOf(Control control)
+{
+    switch (control) {
+    case Control::ShuffleButton:
+    case Control::EndButton:
+    case Control::PlayMusicButton:
+    case Control::QuietButton:
+    case Control::AnswerButton:
+    case Control::ReadCardButton:
+    case Control::ReadQuestionButton:
+        return Kind::Button;
+    case Control::QuestionBox:
+    case Control::AnswerBox:
+    case Control::CardLabel:
+    case Control::PositiveLine:
+    case Control::ReversedLine:
+    case Control::PositionHeading:
+    case Control::Interpretation:
+        return Kind::TextBox;
+    case Control::ThinkPrompt:
+    case Control::ShufflePrompt:
+    case Control::SpreadTitle:
+    case Control::TurnPrompt:
+    case Control::MirevaPanelLabel:
+        return Kind::Label;
+    case Control::DetailArea:
+        return Kind::Group;
+    default:
+        return Kind::Picture;
+    }
+}
+
+bool isDetailBox(Control control)
+{
+    switch (control) {
+    case Control::CardLabel:
+    case Control::PositiveLine:
+    case Control::ReversedLine:
+    case Control::PositionHeading:
+    case Control::Interpretation:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QColor detailColour(Control control)
+{
+    switch (control) {
+    case Control::PositiveLine:
+    case Control::ReversedLine:
+        return colours::red;
+    case Control::Interpretation:
+        return colours::white;
+    default:
+        return colours::lightOrange;
+    }
+}
+
+constexpr Control kMirevaButtons[] = {Control::ReadQuestionButton, Control::ReadCardButton,
+                                      Control::QuietButton, Control::AnswerButton};
+
+} // namespace
+
+MainWindow::MainWindow(Shell &shell, DisplayMode layout)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_shell(shell), m_plan(layoutPlan(layout)), m_agent(shell.agents())
+{
+    m_session =
+        std::make_unique<ReadingSession>(layout, Content::builtIn(), shell.random(), shell.clock(),
+                                         [&shell] { return &shell.journal(); });
+    m_voice = std::make_unique<CharacterVoice>(m_characterRef);
+    m_sound = std::make_unique<SoundControl>(*m_session, *m_voice, musicOf(shell));
+
+    setObjectName(QLatin1String(m_plan.name));
+    describe(this, tr("Sorel Tarot"), tr("Tarot reading table"));
+    setWindowTitle(planText(m_plan.title));
     m_surface = new Surface;
     m_surface->setObjectName(QStringLiteral("Surface"));
     m_margin = new SurfaceMargin(m_surface, this);
     m_margin->setObjectName(QStringLiteral("SurfaceMargin"));
     setCentralWidget(m_margin);
-    connect(m_surface, &Surface::clicked, this, [this] { onBackgroundClick(); });
-    connect(m_surface, &Surface::doubleClicked, this, [this] { onBackgroundDoubleClick(); });
+    createMenus();
+    createControls();
+    connectControls();
+    connectSession();
+    createShortcuts();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    delete m_cardWindow.data();
+}
 
 QRect MainWindow::place(double left, double top, double width, double height) const
 {
-    return m_shell.geometry().rect(m_scale, left, top, width, height);
+    return m_shell.geometry().rect(m_plan.scale, left, top, width, height);
 }
 
-void MainWindow::createQuestionPanel(QWidget *parent, const QRect &panel, const QRect &deck)
+QFont MainWindow::font(const FontSpec &spec) const
 {
-    m_questionPanel = new PictureBox(parent);
-    describe(m_questionPanel, tr("Your question"),
-             tr("Think of your question, type it if you like, then shuffle"));
-    m_questionPanel->setGeometry(panel);
-
-    m_deck = new PictureBox(m_questionPanel);
-    describe(m_deck, tr("The deck"), tr("The tarot deck, face down"));
-    m_deck->setGeometry(deck);
-    m_deck->setPictureScale(m_shell.geometry().pictureScale());
-    m_deck->loadPicture(QStringLiteral("Deck.png"));
+    return designFont(m_shell.geometry(), spec.role, spec.points, spec.bold, spec.italic);
 }
 
-void MainWindow::createQuestionBox(const QRect &box)
+QWidget *MainWindow::control(Control control) const
 {
-    m_question = new TextBox(m_questionPanel);
-    describe(m_question, tr("Your question"),
-             tr("Type the question you want to ask the cards (optional)"));
-    m_question->setMultiLine(true, true);
-    m_question->setBordered(true);
-    m_question->setColours(QColor(0, 0, 0), colours::white);
-    m_question->setFont(designFont(m_shell.geometry(), QStringLiteral("MS Sans Serif"), 8.25));
-    m_question->setGeometry(box);
+    const auto it = m_controls.find(control);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+QPushButton *MainWindow::button(Control c) const
+{
+    return qobject_cast<QPushButton *>(control(c));
+}
+
+TextBox *MainWindow::textBox(Control c) const
+{
+    return qobject_cast<TextBox *>(control(c));
+}
+
+PictureBox *MainWindow::picture(Control c) const
+{
+    return qobject_cast<PictureBox *>(control(c));
+}
+
+ClickLabel *MainWindow::label(Control c) const
+{
+    return qobject_cast<ClickLabel *>(control(c));
+}
+
+QAction *MainWindow::action(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+void MainWindow::createControls()
+{
+    if (m_plan.surfaceWidth > 0)
+        m_margin->setSurfaceSize(place(0, 0, m_plan.surfaceWidth, m_plan.surfaceHeight).size());
+    // The drawing layer lies under every control: five pixels wide, centred on the design line.
+    for (const LinePlace &line : m_plan.lines) {
+        auto *shape = new LineShape(
+            line.highlight ? colours::highlight() : colours::activeCaption(), m_surface);
+        shape->setObjectName(QLatin1String(line.name));
+        const QPoint a = m_shell.geometry().point(m_plan.scale, line.x1, line.y1);
+        const QPoint b = m_shell.geometry().point(m_plan.scale, line.x2, line.y2);
+        if (a.x() == b.x())
+            shape->setGeometry(a.x() - 2, a.y(), 5, b.y() - a.y());
+        else
+            shape->setGeometry(a.x(), a.y() - 2, b.x() - a.x(), 5);
+        m_lines.push_back(shape);
+    }
+    // Panels first, so that what lies on them finds them.
+    for (const ControlPlace &row : m_plan.controls)
+        if (row.control == Control::QuestionPanel || row.control == Control::MirevaPanel ||
+            row.control == Control::DetailArea)
+            m_controls[row.control] = createControl(row);
+    for (const ControlPlace &row : m_plan.controls)
+        if (!m_controls.count(row.control) && row.control != Control::LaidCards &&
+            row.control != Control::PositionLabels)
+            m_controls[row.control] = createControl(row);
+    createLaidCards();
+    stackFrontToBack();
+    chainTabOrder();
+    updateCoveredControls();
+}
+
+QWidget *MainWindow::createControl(const ControlPlace &row)
+{
+    QWidget *parent = m_surface;
+    QRect at = place(row.left, row.top, row.width, row.height);
+    if (row.parent == Parent::QuestionPanel)
+        parent = control(Control::QuestionPanel);
+    else if (row.parent == Parent::MirevaPanel)
+        parent = control(Control::MirevaPanel);
+    else if (row.parent == Parent::DetailArea)
+        parent = control(Control::DetailArea);
+    if (row.parent == Parent::DetailArea)
+        at.translate(-parent->pos());
+    const QString text =
+        QString(row.blanksBefore, QLatin1Char(' ')) + planText(row.text) +
+        (row.secondText ? QString(row.blanksBetween, QLatin1Char(' ')) + planText(row.secondText)
+                        : QString());
+    QWidget *widget = nullptr;
+    switch (kindOf(row.control)) {
+    case Kind::Button: {
+        auto *b = new QPushButton(text, parent);
+        // The end button's caption changes during a run: it is named by the caption itself.
+        describe(b, row.control == Control::EndButton ? QString() : text,
+                 planText(row.description));
+        styleButton(b, font(row.font));
+        b->setGeometry(at);
+        growToFitText(b);
+        widget = b;
+        break;
+    }
+    case Kind::TextBox: {
+        auto *box = new TextBox(parent);
+        box->setGeometry(at);
+        box->setFont(font(row.font));
+        if (row.control == Control::QuestionBox) {
+            describe(box, tr("Your question"), planText(row.description));
+            box->setMultiLine(true, true);
+            box->setBordered(true);
+            box->setColours(colours::black, colours::white);
+            if (!text.isEmpty()) {
+                QTextOption option = box->document()->defaultTextOption();
+                option.setAlignment(Qt::AlignHCenter);
+                box->document()->setDefaultTextOption(option);
+                box->setPrompt(text);
+            }
+        } else if (isDetailBox(row.control)) {
+            describe(box, text, planText(row.description));
+            box->setReadOnly(true);
+            box->setColours(detailColour(row.control), colours::black);
+            box->setMultiLine(row.control == Control::Interpretation);
+            // A one-line box is at least as tall as its font's line, so descenders stay whole.
+            const int lineHeight = QFontMetrics(box->font()).height() + 2;
+            if (box->height() < lineHeight)
+                box->resize(box->width(), lineHeight);
+        } else {
+            describe(box, text);
+        }
+        widget = box;
+        break;
+    }
+    case Kind::Label: {
+        auto *l = new ClickLabel(text, parent);
+        l->setFont(font(row.font));
+        l->setGeometry(at);
+        switch (row.control) {
+        case Control::ThinkPrompt:
+        case Control::ShufflePrompt:
+            describe(l, text.simplified());
+            l->setColours(colours::black, colours::lightGrey);
+            l->setBordered(true);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            // Leading blanks that wrap push the words to the next line.
+            l->setWordWrap(row.blanksBefore > 0);
+            break;
+        case Control::SpreadTitle:
+            // Named by the title it shows, which changes with the spread.
+            describe(l, QString(), planText(row.description));
+            l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            l->setColours(colours::lightOrange, colours::black);
+            l->setTransparent();
+            break;
+        default:
+            describe(l, text);
+            l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            l->setColours(colours::white, colours::black);
+            break;
+        }
+        if (!l->wordWrap())
+            growToFitText(l);
+        widget = l;
+        break;
+    }
+    case Kind::Group:
+        widget = new ControlGroup(parent);
+        describe(widget, text, planText(row.description));
+        widget->setGeometry(at);
+        break;
+    case Kind::Picture: {
+        auto *box = new PictureBox(parent);
+        describe(box, text, planText(row.description));
+        box->setGeometry(at);
+        box->setPictureScale(m_shell.geometry().pictureScale());
+        if (row.control == Control::Deck) {
+            box->loadPicture(QStringLiteral("Deck.png"));
+        } else if (row.control == Control::Wagon) {
+            // The wagon is a little taller than its box; it is shown whole, not cut at the wheels.
+            box->setFitWhole(true);
+            box->loadPicture(QStringLiteral("Wagon.png"));
+        }
+        widget = box;
+        break;
+    }
+    }
+    widget->setObjectName(QLatin1String(row.name));
+    if (row.hidden)
+        widget->hide();
+    return widget;
+}
+
+void MainWindow::createLaidCards()
+{
+    const ControlPlace *cards = m_plan.place(Control::LaidCards);
+    if (!m_plan.labelInCard)
+        m_cardBack = QPixmap::fromImage(loadPictureFile(QStringLiteral("CardBack.png")));
+    for (int i = 0; i < 13; ++i) {
+        const int slot = i + 1;
+        auto *card = new PictureBox(m_surface);
+        card->setObjectName(laidCardName(cards->name, slot));
+        card->setBackground(colours::darkRed);
+        card->hide();
+        // Laid cards can be turned from the keyboard too, in position order.
+        card->setPressable(true);
+        card->setAccessibleDescription(tr("Press to turn this card and read it"));
+        ClickLabel *label = nullptr;
+        if (m_plan.labelInCard) {
+            card->setBordered(true);
+            // The labels of the first nine positions start with a blank.
+            label = new ClickLabel(reading::positionName(slot).rightJustified(4), card);
+            describe(label, reading::positionName(slot),
+                     tr("The position of this card; click to turn it"));
+            label->setColours(colours::windowText(), colours::darkRed);
+            label->setGeometry(m_shell.geometry().rect(m_plan.scale, 120, 360, 375, 255));
+        } else {
+            card->setStretch(true);
+            if (!m_cardBack.isNull())
+                card->setPicture(m_cardBack);
+            label = new ClickLabel(reading::positionName(slot), m_surface);
+            describe(label, QString(),
+                     tr("The position of the card under it; click to turn that card"));
+            label->setColours(colours::buttonText(), colours::black);
+            label->setTransparent();
+            label->hide();
+        }
+        label->setFont(font(m_plan.labelFont));
+        label->setObjectName(QStringLiteral("Label%1").arg(slot + 1));
+        m_laidCards[i] = card;
+        m_positionLabels[i] = label;
+        connect(card, &PictureBox::clicked, this, [this, slot] { m_session->turnCard(slot); });
+        connect(label, &ClickLabel::clicked, this, [this, slot] { m_session->turnCard(slot); });
+        nameLaidCard(slot);
+    }
+}
+
+void MainWindow::stackFrontToBack()
+{
+    std::vector<QWidget *> order;
+    for (const ControlPlace &row : m_plan.controls) {
+        if (row.control == Control::LaidCards)
+            order.insert(order.end(), m_laidCards.begin(), m_laidCards.end());
+        else if (row.control == Control::PositionLabels)
+            order.insert(order.end(), m_positionLabels.begin(), m_positionLabels.end());
+        else
+            order.push_back(control(row.control));
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        (*it)->raise();
+    for (QWidget *line : m_lines)
+        line->lower();
+}
+
+void MainWindow::chainTabOrder()
+{
+    std::vector<QWidget *> order(m_laidCards.begin(), m_laidCards.end());
+    for (Control c : m_plan.tabOrder)
+        if (QWidget *w = control(c))
+            order.push_back(w);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // The read-question button always lies under the read-card button where that one shows.
+    const ControlPlace *readCard = m_plan.place(Control::ReadCardButton);
+    if (readCard && !readCard->hidden)
+        if (QWidget *covered = control(Control::ReadQuestionButton))
+            covered->setFocusPolicy(Qt::NoFocus);
+}
+
+void MainWindow::createMenus()
+{
+    m_menus = new ProgramMenus(this, Content::builtIn(), isLargeLayout(),
+                               designFont(m_shell.geometry(), FontRole::Sans, 8.25));
+    connect(m_menus, &ProgramMenus::deckChosen, m_session.get(), &ReadingSession::chooseDeck);
+    connect(m_menus, &ProgramMenus::spreadChosen, m_session.get(), &ReadingSession::chooseSpread);
+    connect(m_menus, &ProgramMenus::cardChosen, m_session.get(), &ReadingSession::lookUpCard);
+    connect(m_menus, &ProgramMenus::printChosen, this, &MainWindow::printLastReading);
+    connect(m_menus, &ProgramMenus::journalChosen, this, &MainWindow::openJournal);
+    connect(m_menus, &ProgramMenus::informationChosen, this, &MainWindow::showInformation);
+    connect(m_menus, &ProgramMenus::pointerChosen, this, [this](PointerChoice pointer) {
+        runStep(QStringLiteral("pointer"), [&] {
+            if (m_shell.shellSlots().setPointer)
+                m_shell.shellSlots().setPointer(pointer);
+        });
+    });
+    connect(m_menus, &ProgramMenus::quitChosen, this, [this] {
+        clearCardPicture();
+        quitProgram();
+    });
+    SoundControl *sound = m_sound.get();
+    connect(m_menus, &ProgramMenus::musicOnChosen, sound, &SoundControl::switchMusicOn);
+    connect(m_menus, &ProgramMenus::musicOffChosen, sound, &SoundControl::switchMusicOff);
+    connect(m_menus, &ProgramMenus::trackChosen, sound, &SoundControl::chooseTrack);
+    connect(m_menus, &ProgramMenus::mirevaOnChosen, sound, &SoundControl::switchMirevaOn);
+    connect(m_menus, &ProgramMenus::mirevaOffChosen, sound, &SoundControl::switchMirevaOff);
+}
+
+void MainWindow::connectControls()
+{
+    connect(m_surface, &Surface::clicked, this, &MainWindow::onBackgroundClick);
+    connect(m_surface, &Surface::doubleClicked, this, [this] {
+        if (m_plan.backgroundClosesWindows)
+            m_shell.closeInformationWindows();
+    });
+    connect(button(Control::ShuffleButton), &QPushButton::clicked, m_session.get(),
+            &ReadingSession::shuffleAndLay);
+    connect(button(Control::EndButton), &QPushButton::clicked, m_session.get(),
+            &ReadingSession::endReading);
+    SoundControl *sound = m_sound.get();
+    const std::pair<Control, void (SoundControl::*)()> buttons[] = {
+        {Control::PlayMusicButton, &SoundControl::playMusic},
+        {Control::QuietButton, &SoundControl::silence},
+        {Control::AnswerButton, &SoundControl::answer},
+        {Control::ReadCardButton, &SoundControl::readCard},
+        {Control::ReadQuestionButton, &SoundControl::readQuestion}};
+    for (const auto &[which, does] : buttons)
+        if (QPushButton *b = button(which))
+            connect(b, &QPushButton::clicked, sound, does);
+    if (PictureBox *cardPicture = picture(Control::CardPicture))
+        connect(cardPicture, &PictureBox::clicked, cardPicture, &PictureBox::mirrorVertically);
+    // The question as the user types it is the session's.
+    TextBox *question = textBox(Control::QuestionBox);
+    auto takeQuestion = [this, question] {
+        m_session->setQuestion(question->toPlainText(), question->typedText());
+    };
+    connect(question, &QTextEdit::textChanged, this, takeQuestion);
+    takeQuestion();
+}
+
+void MainWindow::connectSession()
+{
+    connect(m_session.get(), &ReadingSession::choicesChanged, this, [this] {
+        showMarks();
+        if (ClickLabel *title = label(Control::SpreadTitle)) {
+            if (const Spread *spread = m_session->content().spread(m_session->spread()))
+                title->setText(spread->title);
+            growToFitText(title);
+        }
+    });
+    connect(m_session.get(), &ReadingSession::readingLaid, this, &MainWindow::showLaidReading);
+    connect(m_session.get(), &ReadingSession::cardShown, this, &MainWindow::showCardOnShow);
+    connect(m_session.get(), &ReadingSession::readingEnded, this, &MainWindow::showEndedReading);
+    connect(m_session.get(), &ReadingSession::readingKept, this, [this] {
+        if (m_journalWindow)
+            m_journalWindow->refresh();
+    });
+    connect(m_session.get(), &ReadingSession::answerPicked, this,
+            [this](const QString &answer) { textBox(Control::AnswerBox)->setPlainText(answer); });
+    connect(m_sound.get(), &SoundControl::marksChanged, this, &MainWindow::showMarks);
+    connect(m_sound.get(), &SoundControl::mirevaButtonsChanged, this,
+            &MainWindow::showMirevaButtons);
+}
+
+void MainWindow::createShortcuts()
+{
+    auto shortcut = [this](const QKeySequence &keys, Qt::ShortcutContext context, auto run) {
+        auto *s = new QShortcut(keys, this);
+        s->setContext(context);
+        connect(s, &QShortcut::activated, this, run);
+    };
+    auto trigger = [this](const char *name) {
+        return [this, name] {
+            if (QAction *item = action(QString::fromLatin1(name)))
+                item->trigger();
+        };
+    };
+    shortcut(QKeySequence(Qt::Key_F1), Qt::ApplicationShortcut, trigger("Program_Help_Text"));
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), Qt::ApplicationShortcut, trigger("Print_Reading"));
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), Qt::ApplicationShortcut, trigger("Quit"));
+    shortcut(QKeySequence(Qt::Key_Escape), Qt::WindowShortcut, [this] { closeSideWindows(); });
 }
 
 void MainWindow::load()
 {
-    runStep([this] { m_characterRef = loadCorvina(m_agent); });
-    setDefaults();
-    runStep(m_shell.shellSlots().cursorOnLoad);
+    runStep(QStringLiteral("Mireva"), [this] { m_characterRef = loadCorvina(m_agent); });
+    showMarks();
+    showMirevaButtons();
+    runStep(QStringLiteral("pointer"), m_shell.shellSlots().cursorOnLoad);
+}
+
+void MainWindow::showOnScreen()
+{
+    QScreen *screen = m_shell.screen();
+    if (m_plan.outerWidthTwips <= 0) {
+        // Maximised rather than full screen: a full-screen window that has the focus is raised
+        // above every other window, Mireva and her balloon among them.
+        if (screen)
+            setGeometry(screen->availableGeometry());
+        windowsystem::keepMaximised(this);
+        showMaximized();
+        return;
+    }
+    const QSize inside = m_shell.geometry().insideSize(kSizableFrame, m_plan.outerWidthTwips,
+                                                       m_plan.outerHeightTwips);
+    setFixedSize(inside);
+    if (screen) {
+        const QRect area = screen->geometry();
+        move(area.center().x() - inside.width() / 2, area.center().y() - inside.height() / 2);
+    }
+    windowsystem::keepInPlace(this, false);
+    show();
 }
 
 void MainWindow::quitProgram()
@@ -100,199 +582,233 @@ void MainWindow::resizeEvent(QResizeEvent *event)
         m_menus->fitCaptionsTo(width());
 }
 
-void MainWindow::stackFrontToBack(const std::vector<QWidget *> &frontToBack)
-{
-    for (auto it = frontToBack.rbegin(); it != frontToBack.rend(); ++it)
-        (*it)->raise();
-}
-
-void MainWindow::createMenus(bool withMirevaItems)
-{
-    m_menus =
-        new ProgramMenus(this, content(), withMirevaItems,
-                         designFont(m_shell.geometry(), QStringLiteral("MS Sans Serif"), 8.25));
-    connect(m_menus, &ProgramMenus::deckChosen, this, &MainWindow::chooseDeck);
-    connect(m_menus, &ProgramMenus::spreadChosen, this, &MainWindow::chooseSpread);
-    connect(m_menus, &ProgramMenus::cardChosen, this, &MainWindow::lookUpCard);
-    connect(m_menus, &ProgramMenus::printChosen, this, &MainWindow::printLastReading);
-    connect(m_menus, &ProgramMenus::journalChosen, this, &MainWindow::openJournal);
-    // Information windows and Credits: the large layout first empties the card picture.
-    connect(m_menus, &ProgramMenus::informationChosen, this, [this](const QString &window) {
-        clearCardPicture();
-        if (m_shell.shellSlots().showInformation)
-            runStep([&] { m_shell.shellSlots().showInformation(m_shell, window); });
-    });
-    connect(m_menus, &ProgramMenus::pointerChosen, this, [this](PointerChoice pointer) {
-        if (m_shell.shellSlots().setPointer)
-            runStep([&] { m_shell.shellSlots().setPointer(pointer); });
-    });
-    connect(m_menus, &ProgramMenus::quitChosen, this, [this] {
-        clearCardPicture();
-        quitProgram();
-    });
-}
-
-QAction *MainWindow::action(const QString &name) const
-{
-    return findChild<QAction *>(name);
-}
-
 void MainWindow::showMarks()
 {
-    m_menus->showMarks(m_state);
+    m_menus->showMarks(
+        {m_session->deck(), m_session->spread(), m_sound->isMusicOn(), m_sound->isMirevaOn()});
 }
 
-void MainWindow::connectTable()
+void MainWindow::showMirevaButtons()
 {
-    for (int i = 0; i < 13; ++i) {
-        const int slot = i + 1;
-        // Laid cards can be turned from the keyboard too, in slot order.
-        m_laidCards[i]->setPressable(true);
-        m_laidCards[i]->setAccessibleDescription(tr("Press to turn this card and read it"));
-        nameLaidCard(slot, false);
-        if (i > 0)
-            setTabOrder(m_laidCards[i - 1], m_laidCards[i]);
-        connect(m_laidCards[i], &PictureBox::clicked, this, [this, slot] { slotClicked(slot); });
-        connect(m_positionLabels[i], &ClickLabel::clicked, this,
-                [this, slot] { slotClicked(slot); });
+    for (Control which : kMirevaButtons)
+        if (QPushButton *b = button(which))
+            b->setEnabled(m_sound->areMirevaButtonsEnabled());
+}
+
+void MainWindow::showLaidReading()
+{
+    picture(Control::Deck)->hide();
+    if (m_plan.layingHidesQuestionPanel) {
+        if (QWidget *prompt = control(Control::TurnPrompt))
+            prompt->show();
+        control(Control::QuestionPanel)->hide();
     }
-    connect(m_shuffleButton, &QPushButton::clicked, this, &MainWindow::shuffleAndLay);
-    connect(m_endButton, &QPushButton::clicked, this, &MainWindow::endReading);
+    for (PictureBox *card : m_laidCards)
+        card->hide();
+    if (!m_plan.labelInCard)
+        for (ClickLabel *positionLabel : m_positionLabels)
+            positionLabel->hide();
+    for (Control c : {Control::ThinkPrompt, Control::ShufflePrompt, Control::QuestionBox})
+        control(c)->hide();
+    const auto places = m_session->laidPlaces();
+    for (const auto &[slot, at] : places) {
+        nameLaidCard(slot);
+        layCard(slot, at);
+    }
+    control(Control::ShuffleButton)->hide();
+    control(Control::EndButton)->show();
+    updateCoveredControls();
+    // The keyboard starts on the first card of the spread.
+    if (!places.empty())
+        m_laidCards[places.front().first - 1]->setFocus(Qt::OtherFocusReason);
+    else
+        control(Control::EndButton)->setFocus(Qt::OtherFocusReason);
+    // The question is gone once the cards are laid.
+    textBox(Control::QuestionBox)->clear();
 }
 
-void MainWindow::nameLaidCard(int slot, bool turned)
+void MainWindow::layCard(int slot, const SpreadPlace &at)
 {
-    if (slot < 1 || slot > 13)
+    const QPointF corner = isLargeLayout() ? at.large : at.small;
+    PictureBox *card = m_laidCards[slot - 1];
+    card->setGeometry(place(corner.x(), corner.y(), m_plan.cardWidth, m_plan.cardHeight));
+    card->show();
+    if (m_plan.labelInCard)
         return;
+    // Each label lies on its card, a little below the card's middle.
+    const double width = slot == 1 ? 255 : (slot <= 9 ? 375 : 495);
+    const double offset = slot <= 9 ? 241.51 : 120.75;
+    ClickLabel *positionLabel = m_positionLabels[slot - 1];
+    positionLabel->setGeometry(place(corner.x() + offset, corner.y() + 556, width, 375));
+    growToFitText(positionLabel);
+    positionLabel->show();
+}
+
+void MainWindow::nameLaidCard(int slot)
+{
     QString name = tr("%1 card").arg(reading::positionName(slot));
-    const Card *card = turned ? content().card(m_state.record.slotCard[slot - 1]) : nullptr;
+    const Card *card = m_session->isTurned(slot)
+                           ? m_session->content().card(m_session->record().slotCard[slot - 1])
+                           : nullptr;
     if (!card)
         name += tr(", face down");
-    else if (m_state.record.slotOrientation[slot - 1] == 2)
+    else if (m_session->record().slotOrientation[slot - 1] == Orientation::Reversed)
         name += tr(", %1, reversed").arg(card->name);
     else
         name += tr(", %1").arg(card->name);
     m_laidCards[slot - 1]->setAccessibleName(name);
 }
 
+CardDetailBoxes MainWindow::detailBoxes()
+{
+    if (!m_plan.detailsOnTable)
+        return loadCardWindow()->detailBoxes();
+    return {picture(Control::CardPicture),
+            textBox(Control::CardLabel),
+            nullptr,
+            textBox(Control::PositiveLine),
+            textBox(Control::ReversedLine),
+            textBox(Control::PositionHeading),
+            textBox(Control::Interpretation),
+            control(Control::DetailArea)};
+}
+
+void MainWindow::showCardOnShow()
+{
+    const std::optional<CardOnShow> &shown = m_session->cardOnShow();
+    if (!shown)
+        return;
+    if (!m_plan.detailsOnTable) {
+        showCardWindow();
+    } else {
+        if (shown->isLookedUp()) {
+            // The card takes the table until the reading ends.
+            control(Control::ShuffleButton)->hide();
+            control(Control::EndButton)->show();
+            updateCoveredControls();
+        }
+        for (Control c : {Control::PositionHeading, Control::CardLabel, Control::PositiveLine,
+                          Control::Interpretation, Control::ReversedLine})
+            control(c)->show();
+    }
+    showCard(detailBoxes(), *shown, m_session->content());
+    if (!shown->isLookedUp()) {
+        nameLaidCard(shown->slot);
+        // Never set back: from the first turned card on the button keeps this caption.
+        if (m_plan.endCaptionAfterTurn)
+            button(Control::EndButton)->setText(planText(m_plan.endCaptionAfterTurn));
+    }
+}
+
+void MainWindow::showEndedReading()
+{
+    for (PictureBox *card : m_laidCards)
+        card->hide();
+    if (!m_plan.labelInCard)
+        for (ClickLabel *positionLabel : m_positionLabels)
+            positionLabel->hide();
+    control(Control::EndButton)->hide();
+    if (m_plan.detailsOnTable) {
+        // The boxes keep their texts while hidden.
+        for (Control c : {Control::PositionHeading, Control::CardLabel, Control::PositiveLine,
+                          Control::Interpretation, Control::ReversedLine})
+            control(c)->hide();
+        if (QWidget *prompt = control(Control::TurnPrompt))
+            prompt->hide();
+        control(Control::QuestionPanel)->show();
+    }
+    // Back to the question: the deck, the prompts, an empty question box, the shuffle button.
+    for (Control c : {Control::Deck, Control::ThinkPrompt, Control::QuestionBox,
+                      Control::ShufflePrompt, Control::ShuffleButton})
+        control(c)->show();
+    textBox(Control::QuestionBox)->clear();
+    for (int slot = 1; slot <= 13; ++slot)
+        nameLaidCard(slot);
+    updateCoveredControls();
+    control(Control::ShuffleButton)->setFocus(Qt::OtherFocusReason);
+    if (m_plan.detailsOnTable)
+        clearCardPicture();
+}
+
 void MainWindow::updateCoveredControls()
 {
     // "End Reading" and "Shuffle and Lay Cards" share one place; only the one in front is
-    // reached with Tab.
-    m_endButton->setFocusPolicy(m_shuffleButton->isHidden() ? Qt::StrongFocus : Qt::NoFocus);
+    // reached with Tab. The shuffle button is in front while the question is on the table.
+    const bool shuffleInFront = m_session->table() == TableShows::Question;
+    control(Control::EndButton)->setFocusPolicy(shuffleInFront ? Qt::NoFocus : Qt::StrongFocus);
 }
 
-void MainWindow::chainTabOrder(const std::vector<QWidget *> &order)
+void MainWindow::onBackgroundClick()
 {
-    for (std::size_t i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-}
-
-void MainWindow::createShortcuts()
-{
-    auto shortcut = [this](const QKeySequence &keys, Qt::ShortcutContext context, auto run) {
-        auto *s = new QShortcut(keys, this);
-        s->setContext(context);
-        connect(s, &QShortcut::activated, this, run);
-    };
-    auto trigger = [this](const char *name) {
-        return [this, name] {
-            if (QAction *item = action(QString::fromLatin1(name)))
-                item->trigger();
-        };
-    };
-    shortcut(QKeySequence(Qt::Key_F1), Qt::ApplicationShortcut, trigger("Program_Help_Text"));
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), Qt::ApplicationShortcut, trigger("Print_Reading"));
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), Qt::ApplicationShortcut, trigger("Quit"));
-    shortcut(QKeySequence(Qt::Key_Escape), Qt::WindowShortcut, [this] { closeSideWindows(); });
+    if (m_plan.backgroundClosesWindows)
+        m_shell.closeInformationWindows();
+    else
+        m_sound->backgroundClicked();
 }
 
 void MainWindow::closeSideWindows()
 {
     m_shell.closeInformationWindows();
+    if (m_cardWindow)
+        m_cardWindow->close();
 }
 
-void MainWindow::layTable()
+void MainWindow::clearCardPicture()
 {
-    for (PictureBox *card : m_laidCards)
-        card->hide();
-    m_thinkPrompt->hide();
-    m_shufflePrompt->hide();
-    m_question->hide();
-    const auto places = reading::laidPlaces(m_state, content());
-    for (const auto &[slot, at] : places) {
-        nameLaidCard(slot, false);
-        laySlot(slot, at);
+    if (PictureBox *cardPicture = picture(Control::CardPicture))
+        sorel::clearCardPicture(cardPicture);
+}
+
+void MainWindow::showInformation(const QString &window)
+{
+    clearCardPicture();
+    runStep(QStringLiteral("information window"), [&] {
+        if (m_shell.shellSlots().showInformation)
+            m_shell.shellSlots().showInformation(m_shell, window);
+    });
+}
+
+CardWindow *MainWindow::loadCardWindow()
+{
+    if (!m_cardWindow) {
+        m_cardWindow = new CardWindow(m_shell, this);
+        SoundControl *sound = m_sound.get();
+        connect(m_cardWindow, &CardWindow::closing, sound, &SoundControl::cardWindowClosed);
+        connect(m_cardWindow, &CardWindow::quietClicked, sound,
+                &SoundControl::silenceFromCardWindow);
+        connect(m_cardWindow, &CardWindow::readClicked, sound,
+                &SoundControl::readCardFromCardWindow);
+        connect(m_cardWindow, &CardWindow::yesNoClicked, sound,
+                &SoundControl::answerFromCardWindow);
+        connect(m_cardWindow, &CardWindow::pictureClicked, this,
+                [this] { m_cardWindow->detailBoxes().picture->mirrorVertically(); });
     }
-    m_state.table = TableShows::Reading;
-    m_shuffleButton->hide();
-    m_endButton->show();
-    updateCoveredControls();
-    // The keyboard starts on the first card of the spread.
-    if (!places.empty())
-        m_laidCards[places.front().first - 1]->setFocus(Qt::OtherFocusReason);
-    else
-        m_endButton->setFocus(Qt::OtherFocusReason);
+    return m_cardWindow;
 }
 
-void MainWindow::clearTable()
+CardWindow *MainWindow::cardWindow() const
 {
-    for (PictureBox *card : m_laidCards)
-        card->hide();
-    m_endButton->hide();
-    m_shuffleButton->show();
-    updateCoveredControls();
-    m_state.table = TableShows::Question;
+    return m_cardWindow;
 }
 
-void MainWindow::showQuestionPanel()
+CardWindow *MainWindow::showCardWindow()
 {
-    m_deck->show();
-    m_thinkPrompt->show();
-    m_question->clear();
-    m_question->show();
-    m_shufflePrompt->show();
-    m_shuffleButton->show();
-    updateCoveredControls();
-    m_shuffleButton->setFocus(Qt::OtherFocusReason);
-}
-
-void MainWindow::chooseDeck(DeckMode mode)
-{
-    m_state.deckMode = mode;
-    showMarks();
-}
-
-void MainWindow::clearSpreadChoice()
-{
-    m_state.spreadChosen = false;
-    showMarks();
-}
-
-void MainWindow::chooseSpread(int spreadCode)
-{
-    // No change of spread while a reading is laid or a looked-up card is on show.
-    if (m_state.table != TableShows::Question)
-        return;
-    const Spread *spread = content().spread(spreadCode);
-    if (!spread)
-        return;
-    m_state.spreadType = spread->code;
-    m_state.spreadChosen = true;
-    showMarks();
-    showSpreadTitle(spread->title);
+    CardWindow *window = loadCardWindow();
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }
 
 void MainWindow::printLastReading()
 {
-    // Without a printer the sink refuses every line and nothing is printed; the user hears of
-    // it in a message that does not hold up the reading.
-    const auto printer = m_shell.makePrinter();
-    printer->setPageFrame(m_lastReading
-                              ? pageFrameFor(m_lastReading->laidAt, m_lastReading->question)
-                              : pageFrameFor(QDateTime::currentDateTime(), QString()));
-    if (printReading(m_state, isLargeLayout(), *printer))
+    // What is printed is a copy of the reading: printing changes nothing on show.
+    const ReadingSnapshot reading = m_session->snapshot();
+    const std::unique_ptr<QPrinter> printer = m_shell.makePrinter();
+    if (printer && paintReading(printedReading(reading), pageFrameFor(reading), *printer))
         return;
+    // The user hears of it in a message that does not hold up the reading.
     if (!m_printFailure) {
         m_printFailure = new QMessageBox(
             QMessageBox::Warning, tr("Print Reading"),
@@ -309,48 +825,13 @@ void MainWindow::printLastReading()
     m_printFailure->raise();
 }
 
-const Content &MainWindow::content() const
-{
-    return Content::builtIn();
-}
-
-void MainWindow::lookUpCard(int card)
-{
-    m_state.currentCard = card;
-    showLookedUpCard();
-}
-
-void MainWindow::drawReading()
-{
-    if (m_replay) {
-        restoreEntry(m_state, *m_replay);
-        m_lastReading = *m_replay;
-        return;
-    }
-    reading::shuffle(m_state, m_shell.random(), m_shell.clock());
-    // Without a spread nothing is laid, so there is nothing to keep.
-    if (!m_state.spreadChosen)
-        return;
-    JournalEntry entry =
-        entryFromState(m_state, m_question->typedText(), QDateTime::currentDateTime());
-    if (const auto id = m_shell.journal().save(entry))
-        entry.id = *id;
-    m_lastReading = entry;
-    if (m_journalWindow)
-        m_journalWindow->refresh();
-}
-
 void MainWindow::openJournal()
 {
     if (!m_journalWindow) {
         JournalWindow::Actions actions;
-        actions.layAgain = [this](const JournalEntry &entry) { layAgain(entry); };
-        actions.tableReading = [this]() -> std::optional<JournalEntry> {
-            if (m_state.table != TableShows::Reading)
-                return std::nullopt;
-            return m_lastReading;
-        };
-        m_journalWindow = new JournalWindow(m_shell.journal(), m_large, actions, this);
+        actions.layAgain = [this](const JournalEntry &entry) { m_session->layAgain(entry); };
+        actions.tableReading = [this] { return m_session->tableReading(); };
+        m_journalWindow = new JournalWindow(m_shell.journal(), isLargeLayout(), actions, this);
         m_journalWindow->setAttribute(Qt::WA_DeleteOnClose);
         m_shell.registerWindow(m_journalWindow->objectName(), m_journalWindow);
     }
@@ -362,21 +843,6 @@ void MainWindow::openJournal()
 JournalWindow *MainWindow::journalWindow() const
 {
     return m_journalWindow;
-}
-
-void MainWindow::layAgain(const JournalEntry &entry)
-{
-    const JournalEntry kept = entry; // the journal window may go while the table is laid
-    const Spread *spread = content().spread(kept.spreadType);
-    if (!spread)
-        return;
-    if (m_state.table != TableShows::Question)
-        endReading();
-    chooseDeck(kept.deckMode);
-    chooseSpread(kept.spreadType);
-    m_replay = &kept;
-    shuffleAndLay();
-    m_replay = nullptr;
 }
 
 } // namespace sorel

@@ -138,13 +138,12 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
 
     QMenu *spreads =
         addMenu(nullptr, QStringLiteral("Card_Spreads"), tr("      Card Spreads      "));
-    // The choice of spread can be cleared, so the group may have no mark at all.
-    m_spreadGroup = addGroup(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    QActionGroup *spreadGroup = addGroup(QActionGroup::ExclusionPolicy::Exclusive);
     for (const char *name : kSpreadMenuOrder) {
         const Spread *spread = content.spreadByItem(QString::fromLatin1(name));
         if (!spread)
             continue;
-        QAction *item = addMark(spreads, m_spreadGroup, spread->item, spread->caption,
+        QAction *item = addMark(spreads, spreadGroup, spread->item, spread->caption,
                                 tr("Lay the cards in the %1").arg(spread->title));
         connect(item, &QAction::triggered, this,
                 [this, code = spread->code] { emit spreadChosen(code); });
@@ -208,19 +207,16 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     connect(quit, &QAction::triggered, this, &ProgramMenus::quitChosen);
 }
 
-void ProgramMenus::showMarks(const ReadingState &state)
+void ProgramMenus::showMarks(const MenuMarks &marks)
 {
-    m_shown = state;
-    (state.deckMode == DeckMode::FullDeck78 ? m_fullDeck : m_majorDeck)->setChecked(true);
-    const auto spread = m_spreads.find(state.spreadType);
-    if (state.spreadChosen && spread != m_spreads.end())
+    m_shown = marks;
+    (marks.deck == DeckMode::FullDeck78 ? m_fullDeck : m_majorDeck)->setChecked(true);
+    if (const auto spread = m_spreads.find(marks.spread); spread != m_spreads.end())
         spread->second->setChecked(true);
-    else if (QAction *checked = m_spreadGroup->checkedAction())
-        checked->setChecked(false);
     m_track->setChecked(true);
-    (state.musicOn ? m_musicOn : m_musicOff)->setChecked(true);
+    (marks.musicOn ? m_musicOn : m_musicOff)->setChecked(true);
     if (m_mirevaOn)
-        (state.mirevaOn ? m_mirevaOn : m_mirevaOff)->setChecked(true);
+        (marks.mirevaOn ? m_mirevaOn : m_mirevaOff)->setChecked(true);
 }
 
 void ProgramMenus::fitCaptionsTo(int width)

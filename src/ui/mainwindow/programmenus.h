@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/readingstate.h"
+#include "core/readingrecord.h"
 #include "platform/pointers/pointerchoice.h"
 
 #include <QActionGroup>
@@ -17,8 +17,17 @@ namespace sorel {
 
 class Content;
 
+// What the menus' check marks show: the deck and spread chosen, and whether the music and
+// Mireva are on.
+struct MenuMarks {
+    DeckMode deck = DeckMode::MajorArcana22;
+    int spread = 2;
+    bool musicOn = true;
+    bool mirevaOn = false;
+};
+
 // The main window's menu bar. It only reports what the user chose; the check marks show the
-// reading state they are given, so a click never moves a mark by itself.
+// marks they are given, so a click never moves a mark by itself.
 class ProgramMenus : public QObject {
     Q_OBJECT
   public:
@@ -27,8 +36,8 @@ class ProgramMenus : public QObject {
     ProgramMenus(QMainWindow *window, const Content &content, bool withMirevaItems,
                  const QFont &font);
 
-    // Sets every check mark from the state: deck, spread, music and Mireva.
-    void showMarks(const ReadingState &state);
+    // Sets every check mark: deck, spread, music and Mireva.
+    void showMarks(const MenuMarks &marks);
 
     // The bar's captions are padded with blanks; on a bar narrower than they need, they lose
     // most of them, so that every menu keeps its place on the bar.
@@ -71,8 +80,7 @@ class ProgramMenus : public QObject {
     QAction *m_musicOff = nullptr;
     QAction *m_mirevaOn = nullptr;
     QAction *m_mirevaOff = nullptr;
-    QActionGroup *m_spreadGroup = nullptr;
-    ReadingState m_shown; // what the marks show, restored after a click on a mark
+    MenuMarks m_shown; // what the marks show, restored after a click on a mark
 };
 
 } // namespace sorel

@@ -2,12 +2,13 @@
 
 #include "core/journal.h"
 #include "platform/character/agent.h"
-#include "printing/printersink.h"
+#include "printing/printedpages.h"
+
 #include "ui/information/informationpage.h"
-#include "ui/mainwindow/largemainwindow.h"
-#include "ui/mainwindow/smallmainwindow.h"
+#include "ui/mainwindow/mainwindow.h"
 #include "ui/startup/backdrop.h"
 #include "ui/startup/splash.h"
+#include <QPrinter>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -36,9 +37,9 @@ Journal &Shell::journal()
     return *m_journal;
 }
 
-std::unique_ptr<PrintSink> Shell::makePrinter() const
+std::unique_ptr<QPrinter> Shell::makePrinter() const
 {
-    return m_config.printer ? m_config.printer() : makeDefaultPrinterSink();
+    return m_config.printer ? m_config.printer() : defaultPrinter();
 }
 
 Backdrop *Shell::backdrop() const
@@ -120,18 +121,9 @@ void Shell::openMainWindow()
 {
     if (m_mainWindow)
         return;
-    if (displayMode() == DisplayMode::Small) {
-        auto *window = new SmallMainWindow(*this);
-        m_mainWindow = window;
-        window->load();
-        window->enableMirevaButtons();
-        window->showCentred();
-    } else {
-        auto *window = new LargeMainWindow(*this);
-        m_mainWindow = window;
-        window->load();
-        window->showMaximisedOnScreen();
-    }
+    m_mainWindow = new MainWindow(*this, displayMode());
+    m_mainWindow->load();
+    m_mainWindow->showOnScreen();
     registerWindow(m_mainWindow->objectName(), m_mainWindow);
     if (m_splash)
         m_splash->close();
@@ -170,13 +162,12 @@ void Shell::shutDown()
     if (m_shuttingDown)
         return;
     m_shuttingDown = true;
-    runStep(m_slots.musicOnQuit);
+    runStep(QStringLiteral("music"), m_slots.musicOnQuit);
     closeInformationWindows();
     // The small main window is not closed here: it goes with the program at the end.
     if (displayMode() == DisplayMode::Large)
         closeWindow(m_mainWindow);
-    runStep(m_slots.cursorOnQuit);
-    runStep(m_slots.showTaskbar);
+    runStep(QStringLiteral("pointer"), m_slots.cursorOnQuit);
     closeWindow(m_backdrop);
     // Every window still open, the small main window and the card window among them, goes
     // with the program.

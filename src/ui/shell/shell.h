@@ -3,7 +3,6 @@
 #include "core/displaymode.h"
 #include "core/geometry.h"
 #include "core/random.h"
-#include "printing/printsink.h"
 #include "ui/shell/shellslots.h"
 
 #include <QObject>
@@ -13,12 +12,13 @@
 #include <map>
 #include <memory>
 
+class QPrinter;
 class QScreen;
 
 namespace sorel {
 
 class AgentServer;
-class MusicPlayer;
+class Music;
 class Backdrop;
 class Splash;
 class MainWindow;
@@ -34,9 +34,10 @@ class Shell : public QObject {
         std::function<void()> endProgram{}; // leaves the event loop when empty
         RandomSource *random = nullptr;     // the program's own generator when null
         Clock *clock = nullptr;             // the system clock when null
-        MusicPlayer *music = nullptr;       // no music when null
-        // Where "Print Reading" goes; the system's default printer when empty.
-        std::function<std::unique_ptr<PrintSink>()> printer{};
+        Music *music = nullptr;             // no music when null
+        // Where "Print Reading" goes; the system's default printer when empty. A null printer
+        // stands for a system without one.
+        std::function<std::unique_ptr<QPrinter>()> printer{};
         // The file of the reading journal; without one no reading is kept.
         QString journalFile{};
     };
@@ -67,8 +68,9 @@ class Shell : public QObject {
     AgentServer &agents() { return m_agents; }
     RandomSource &random() { return m_config.random ? *m_config.random : m_random; }
     Clock &clock() { return m_config.clock ? *m_config.clock : m_clock; }
-    MusicPlayer *music() const { return m_config.music; }
-    std::unique_ptr<PrintSink> makePrinter() const;
+    Music *music() const { return m_config.music; }
+    // Null when there is no printer to print on.
+    std::unique_ptr<QPrinter> makePrinter() const;
     // The reading journal, opened when first asked for; closed when it has no file or the
     // file cannot be used.
     Journal &journal();

@@ -1,18 +1,21 @@
 #include "ui/shell/shellslots.h"
 
+#include "core/log.h"
+
 #include <exception>
 
 namespace sorel {
 
-void runStep(const std::function<void()> &step)
+void runStep(const QString &what, const std::function<void()> &step)
 {
     if (!step)
         return;
     try {
         step();
-    } catch (const std::exception &) {
-        // A failed step is skipped; the sequence goes on with the next one.
+    } catch (const std::exception &e) {
+        qCWarning(tarotLog) << "The step" << what << "failed:" << e.what();
     } catch (...) {
+        qCWarning(tarotLog) << "The step" << what << "failed";
     }
 }
 

@@ -18,7 +18,7 @@ ClickLabel *titleLabel(QWidget *parent, const Geometry &g, const QString &text, 
 {
     auto *label = new ClickLabel(text, parent);
     describe(label, text);
-    label->setFont(designFont(g, QStringLiteral("Arial"), pt, true));
+    label->setFont(designFont(g, FontRole::Sans, pt, true));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
@@ -89,10 +89,8 @@ void Splash::nameControls()
 void Splash::load()
 {
     const ShellSlots &steps = m_shell.shellSlots();
-    runStep(steps.hideTaskbar);
-    if (steps.introMusic)
-        runStep([&] { steps.introMusic(m_titlePanel); });
-    runStep([&] {
+    runStep(QStringLiteral("intro music"), steps.introMusic);
+    runStep(QStringLiteral("backdrop"), [&] {
         if (m_shell.backdrop())
             m_shell.backdrop()->showBackdrop();
     });
