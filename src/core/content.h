@@ -53,7 +53,9 @@ class Content {
   public:
     // The compiled-in content, read once.
     static const Content &builtIn();
-    // Content read from a folder of data files (the build checks the sources this way).
+    // Content read from a folder of data files (the build checks the sources this way). When
+    // the folder holds the information windows' texts (info/*.txt), their spelling is checked
+    // too.
     static Content fromFolder(const QString &folder);
 
     // Everything that did not pass the checks; empty for sound content.
@@ -85,6 +87,9 @@ class Content {
     void problem(const QString &file, int line, const QString &what);
     void checkParagraph(const QString &file, int line, const QString &paragraph, int minLength,
                         int maxLength, QSet<QString> &seen);
+    // Our own texts keep to one spelling, the American (core/spelling.h).
+    void checkSpelling(const QString &file, int line, const QString &text);
+    void checkInformationTexts(const QString &folder);
 
     std::vector<Card> m_cards;
     std::vector<Spread> m_spreads;
