@@ -325,7 +325,7 @@ void JournalWindow::updateButtons()
 void JournalWindow::saveNote()
 {
     if (const auto entry = selectedReading())
-        m_journal.setNote(entry->id, m_note->toPlainText());
+        m_journal.setNote(*entry, m_note->toPlainText());
 }
 
 void JournalWindow::askToDelete()

@@ -333,8 +333,8 @@ void MainWindow::drawReading()
         return;
     JournalEntry entry =
         entryFromState(m_state, m_question->typedText(), QDateTime::currentDateTime());
-    if (const auto id = m_shell.journal().save(entry))
-        entry.id = *id;
+    // Never waits for the file: a reading it cannot take now is written later.
+    entry.id = m_shell.journal().save(entry).id.value_or(0);
     m_lastReading = entry;
     if (m_journalWindow)
         m_journalWindow->refresh();
