@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace sorel;
 using sorel::testing::fixedReading;
 using sorel::testing::RecordingSink;
@@ -86,6 +89,18 @@ class TestPrinterSink : public QObject {
     void exportedPagesAreFramed();
     // The plain-text export holds the same header and the same lines.
     void textExportHoldsHeaderAndLines();
+    // Both exports end with the reading's note, line by line.
+    void exportsEndWithTheNote_data();
+    void exportsEndWithTheNote();
+    // The text export writes no control character raw: each is shown by a visible stand-in.
+    void textExportShowsControlCharacters();
+    // An export the disk cannot take whole (here a file may not grow past 2 KiB) fails, and
+    // the file it was to replace stays as it was, with nothing left beside it.
+    void exportThatCannotBeWrittenKeepsOldFile_data();
+    void exportThatCannotBeWrittenKeepsOldFile();
+    // Only a PDF file with its end, whose cross-reference table lies where the end says, is
+    // complete.
+    void incompletePdfIsRecognised();
 };
 
 void TestPrinterSink::paperHoldsTheReading_data()
@@ -295,6 +310,139 @@ void TestPrinterSink::textExportHoldsHeaderAndLines()
     }
     expected << QString();
     QCOMPARE(lines, expected);
+}
+
+void TestPrinterSink::exportsEndWithTheNote_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("pdf") << true;
+    QTest::newRow("text") << false;
+}
+
+void TestPrinterSink::exportsEndWithTheNote()
+{
+    QFETCH(bool, pdf);
+    const ReadingState state = fixedReading(DeckMode::MajorArcana22, 5);
+    const PageFrame frame =
+        pageFrameFor(QDateTime(QDate(2026, 4, 9), QTime(19, 0)), QStringLiteral("Which road?"));
+    const QString note = QStringLiteral("The Star again.\nWait for spring, then go north.");
+    QTemporaryDir dir;
+    const QString path =
+        dir.filePath(pdf ? QStringLiteral("noted.pdf") : QStringLiteral("noted.txt"));
+    QVERIFY(pdf ? exportReadingPdf(state, true, frame, path, note)
+                : exportReadingText(state, true, frame, path, note));
+    QStringList lines;
+    if (pdf) {
+        for (const QStringList &page : pdfPages(path))
+            lines << page;
+        lines.removeLast(); // the page number
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        lines = QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char('\n'));
+    }
+    QVERIFY(lines.size() > 3);
+    QCOMPARE(lines.mid(lines.size() - 3),
+             QStringList({"Note:", "The Star again.", "Wait for spring, then go north."}));
+}
+
+void TestPrinterSink::textExportShowsControlCharacters()
+{
+    const ReadingState state = fixedReading(DeckMode::MajorArcana22, 4);
+    const QString question = QStringLiteral("bell ") + QChar(0x07) + QStringLiteral(" escape ") +
+                             QChar(0x1b) + QStringLiteral("[31m delete ") + QChar(0x7f) +
+                             QStringLiteral(" nothing ") + QChar(0) + QStringLiteral(" next ") +
+                             QChar(0x85);
+    const PageFrame frame = pageFrameFor(QDateTime(QDate(2026, 4, 9), QTime(19, 0)), question);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("controls.txt"));
+    QVERIFY(exportReadingText(state, false, frame, path, question));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        QVERIFY2(byte >= 0x20 || byte == '\n' || byte == '\t',
+                 qPrintable(QStringLiteral("byte %1 at %2").arg(byte).arg(i)));
+        QVERIFY(byte != 0x7f);
+        // U+0080 to U+009F in UTF-8
+        QVERIFY(!(byte == 0xc2 && i + 1 < bytes.size() &&
+                  static_cast<unsigned char>(bytes[i + 1]) < 0xa0));
+    }
+    const QString text = QString::fromUtf8(bytes);
+    const QString shown = QStringLiteral("bell \u2407 escape \u241b[31m delete \u2421 nothing "
+                                         "\u2400 next \ufffd");
+    QVERIFY(text.contains(QStringLiteral("\nNote:\n") + shown + QLatin1Char('\n')));
+    // The header's question is simplified, and U+0085 counts as a blank there.
+    QVERIFY(text.contains(QStringLiteral("\nQuestion: ") + shown.chopped(2) + QLatin1Char('\n')));
+}
+
+void TestPrinterSink::exportThatCannotBeWrittenKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("pdf") << true;
+    QTest::newRow("text") << false;
+}
+
+void TestPrinterSink::exportThatCannotBeWrittenKeepsOldFile()
+{
+    QFETCH(bool, pdf);
+    const ReadingState state = fixedReading(DeckMode::FullDeck78, 2);
+    const PageFrame frame =
+        pageFrameFor(QDateTime(QDate(2026, 4, 9), QTime(19, 0)), QStringLiteral("Full?"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(pdf ? QStringLiteral("old.pdf") : QStringLiteral("old.txt"));
+    const QByteArray old = QByteArray("the export of last week\n").repeated(200);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    const QStringList temporary =
+        QDir::temp().entryList({QStringLiteral("sorel-export-*")}, QDir::Files);
+
+    // A file growing past the limit gets an error (and no signal that would end the test).
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{2048, limit.rlim_max};
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = pdf ? exportReadingPdf(state, true, frame, path, QStringLiteral("note"))
+                             : exportReadingText(state, true, frame, path, QStringLiteral("note"));
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    QVERIFY(!written);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    QCOMPARE(QDir::temp().entryList({QStringLiteral("sorel-export-*")}, QDir::Files), temporary);
+
+    // With room again the same export replaces the file.
+    QVERIFY(pdf ? exportReadingPdf(state, true, frame, path, QStringLiteral("note"))
+                : exportReadingText(state, true, frame, path, QStringLiteral("note")));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith(pdf ? "%PDF" : programName().toUtf8()));
+}
+
+void TestPrinterSink::incompletePdfIsRecognised()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("whole.pdf"));
+    QVERIFY(exportReadingPdf(fixedReading(DeckMode::MajorArcana22, 4), true,
+                             pageFrameFor(QDateTime::currentDateTime(), QString()), path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    QVERIFY(isCompletePdf(whole));
+    QVERIFY(!isCompletePdf(whole.left(whole.size() / 2)));
+    QVERIFY(!isCompletePdf(QByteArray()));
+    // A piece missing in the middle: the end is there, but the table is not where it says.
+    QByteArray gap = whole;
+    gap.remove(whole.size() / 3, 4096);
+    QVERIFY(!isCompletePdf(gap));
 }
 
 int main(int argc, char *argv[])
