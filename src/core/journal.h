@@ -36,6 +36,8 @@ struct JournalSummary {
     QDateTime laidAt;
     int spreadType = 0;
     QString question;
+
+    bool operator==(const JournalSummary &) const = default;
 };
 
 // The reading now in `state` as a journal entry.

@@ -274,6 +274,11 @@ void JournalWindow::refresh()
         return; // the list stays as it was; the journal says why it cannot be read
     const std::optional<qint64> chosen =
         m_shown ? std::optional<qint64>(m_shown->id) : std::nullopt;
+    if (readings == m_model->readings() && chosen) {
+        // Nothing came or went: the list and the choice stay, the reading is read again.
+        showSelected();
+        return;
+    }
     m_refreshing = true;
     m_model->setReadings(std::move(readings));
     const bool kept = chosen && selectReading(*chosen);
