@@ -583,10 +583,8 @@ bool Journal::writeWaiting(bool onRetry, Written *done)
         m_writeProblem.clear();
         statusChange = statusChange || hadProblem;
     } else {
-        const QString why =
-            failure.trouble == m_trouble && !m_problem.isEmpty() && m_access != Access::Writable
-                ? m_problem
-                : troubleText(failure);
+        const QString why = m_access == Access::Writable ? troubleText(failure)
+                                                         : troubleText({m_trouble, m_problem});
         const QString text = tr("The reading journal cannot write now. %1 What you lay and "
                                 "write is kept, and written as soon as the file can take it.")
                                  .arg(why);
@@ -774,11 +772,6 @@ KeptNote Journal::setNote(const JournalEntry &shown, const QString &note)
 
 bool Journal::remove(qint64 id)
 {
-    // A note waiting for the reading goes with it.
-    const auto before = m_waiting.size();
-    std::erase_if(m_waiting, [id](const Waiting &w) { return w.isNote && w.entry.id == id; });
-    if (m_waiting.size() != before)
-        emit statusChanged();
     if (m_access != Access::Writable) {
         m_lastFailure = m_problem;
         return false;
@@ -792,7 +785,13 @@ bool Journal::remove(qint64 id)
         return false;
     }
     m_lastFailure.clear();
-    return query.numRowsAffected() == 1;
+    const bool removed = query.numRowsAffected() == 1;
+    // A note waiting for the reading goes with it.
+    const auto before = m_waiting.size();
+    std::erase_if(m_waiting, [id](const Waiting &w) { return w.isNote && w.entry.id == id; });
+    if (m_waiting.size() != before)
+        writeWaiting(false);
+    return removed;
 }
 
 bool Journal::changedElsewhere()
