@@ -3,11 +3,13 @@
 #include "core/reading.h"
 #include "fakerandom.h"
 #include "filemodes.h"
+#include "filesizelimit.h"
 #include "manualtimers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -18,11 +20,9 @@
 #include <cstdio>
 #include <optional>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace sorel;
 using sorel::testing::FileModesHold;
+using sorel::testing::FileSizeLimit;
 using sorel::testing::FixedClock;
 using sorel::testing::ManualTimers;
 
@@ -582,6 +582,10 @@ void TestJournal::readOnlyAndLockedAreNotDamaged()
     FileModesHold modes;
     if (!modes.holds())
         QSKIP("root's rights cannot be set aside here, so nothing is read-only");
+    const auto writableAgain = qScopeGuard([&] {
+        setWritable(folder, true);
+        setWritable(file, true);
+    });
     if (obstacle == u"file")
         setWritable(file, false);
     if (obstacle == u"folder")
@@ -620,8 +624,6 @@ void TestJournal::readOnlyAndLockedAreNotDamaged()
         QCOMPARE(fileBytes(file), before);
         QCOMPARE(companions(file), beside);
     }
-    setWritable(folder, true);
-    setWritable(file, true);
 }
 
 void TestJournal::failedWritesAreReportedAndRetried_data()
@@ -649,6 +651,7 @@ void TestJournal::failedWritesAreReportedAndRetried()
     fillJournal(file, 1);
 
     std::optional<FileModesHold> modes;
+    const auto writableAgain = qScopeGuard([&] { setWritable(folder, true); });
     if (obstacle == u"read-only") {
         modes.emplace();
         if (!modes->holds())
@@ -661,16 +664,14 @@ void TestJournal::failedWritesAreReportedAndRetried()
     const JournalEntry shown = *journal.load(journal.list().first().id);
 
     std::optional<OtherProgram> other;
-    rlimit limit{};
+    std::optional<FileSizeLimit> full;
     if (obstacle == u"locked") {
         other.emplace(file);
         QVERIFY(other->exec(QStringLiteral("BEGIN EXCLUSIVE")));
     } else if (obstacle == u"full") {
-        // No file of this process may grow past 4 KiB: its writes fail as on a full disk.
-        std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
-        const rlimit small{4096, limit.rlim_max};
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        // No file may grow past 4 KiB: the journal's writes fail as on a full disk.
+        full.emplace(4096);
+        QVERIFY(full->holds());
     }
     QSignalSpy cannot(&journal, &Journal::cannotWrite);
     QSignalSpy again(&journal, &Journal::writingAgain);
@@ -704,7 +705,7 @@ void TestJournal::failedWritesAreReportedAndRetried()
     if (obstacle == u"locked")
         QVERIFY(other->exec(QStringLiteral("ROLLBACK")));
     else if (obstacle == u"full")
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        full->lift();
     else
         setWritable(folder, true);
     timers.fire();

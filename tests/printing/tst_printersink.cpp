@@ -1,3 +1,4 @@
+#include "filesizelimit.h"
 #include "fixedreading.h"
 #include "printing/printersink.h"
 #include "printing/readingexport.h"
@@ -12,9 +13,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace sorel;
 using sorel::testing::fixedReading;
@@ -402,15 +400,11 @@ void TestPrinterSink::exportThatCannotBeWrittenKeepsOldFile()
     const QStringList temporary =
         QDir::temp().entryList({QStringLiteral("sorel-export-*")}, QDir::Files);
 
-    // A file growing past the limit gets an error (and no signal that would end the test).
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit small{2048, limit.rlim_max};
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::FileSizeLimit full(2048);
+    QVERIFY(full.holds());
     const bool written = pdf ? exportReadingPdf(state, true, frame, path, QStringLiteral("note"))
                              : exportReadingText(state, true, frame, path, QStringLiteral("note"));
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    full.lift();
 
     QVERIFY(!written);
     QFile file(path);

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -512,6 +513,10 @@ void TestJournalWindow::readOnlyJournalIsShownWithItsReadings()
     testing::FileModesHold modes;
     if (!modes.holds())
         QSKIP("root's rights cannot be set aside here, so nothing is read-only");
+    const auto writableAgain = qScopeGuard([&] {
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadUser | QFileDevice::WriteUser);
+    });
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser);
 
     JournalWindow *journal = openJournal(f);
