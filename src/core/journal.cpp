@@ -366,7 +366,9 @@ Journal::Opening Journal::openConnection(bool readOnly)
         case Trouble::Locked:
         case Trouble::DiskFull:
             return {Access::Waiting, failure.trouble,
-                    tr("%1 The journal is opened as soon as it can be.").arg(troubleText(failure))};
+                    tr("%1 Its readings are shown as soon as it can be opened; what you lay "
+                       "meanwhile is kept, and written then.")
+                        .arg(troubleText(failure))};
         case Trouble::Damaged:
             return {Access::Closed, Trouble::Damaged,
                     tr("The journal file %1 is damaged (%2); it has been left as it is.")
@@ -586,7 +588,7 @@ bool Journal::writeWaiting(bool onRetry, Written *done)
         const QString why = m_access == Access::Writable ? troubleText(failure)
                                                          : troubleText({m_trouble, m_problem});
         const QString text = tr("The reading journal cannot write now. %1 What you lay and "
-                                "write is kept, and written as soon as the file can take it.")
+                                "write is kept, and written as soon as it can be.")
                                  .arg(why);
         if (text != m_writeProblem) {
             m_writeTrouble = failure.trouble;

@@ -17,10 +17,9 @@ JournalNotice::JournalNotice(Journal &journal, Shows shows, QWidget *parent)
 
 QString JournalNotice::textFor(const Journal &journal, Shows shows)
 {
-    if (!journal.writeProblem().isEmpty())
-        return journal.writeProblem();
     if (shows == Shows::WriteProblems || journal.access() == Journal::Access::Writable)
-        return QString();
+        return journal.writeProblem();
+    // Why the journal cannot be written at all says also what becomes of what waits.
     if (journal.access() == Journal::Access::Closed)
         return tr("The reading journal is not available: %1 Readings are not kept until it can "
                   "be opened.")

@@ -9,8 +9,9 @@ class Journal;
 // A line that says in plain words why the journal cannot keep what the user does now (another
 // program holds its file, the disk is full, the file is read-only ...), and that it is kept
 // and written later; hidden while everything is written. It follows the journal by itself.
-// With `Shows::AlsoWhyReadOnly` it also says why a journal is read-only or not there at all,
-// before anything has been handed to it.
+// With `Shows::AlsoWhyReadOnly` it says instead, while the journal cannot be written at all, why
+// (it is read-only, held by another program while being opened, or not there), even before
+// anything has been handed to it.
 class JournalNotice : public QLabel {
     Q_OBJECT
   public:
