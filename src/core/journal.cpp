@@ -576,7 +576,8 @@ bool Journal::writeWaiting(bool onRetry, Written *done)
 
     const int count = before - int(m_waiting.size());
     const bool hadProblem = !m_writeProblem.isEmpty();
-    bool statusChange = count > 0;
+    bool statusChange = m_waiting.size() != m_reportedWaiting;
+    m_reportedWaiting = m_waiting.size();
     if (m_waiting.empty()) {
         if (m_access != Access::Waiting)
             m_retry->stop();

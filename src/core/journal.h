@@ -140,7 +140,7 @@ class Journal : public QObject {
     // kept. A reading deleted elsewhere is kept again with the note. noteWritten() follows.
     KeptNote setNote(const JournalEntry &shown, const QString &note);
     // Deletes a reading, with any note for it still kept in memory; false when it is not in the
-    // journal or the file cannot be written now (writeProblem() says why).
+    // journal or the file cannot be written now (lastFailure() says why).
     bool remove(qint64 id);
 
     // Why the last deletion failed, in plain words.
@@ -238,6 +238,7 @@ class Journal : public QObject {
     bool m_writing = false;
     qint64 m_dataVersion = -1;
     quint64 m_lastTicket = 0;
+    std::size_t m_reportedWaiting = 0; // what statusChanged() last told
     std::deque<Waiting> m_waiting;
 };
 
