@@ -224,6 +224,8 @@ void Journal::setAccess(Access access, Trouble trouble, const QString &problem)
 {
     const bool opened = !isOpen() && (access == Access::Writable || access == Access::ReadOnly);
     const bool changed = access != m_access || trouble != m_trouble || problem != m_problem;
+    if (changed)
+        ++m_revision;
     m_access = access;
     m_trouble = trouble;
     m_problem = problem;
@@ -575,6 +577,8 @@ bool Journal::writeWaiting(bool onRetry, Written *done)
     m_writing = false;
 
     const int count = before - int(m_waiting.size());
+    if (count > 0)
+        ++m_revision;
     const bool hadProblem = !m_writeProblem.isEmpty();
     bool statusChange = m_waiting.size() != m_reportedWaiting;
     m_reportedWaiting = m_waiting.size();
@@ -749,6 +753,7 @@ Journal::Saved Journal::save(const JournalEntry &entry)
 
 KeptNote Journal::setNote(const JournalEntry &shown, const QString &note)
 {
+    ++m_revision;
     if (m_access == Access::Closed) {
         const KeptNote refused{KeptNote::How::Refused, shown.id, note};
         emit noteWritten(shown.id, refused);
@@ -789,6 +794,7 @@ bool Journal::remove(qint64 id)
     }
     m_lastFailure.clear();
     const bool removed = query.numRowsAffected() == 1;
+    ++m_revision;
     // A note waiting for the reading goes with it.
     const auto before = m_waiting.size();
     std::erase_if(m_waiting, [id](const Waiting &w) { return w.isNote && w.entry.id == id; });
@@ -808,6 +814,20 @@ bool Journal::changedElsewhere()
     const bool changed = m_dataVersion >= 0 && now != m_dataVersion;
     m_dataVersion = now;
     return changed;
+}
+
+quint64 Journal::revision()
+{
+    if (isOpen() && m_connected) {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        if (query.exec(QStringLiteral("PRAGMA data_version")) && query.next()) {
+            const qint64 now = query.value(0).toLongLong();
+            if (now != m_revisionDataVersion)
+                ++m_revision;
+            m_revisionDataVersion = now;
+        }
+    }
+    return m_revision;
 }
 
 QVector<JournalSummary> Journal::list(const QString &search, bool *ok) const

@@ -156,6 +156,10 @@ class Journal : public QObject {
     void retry();
     // Another program (another copy of this one) changed the file since this was last asked.
     bool changedElsewhere();
+    // A number that changes whenever what list() and load() give may have changed: a write or
+    // a note handed over here, the file opened, or a change by another program. A list shown
+    // needs reading again only when it did.
+    quint64 revision();
 
     // Newest first; with a search text, only readings whose question or note contains it
     // (letter case ignored, for every alphabet). `ok` tells whether the file could be read.
@@ -239,6 +243,8 @@ class Journal : public QObject {
     qint64 m_dataVersion = -1;
     quint64 m_lastTicket = 0;
     std::size_t m_reportedWaiting = 0; // what statusChanged() last told
+    quint64 m_revision = 0;
+    qint64 m_revisionDataVersion = -1; // the file's data version m_revision last took in
     std::deque<Waiting> m_waiting;
 };
 

@@ -268,12 +268,19 @@ JournalWindow::~JournalWindow()
 void JournalWindow::refresh()
 {
     keepNote();
+    const std::pair<quint64, QString> asked{m_journal.revision(), m_search->text()};
+    const bool chosen = m_shown.has_value();
+    const qint64 chosenId = chosen ? m_shown->id : 0;
+    if (m_listed == asked && chosen) {
+        // Nothing was written since (a reading laid waits in memory): the list and the choice
+        // stay as they are.
+        return;
+    }
     bool read = true;
-    auto readings = m_journal.list(m_search->text(), &read);
+    auto readings = m_journal.list(asked.second, &read);
     if (!read)
         return; // the list stays as it was; the journal says why it cannot be read
-    const std::optional<qint64> chosen =
-        m_shown ? std::optional<qint64>(m_shown->id) : std::nullopt;
+    m_listed = asked;
     if (readings == m_model->readings() && chosen) {
         // Nothing came or went: the list and the choice stay, the reading is read again.
         showSelected();
@@ -281,7 +288,7 @@ void JournalWindow::refresh()
     }
     m_refreshing = true;
     m_model->setReadings(std::move(readings));
-    const bool kept = chosen && selectReading(*chosen);
+    const bool kept = chosen && selectReading(chosenId);
     if (!kept && m_model->rowCount() > 0)
         m_list->selectRow(0);
     m_refreshing = false;

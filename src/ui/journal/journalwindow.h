@@ -96,6 +96,8 @@ class JournalWindow : public QWidget {
     bool m_noteChanged = false; // typed since it was last handed to the journal
     bool m_settingNote = false; // the box is being filled, not typed into
     bool m_refreshing = false;  // the list is being read again
+    // What the list shows: the journal's revision and the search it was read for.
+    std::optional<std::pair<quint64, QString>> m_listed;
     std::unique_ptr<DelayTimer> m_notePause;
     QPushButton *m_layAgain = nullptr;
     QPushButton *m_delete = nullptr;
