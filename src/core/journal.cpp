@@ -145,8 +145,8 @@ QStringList columnsOf(QSqlQuery &query, const QString &table)
     return columns;
 }
 
-// Runs `sql` in a transaction that holds the write lock from its start, so that the write
-// cannot fail halfway for a lock, and gives up at once when another connection holds it.
+// Begins a transaction that holds the write lock from its start, so that a write cannot fail
+// halfway for a lock; it gives up at once when another connection holds the lock.
 bool beginWrite(QSqlQuery &query)
 {
     return query.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -275,7 +275,7 @@ QString Journal::troubleText(const Failure &failure) const
     case Trouble::DiskFull:
         return tr("The disk is full.");
     case Trouble::ReadOnly:
-        return mayWrite(m_file)
+        return !QFileInfo::exists(m_file) || mayWrite(m_file)
                    ? tr("The folder %1 may not be written to.")
                          .arg(QDir::toNativeSeparators(QFileInfo(m_file).absolutePath()))
                    : tr("The journal file %1 may not be written to.")
@@ -583,9 +583,11 @@ bool Journal::writeWaiting(bool onRetry, Written *done)
     bool statusChange = m_waiting.size() != m_reportedWaiting;
     m_reportedWaiting = m_waiting.size();
     if (m_waiting.empty()) {
-        if (m_access != Access::Waiting)
+        // A file that could not be opened is still tried again, less and less often.
+        if (m_access != Access::Waiting) {
             m_retry->stop();
-        m_retryDelay = kFirstRetry;
+            m_retryDelay = kFirstRetry;
+        }
         m_writeTrouble = Trouble::None;
         m_writeProblem.clear();
         statusChange = statusChange || hadProblem;

@@ -600,8 +600,14 @@ void TestJournal::readOnlyAndLockedAreNotDamaged()
             QCOMPARE(journal.trouble(), Journal::Trouble::Locked);
             QCOMPARE(fileBytes(file), before);
             QCOMPARE(timers.waiting().size(), std::size_t(1));
-            timers.fire();
-            QCOMPARE(journal.access(), Journal::Access::Waiting);
+            // Tried again less and less often, even with nothing to write.
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                const auto delay = timers.waiting().front()->delay();
+                timers.fire();
+                QCOMPARE(journal.access(), Journal::Access::Waiting);
+                QCOMPARE(timers.waiting().size(), std::size_t(1));
+                QVERIFY(timers.waiting().front()->delay() > delay);
+            }
             QVERIFY(other->exec(QStringLiteral("COMMIT")));
             QSignalSpy changed(&journal, &Journal::readingsChanged);
             timers.fire();
