@@ -114,9 +114,25 @@ void ReadingSession::keepInJournal()
     entry.deckMode = m_deck;
     entry.spreadType = m_spread;
     entry.record = m_record;
+    m_waitingTicket = 0;
     if (Journal *journal = m_journal ? m_journal() : nullptr) {
-        if (const auto id = journal->save(entry))
-            entry.id = *id;
+        if (!m_journalFollowed) {
+            // A reading the file could not take at once is written later; it gets its id then.
+            connect(journal, &Journal::readingWritten, this, [this](quint64 ticket, qint64 id) {
+                if (ticket != m_waitingTicket || !m_lastReading)
+                    return;
+                m_waitingTicket = 0;
+                m_lastReading->id = id;
+                emit readingKept(id);
+            });
+            m_journalFollowed = true;
+        }
+        // Never waits for the file.
+        const Journal::Saved saved = journal->save(entry);
+        if (saved.id)
+            entry.id = *saved.id;
+        else
+            m_waitingTicket = saved.ticket;
     }
     m_lastReading = entry;
     if (entry.id != 0)

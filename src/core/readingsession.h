@@ -152,6 +152,9 @@ class ReadingSession : public QObject {
     std::optional<CardOnShow> m_cardOnShow;
     bool m_detailsShown = false;
     std::optional<JournalEntry> m_lastReading;
+    // The journal's ticket for the last reading while the file could not take it yet.
+    quint64 m_waitingTicket = 0;
+    bool m_journalFollowed = false;
     QString m_lastAnswer;
 };
 

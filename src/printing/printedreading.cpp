@@ -3,6 +3,8 @@
 #include "core/content.h"
 #include "core/reading.h"
 
+#include <QCoreApplication>
+
 namespace sorel {
 
 namespace {
@@ -73,6 +75,13 @@ PrintedReading printedReading(const ReadingSnapshot &reading, const Content &con
             page.newPage();
             page.emptyLines(kLinesAtPageTop);
         }
+    }
+    // The reader's own note closes the reading, one paragraph for each of its lines.
+    if (!reading.note.trimmed().isEmpty()) {
+        page.emptyLines(1);
+        page.paragraph(QCoreApplication::translate("sorel::PrintedReading", "Note:"));
+        for (const QString &line : reading.note.split(QLatin1Char('\n')))
+            page.paragraph(line);
     }
     return out;
 }

@@ -1,9 +1,11 @@
 #include "core/fontfamilies.h"
+#include "filesizelimit.h"
 #include "fixedreading.h"
 #include "paperwords.h"
 #include "printing/printedpages.h"
 #include "printing/readingexport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -83,6 +85,17 @@ class TestPrintedPages : public QObject {
     // The plain-text export holds the header and one line for each paragraph, an empty line
     // where the paper starts a new page.
     void textExportHoldsHeaderAndParagraphs();
+    // Printed and exported readings end with the reader's note.
+    void exportsEndWithTheNote_data();
+    void exportsEndWithTheNote();
+    // The text export shows control characters by their symbols, never raw.
+    void textExportShowsControlCharacters();
+    // An export the disk cannot take whole leaves the file it would replace as it was, and
+    // leaves nothing behind.
+    void exportThatCannotBeWrittenKeepsOldFile_data();
+    void exportThatCannotBeWrittenKeepsOldFile();
+    // A PDF file cut short or with a piece missing is told from a whole one.
+    void incompletePdfIsRecognised();
 };
 
 void TestPrintedPages::paperHoldsTheReading_data()
@@ -206,6 +219,133 @@ void TestPrintedPages::textExportHoldsHeaderAndParagraphs()
     expected << QString();
     QCOMPARE(lines, expected);
     QCOMPARE(pages, 3);
+}
+
+void TestPrintedPages::exportsEndWithTheNote_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("pdf") << true;
+    QTest::newRow("text") << false;
+}
+
+void TestPrintedPages::exportsEndWithTheNote()
+{
+    QFETCH(bool, pdf);
+    ReadingSnapshot reading = fixedReading(DeckMode::MajorArcana22, 5);
+    reading.laidAt = QDateTime(QDate(2026, 4, 9), QTime(19, 0));
+    reading.question = QStringLiteral("Which road?");
+    reading.note = QStringLiteral("The Star again.\nWait for spring, then go north.");
+    QTemporaryDir dir;
+    const QString path =
+        dir.filePath(pdf ? QStringLiteral("noted.pdf") : QStringLiteral("noted.txt"));
+    QVERIFY(pdf ? exportReadingPdf(reading, path) : exportReadingText(reading, path));
+    QStringList words;
+    if (pdf) {
+        for (const QStringList &page : pdfWords(path))
+            words << page;
+        words.removeLast(); // the page number
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        words = wordsOf(QString::fromUtf8(file.readAll()));
+    }
+    QCOMPARE(words.mid(words.size() - 10),
+             wordsOf(QStringLiteral("Note: The Star again. Wait for spring, then go north.")));
+}
+
+void TestPrintedPages::textExportShowsControlCharacters()
+{
+    ReadingSnapshot reading = fixedReading(DeckMode::MajorArcana22, 4, false);
+    reading.laidAt = QDateTime(QDate(2026, 4, 9), QTime(19, 0));
+    const QString question = QStringLiteral("bell ") + QChar(0x07) + QStringLiteral(" escape ") +
+                             QChar(0x1b) + QStringLiteral("[31m delete ") + QChar(0x7f) +
+                             QStringLiteral(" nothing ") + QChar(0) + QStringLiteral(" next ") +
+                             QChar(0x85);
+    reading.question = question;
+    reading.note = question;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("controls.txt"));
+    QVERIFY(exportReadingText(reading, path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        QVERIFY2(byte >= 0x20 || byte == '\n' || byte == '\t',
+                 qPrintable(QStringLiteral("byte %1 at %2").arg(byte).arg(i)));
+        QVERIFY(byte != 0x7f);
+        // U+0080 to U+009F in UTF-8
+        QVERIFY(!(byte == 0xc2 && i + 1 < bytes.size() &&
+                  static_cast<unsigned char>(bytes[i + 1]) < 0xa0));
+    }
+    const QString text = QString::fromUtf8(bytes);
+    const QString shown = QStringLiteral("bell \u2407 escape \u241b[31m delete \u2421 nothing "
+                                         "\u2400 next \ufffd");
+    QVERIFY(text.contains(QStringLiteral("\nNote:\n") + shown + QLatin1Char('\n')));
+    // The header's question is simplified, and U+0085 counts as a blank there.
+    QVERIFY(text.contains(QStringLiteral("\nQuestion: ") + shown.chopped(2) + QLatin1Char('\n')));
+}
+
+void TestPrintedPages::exportThatCannotBeWrittenKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("pdf") << true;
+    QTest::newRow("text") << false;
+}
+
+void TestPrintedPages::exportThatCannotBeWrittenKeepsOldFile()
+{
+    QFETCH(bool, pdf);
+    ReadingSnapshot reading = fixedReading(DeckMode::FullDeck78, 2);
+    reading.laidAt = QDateTime(QDate(2026, 4, 9), QTime(19, 0));
+    reading.question = QStringLiteral("Full?");
+    reading.note = QStringLiteral("note");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(pdf ? QStringLiteral("old.pdf") : QStringLiteral("old.txt"));
+    const QByteArray old = QByteArray("the export of last week\n").repeated(200);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    const QStringList temporary =
+        QDir::temp().entryList({QStringLiteral("sorel-export-*")}, QDir::Files);
+
+    testing::FileSizeLimit full(2048);
+    QVERIFY(full.holds());
+    const bool written = pdf ? exportReadingPdf(reading, path) : exportReadingText(reading, path);
+    full.lift();
+
+    QVERIFY(!written);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    QCOMPARE(QDir::temp().entryList({QStringLiteral("sorel-export-*")}, QDir::Files), temporary);
+
+    // With room again the same export replaces the file.
+    QVERIFY(pdf ? exportReadingPdf(reading, path) : exportReadingText(reading, path));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith(pdf ? "%PDF" : programName().toUtf8()));
+}
+
+void TestPrintedPages::incompletePdfIsRecognised()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("whole.pdf"));
+    QVERIFY(exportReadingPdf(fixedReading(DeckMode::MajorArcana22, 4), path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    QVERIFY(isCompletePdf(whole));
+    QVERIFY(!isCompletePdf(whole.left(whole.size() / 2)));
+    QVERIFY(!isCompletePdf(QByteArray()));
+    // A piece missing in the middle: the end is there, but the table is not where it says.
+    QByteArray gap = whole;
+    gap.remove(whole.size() / 3, 4096);
+    QVERIFY(!isCompletePdf(gap));
 }
 
 int main(int argc, char *argv[])

@@ -6,6 +6,7 @@
 #include "printing/printedpages.h"
 #include "printing/readingexport.h"
 #include "ui/carddetails/cardwindow.h"
+#include "ui/journal/journalnotice.h"
 #include "ui/journal/journalwindow.h"
 #include "ui/mainwindow/programmenus.h"
 #include "ui/shell/shell.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 
 #include <cmath>
 
@@ -135,9 +137,8 @@ MainWindow::MainWindow(Shell &shell, DisplayMode layout)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_shell(shell), m_plan(layoutPlan(layout)), m_agent(shell.agents())
 {
-    m_session =
-        std::make_unique<ReadingSession>(layout, Content::builtIn(), shell.random(), shell.clock(),
-                                         [&shell] { return &shell.journal(); });
+    m_session = std::make_unique<ReadingSession>(layout, Content::builtIn(), shell.random(),
+                                                 shell.clock(), [this] { return &journal(); });
     m_voice = std::make_unique<CharacterVoice>(m_characterRef);
     m_sound = std::make_unique<SoundControl>(*m_session, *m_voice, musicOf(shell));
 
@@ -534,10 +535,14 @@ void MainWindow::connectSession()
     connect(m_session.get(), &ReadingSession::readingLaid, this, &MainWindow::showLaidReading);
     connect(m_session.get(), &ReadingSession::cardShown, this, &MainWindow::showCardOnShow);
     connect(m_session.get(), &ReadingSession::readingEnded, this, &MainWindow::showEndedReading);
-    connect(m_session.get(), &ReadingSession::readingKept, this, [this] {
+    // The journal window follows every reading laid, whether the file took it at once or it
+    // waits to be written; its note is kept first.
+    auto refreshJournal = [this] {
         if (m_journalWindow)
             m_journalWindow->refresh();
-    });
+    };
+    connect(m_session.get(), &ReadingSession::readingLaid, this, refreshJournal);
+    connect(m_session.get(), &ReadingSession::readingKept, this, refreshJournal);
     connect(m_session.get(), &ReadingSession::answerPicked, this,
             [this](const QString &answer) { textBox(Control::AnswerBox)->setPlainText(answer); });
     connect(m_sound.get(), &SoundControl::marksChanged, this, &MainWindow::showMarks);
@@ -942,13 +947,38 @@ void MainWindow::openJournal()
         JournalWindow::Actions actions;
         actions.layAgain = [this](const JournalEntry &entry) { m_session->layAgain(entry); };
         actions.tableReading = [this] { return m_session->tableReading(); };
-        m_journalWindow = new JournalWindow(m_shell.journal(), isLargeLayout(), actions, this);
+        m_journalWindow = new JournalWindow(journal(), isLargeLayout(), actions, this);
         m_journalWindow->setAttribute(Qt::WA_DeleteOnClose);
         m_shell.registerWindow(m_journalWindow->objectName(), m_journalWindow);
     }
     m_journalWindow->show();
     m_journalWindow->raise();
     m_journalWindow->activateWindow();
+}
+
+Journal &MainWindow::journal()
+{
+    Journal &journal = m_shell.journal();
+    if (!m_journalNotice) {
+        // Under the table, only while the journal cannot keep what the user does.
+        m_journalNotice = new JournalNotice(journal, JournalNotice::Shows::WriteProblems, this);
+        m_journalNotice->setObjectName(QStringLiteral("JournalTableNotice"));
+        m_journalNotice->setWordWrap(true);
+        statusBar()->addWidget(m_journalNotice, 1);
+        statusBar()->setSizeGripEnabled(false);
+        statusBar()->setVisible(!m_journalNotice->isHidden());
+        m_journalNotice->installEventFilter(this);
+    }
+    return journal;
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The bar shows with its notice and goes with it.
+    if (watched == m_journalNotice &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        statusBar()->setVisible(event->type() == QEvent::ShowToParent);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 JournalWindow *MainWindow::journalWindow() const

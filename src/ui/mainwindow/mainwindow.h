@@ -23,6 +23,7 @@ namespace sorel {
 
 class CardWindow;
 class ClickLabel;
+class JournalNotice;
 class JournalWindow;
 class PictureBox;
 class ProgramMenus;
@@ -79,6 +80,7 @@ class MainWindow : public QMainWindow {
     JournalWindow *journalWindow() const;
 
   protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -124,6 +126,8 @@ class MainWindow : public QMainWindow {
     void clearCardPicture();
     void showInformation(const QString &window);
     CardWindow *loadCardWindow();
+    // The reading journal, opened when first needed, with its notice under the table.
+    Journal &journal();
     // Prints the reading now on show in the session on `printer`, or tells why it could not.
     void printOn(QPrinter *printer);
     void tellPrintFailed();
@@ -152,6 +156,7 @@ class MainWindow : public QMainWindow {
     QPointer<QMessageBox> m_printFailure;
     std::unique_ptr<QPrinter> m_dialogPrinter;
     QPointer<JournalWindow> m_journalWindow;
+    QPointer<JournalNotice> m_journalNotice;
 };
 
 } // namespace sorel
