@@ -31,6 +31,8 @@ const QStringList kSchemaSteps[] = {
     // 2: a note to each reading; the list is read newest first.
     {QStringLiteral("ALTER TABLE readings ADD COLUMN note TEXT NOT NULL DEFAULT ''"),
      QStringLiteral("CREATE INDEX readings_by_time ON readings (laid_at, id)")},
+    // 3: Mireva's summary of a reading.
+    {QStringLiteral("ALTER TABLE readings ADD COLUMN summary TEXT NOT NULL DEFAULT ''")},
 };
 static_assert(std::size(kSchemaSteps) == Journal::kSchemaVersion);
 
@@ -48,6 +50,35 @@ QDateTime timeFromText(const QString &text)
 int deckNumber(DeckMode mode)
 {
     return mode == DeckMode::FullDeck78 ? 78 : 22;
+}
+
+// A reading's month, in local time, as SQLite gives it and as it is read back.
+const QString kMonthOfReading = QStringLiteral("strftime('%Y-%m', laid_at, 'localtime')");
+
+QDate monthFromText(const QString &text)
+{
+    return QDate::fromString(text + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+}
+
+// The condition on laid_at for a period of local dates, both included; its values are bound in
+// order by bindPeriod().
+QString periodCondition(const QDate &from, const QDate &to)
+{
+    QStringList conditions{QStringLiteral("1")};
+    if (from.isValid())
+        conditions << QStringLiteral("laid_at >= ?");
+    if (to.isValid())
+        conditions << QStringLiteral("laid_at < ?");
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+void bindPeriod(QSqlQuery &query, const QDate &from, const QDate &to)
+{
+    // The stored times are UTC text of one form, which sorts as the times do.
+    if (from.isValid())
+        query.addBindValue(timeText(from.startOfDay()));
+    if (to.isValid())
+        query.addBindValue(timeText(to.addDays(1).startOfDay()));
 }
 
 QString likePattern(const QString &search)
@@ -192,14 +223,15 @@ std::optional<qint64> Journal::save(const JournalEntry &entry)
     if (!db.transaction())
         return std::nullopt;
     QSqlQuery reading(db);
-    reading.prepare(QStringLiteral("INSERT INTO readings (laid_at, question, deck, spread, note) "
-                                   "VALUES (?, ?, ?, ?, ?)"));
+    reading.prepare(QStringLiteral("INSERT INTO readings (laid_at, question, deck, spread, note, "
+                                   "summary) VALUES (?, ?, ?, ?, ?, ?)"));
     reading.addBindValue(timeText(entry.laidAt));
     // An empty text is kept as empty, not as a missing value.
     reading.addBindValue(entry.question.isNull() ? QStringLiteral("") : entry.question);
     reading.addBindValue(deckNumber(entry.deckMode));
     reading.addBindValue(entry.spreadType);
     reading.addBindValue(entry.note.isNull() ? QStringLiteral("") : entry.note);
+    reading.addBindValue(entry.summary.isNull() ? QStringLiteral("") : entry.summary);
     bool ok = reading.exec();
     const qint64 id = reading.lastInsertId().toLongLong();
     QSqlQuery cards(db);
@@ -273,8 +305,8 @@ std::optional<JournalEntry> Journal::load(qint64 id) const
         return std::nullopt;
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery reading(db);
-    reading.prepare(
-        QStringLiteral("SELECT laid_at, question, deck, spread, note FROM readings WHERE id = ?"));
+    reading.prepare(QStringLiteral(
+        "SELECT laid_at, question, deck, spread, note, summary FROM readings WHERE id = ?"));
     reading.addBindValue(id);
     if (!reading.exec() || !reading.next())
         return std::nullopt;
@@ -286,6 +318,7 @@ std::optional<JournalEntry> Journal::load(qint64 id) const
         reading.value(2).toInt() == 78 ? DeckMode::FullDeck78 : DeckMode::MajorArcana22;
     entry.spreadType = reading.value(3).toInt();
     entry.note = reading.value(4).toString();
+    entry.summary = reading.value(5).toString();
 
     QSqlQuery cards(db);
     cards.prepare(QStringLiteral("SELECT position, drawn, card, orientation, house FROM cards "
@@ -315,6 +348,68 @@ int Journal::count() const
     if (!query.exec(QStringLiteral("SELECT count(*) FROM readings")) || !query.next())
         return 0;
     return query.value(0).toInt();
+}
+
+bool Journal::setSummary(qint64 id, const QString &summary)
+{
+    if (!m_open)
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("UPDATE readings SET summary = ? WHERE id = ?"));
+    query.addBindValue(summary.isNull() ? QStringLiteral("") : summary);
+    query.addBindValue(id);
+    return query.exec() && query.numRowsAffected() == 1;
+}
+
+QVector<JournalCardCount> Journal::cardCounts(const QDate &from, const QDate &to,
+                                              const std::map<int, int> &laidBySpread) const
+{
+    QVector<JournalCardCount> counts;
+    if (!m_open)
+        return counts;
+    // The positions each spread lays, as one expression over the reading's spread.
+    QString laid = QStringLiteral("CASE r.spread");
+    for (const auto &[spread, positions] : laidBySpread)
+        laid += QStringLiteral(" WHEN %1 THEN %2").arg(spread).arg(positions);
+    laid += QStringLiteral(" ELSE 0 END");
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT r.month, r.deck, c.card, "
+                                 "sum(c.orientation <> 2), sum(c.orientation = 2) "
+                                 "FROM (SELECT id, deck, spread, %1 AS month FROM readings "
+                                 "WHERE %2) r JOIN cards c ON c.reading_id = r.id "
+                                 "WHERE c.position <= %3 GROUP BY r.month, r.deck, c.card")
+                      .arg(kMonthOfReading, periodCondition(from, to), laid));
+    bindPeriod(query, from, to);
+    if (!query.exec())
+        return counts;
+    while (query.next())
+        counts.push_back(
+            {monthFromText(query.value(0).toString()),
+             query.value(1).toInt() == 78 ? DeckMode::FullDeck78 : DeckMode::MajorArcana22,
+             query.value(2).toInt(), query.value(3).toInt(), query.value(4).toInt()});
+    return counts;
+}
+
+QVector<JournalReadingCount> Journal::readingCounts(const QDate &from, const QDate &to) const
+{
+    QVector<JournalReadingCount> counts;
+    if (!m_open)
+        return counts;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT %1 AS month, deck, spread, count(*) FROM readings "
+                                 "WHERE %2 GROUP BY month, deck, spread")
+                      .arg(kMonthOfReading, periodCondition(from, to)));
+    bindPeriod(query, from, to);
+    if (!query.exec())
+        return counts;
+    while (query.next())
+        counts.push_back(
+            {monthFromText(query.value(0).toString()),
+             query.value(1).toInt() == 78 ? DeckMode::FullDeck78 : DeckMode::MajorArcana22,
+             query.value(2).toInt(), query.value(3).toInt()});
+    return counts;
 }
 
 } // namespace sorel

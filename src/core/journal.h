@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 
+#include <map>
 #include <optional>
 
 namespace sorel {
@@ -20,6 +21,8 @@ struct JournalEntry {
     int spreadType = 2;
     ReadingRecord record;
     QString note;
+    // What Mireva said when she summed the reading up; empty until she does.
+    QString summary;
 
     bool operator==(const JournalEntry &) const = default;
 };
@@ -32,6 +35,24 @@ struct JournalSummary {
     QString question;
 };
 
+// How often a card lay on the table in the readings of one month laid with one deck: the
+// journal's figures for the patterns of its readings.
+struct JournalCardCount {
+    QDate month; // its first day, in local time
+    DeckMode deck = DeckMode::MajorArcana22;
+    int card = 0;
+    int upright = 0;
+    int reversed = 0;
+};
+
+// How many readings of one month were laid with one deck and spread.
+struct JournalReadingCount {
+    QDate month;
+    DeckMode deck = DeckMode::MajorArcana22;
+    int spread = 0;
+    int readings = 0;
+};
+
 // Every reading the user lays, kept in an SQLite file. Each save is one committed
 // transaction, so a crash or a kill loses at most the reading being written. The file carries
 // its schema version and older files are brought forward in place, never dropped.
@@ -42,7 +63,7 @@ class Journal {
     Q_DECLARE_TR_FUNCTIONS(Journal)
 
   public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // Opens (or creates) the journal at `file`. An empty name gives a journal that is closed.
     explicit Journal(const QString &file);
@@ -68,6 +89,18 @@ class Journal {
     QVector<JournalSummary> list(const QString &search = QString()) const;
     std::optional<JournalEntry> load(qint64 id) const;
     int count() const;
+
+    // Keeps Mireva's summary with the reading, in place of an earlier one.
+    bool setSummary(qint64 id, const QString &summary);
+
+    // The figures of the readings laid from `from` to `to` (local dates, both included; an
+    // invalid date leaves that end open), each from one query. Only the positions a spread lays
+    // count: `laidBySpread` gives each spread's number of positions, and readings of spreads
+    // it lacks count no cards. Months are those of the local time; nothing when the journal is
+    // closed or cannot be read.
+    QVector<JournalCardCount> cardCounts(const QDate &from, const QDate &to,
+                                         const std::map<int, int> &laidBySpread) const;
+    QVector<JournalReadingCount> readingCounts(const QDate &from, const QDate &to) const;
 
   private:
     bool open();

@@ -136,9 +136,11 @@ class TestJournal : public QObject {
     // The list is newest first; search finds question and note text, ignoring letter case and
     // taking wildcard characters literally.
     void listIsNewestFirstAndSearchable();
-    // A note can be set later; a deleted reading is gone with its cards.
+    // A note and Mireva's summary can be set later, a summary in place of an earlier one; a
+    // deleted reading is gone with its cards.
     void noteAndDelete();
-    // A file of the first schema (no notes) is brought forward with its readings kept.
+    // A file of the first schema (no notes, no summaries) is brought forward with its readings
+    // kept.
     void migratesOlderSchema();
     // A damaged or foreign file closes the journal and stays byte for byte as it was.
     void damagedFileIsKept_data();
@@ -171,6 +173,7 @@ void TestJournal::saveAndReloadRoundTrip()
         entryFromState(drawn, QStringLiteral("Will the journey go well? – ünïcode ‘quotes’"),
                        QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26, 535)));
     entry.note = QStringLiteral("first line\nsecond line");
+    entry.summary = QStringLiteral("Three Fives appear together. Change is at hand.");
     qint64 id = 0;
     {
         Journal journal(file);
@@ -249,10 +252,17 @@ void TestJournal::noteAndDelete()
     QVERIFY(journal.setNote(*first, QStringLiteral("the tower again")));
     QCOMPARE(journal.load(*first)->note, QStringLiteral("the tower again"));
     QCOMPARE(journal.load(*second)->note, QString());
+    // A second summary takes the place of the first; the note stays.
+    QVERIFY(journal.setSummary(*first, QStringLiteral("Cups lead this reading.")));
+    QVERIFY(journal.setSummary(*first, QStringLiteral("Swords lead this reading.")));
+    QCOMPARE(journal.load(*first)->summary, QStringLiteral("Swords lead this reading."));
+    QCOMPARE(journal.load(*first)->note, QStringLiteral("the tower again"));
+    QCOMPARE(journal.load(*second)->summary, QString());
 
     QVERIFY(journal.remove(*first));
     QVERIFY(!journal.load(*first));
     QVERIFY(!journal.remove(*first));
+    QVERIFY(!journal.setSummary(*first, QStringLiteral("gone")));
     QCOMPARE(journal.count(), 1);
     QCOMPARE(journal.load(*second)->question, QStringLiteral("two"));
 
@@ -311,8 +321,10 @@ void TestJournal::migratesOlderSchema()
     QCOMPARE(old->question, QStringLiteral("Old question"));
     QCOMPARE(old->laidAt, QDateTime(QDate(2025, 12, 24), QTime(20, 15), Qt::UTC));
     QCOMPARE(old->note, QString());
+    QCOMPARE(old->summary, QString());
     QCOMPARE(old->record, drawn.record);
     QVERIFY(journal.setNote(41, QStringLiteral("kept")));
+    QVERIFY(journal.setSummary(41, QStringLiteral("summed up")));
     const auto added =
         journal.save(entryFromState(drawn, QStringLiteral("new"), QDateTime::currentDateTime()));
     QVERIFY(added);
@@ -323,6 +335,7 @@ void TestJournal::migratesOlderSchema()
     Journal again(file);
     QVERIFY(again.isOpen());
     QCOMPARE(again.load(41)->note, QStringLiteral("kept"));
+    QCOMPARE(again.load(41)->summary, QStringLiteral("summed up"));
     QCOMPARE(fileBytes(file), migrated);
 }
 
