@@ -49,7 +49,7 @@ std::vector<CardPattern> JournalPatterns::returning(int count) const
         if (card.laid > card.expected)
             above.push_back(card);
     std::stable_sort(above.begin(), above.end(), [](const CardPattern &a, const CardPattern &b) {
-        return a.laid - a.expected > b.laid - b.expected;
+        return a.surprise() > b.surprise();
     });
     if (static_cast<int>(above.size()) > count)
         above.resize(std::max(count, 0));

@@ -5,6 +5,7 @@
 #include <QDate>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace sorel {
@@ -23,6 +24,9 @@ struct CardPattern {
 
     // How many times more often than chance; 0 where chance gives nothing.
     double ratio() const { return expected > 0 ? laid / expected : 0; }
+    // How far above chance, in the spread chance itself gives a count (its square root): a
+    // card of the 22 and one of the 78, a few readings and many, are weighed alike.
+    double surprise() const { return expected > 0 ? (laid - expected) / std::sqrt(expected) : 0; }
 };
 
 // The readings of one month and their laid cards. The shares of the Major Arcana and of the
@@ -54,8 +58,8 @@ struct JournalPatterns {
     std::vector<CardPattern> cardCounts; // cards 1 .. 78, by number
     std::vector<MonthPattern> months;
 
-    // The cards that keep returning: those laid more often than chance would give, the
-    // furthest above it first, at most `count`.
+    // The cards that keep returning: those laid more often than chance would give, the most
+    // surprising first, at most `count`.
     std::vector<CardPattern> returning(int count) const;
     // The share of reversed cards of the period, in percent.
     double reversedShare() const;

@@ -64,7 +64,8 @@ class TestJournalPatterns : public QObject {
     // first and the last, and the cards above chance come furthest first.
     void figuresOfAPeriod_data();
     void figuresOfAPeriod();
-    // The shares a chart shows, in percent, and nothing divided by nothing.
+    // The shares a chart shows, in percent, and nothing divided by nothing; the order of the
+    // cards above chance.
     void shares();
     // A closed journal has no patterns, and says so by its empty figures.
     void closedJournalHasNone();
@@ -182,6 +183,16 @@ void TestJournalPatterns::shares()
     QCOMPARE(february.reversedShare(), 0.0);
     QCOMPARE(CardPattern{}.ratio(), 0.0);
     QVERIFY(patterns.returning(0).empty());
+
+    // Four times where chance gives one says more than ten where it gives five: the most
+    // surprising card comes first, not the one furthest above chance in count.
+    JournalPatterns weighed;
+    weighed.cardCounts = {{2, 10, 0, 5.0}, {30, 4, 0, 1.0}, {31, 1, 0, 1.0}, {32, 0, 0, 1.0}};
+    QList<int> order;
+    for (const CardPattern &card : weighed.returning(5))
+        order << card.card;
+    QCOMPARE(order, (QList<int>{30, 2}));
+    QCOMPARE(weighed.cardCounts[1].surprise(), 3.0);
 }
 
 void TestJournalPatterns::closedJournalHasNone()
