@@ -3,6 +3,8 @@
 #include "core/content.h"
 #include "core/reading.h"
 #include "printing/readingexport.h"
+#include "ui/journal/cardpictures.h"
+#include "ui/journal/patternswindow.h"
 
 #include <QAbstractTableModel>
 #include <QFileDialog>
@@ -120,9 +122,10 @@ QStringList describeCards(const JournalEntry &entry, const Content &content)
     return lines;
 }
 
-JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions, QWidget *parent)
+JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions, QWidget *parent,
+                             const Geometry &geometry)
     : QWidget(parent, Qt::Window), m_journal(journal), m_large(largeLayout),
-      m_actions(std::move(actions))
+      m_actions(std::move(actions)), m_geometry(geometry)
 {
     setObjectName(QStringLiteral("ReadingJournal"));
     setWindowTitle(tr("Reading Journal"));
@@ -182,6 +185,8 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
                           tr("Save the reading as a plain text file"));
     QPushButton *closeButton =
         button(QStringLiteral("CloseJournal"), tr("Close"), tr("Close the reading journal"));
+    m_patterns = button(QStringLiteral("JournalPatterns"), tr("Patterns..."),
+                        tr("Show how the cards have fallen over your kept readings"));
 
     auto *details = new QWidget;
     auto *detailsLayout = new QVBoxLayout(details);
@@ -190,6 +195,9 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     cardsLabel->setBuddy(m_cards);
     detailsLayout->addWidget(cardsLabel);
     detailsLayout->addWidget(m_cards, 1);
+    m_cardPictures = new CardPictures(m_geometry);
+    m_cardPictures->setObjectName(QStringLiteral("JournalCardPictures"));
+    detailsLayout->addWidget(m_cardPictures);
     auto *noteLabel = new QLabel(tr("Note"));
     noteLabel->setBuddy(m_note);
     detailsLayout->addWidget(noteLabel);
@@ -208,7 +216,7 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     splitter->setStretchFactor(1, 2);
 
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {m_layAgain, m_delete, m_exportPdf, m_exportText})
+    for (QPushButton *b : {m_layAgain, m_delete, m_exportPdf, m_exportText, m_patterns})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(closeButton);
@@ -243,6 +251,7 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     connect(m_exportText, &QPushButton::clicked, this,
             [this] { chooseExportFile(ExportFormat::Text); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_patterns, &QPushButton::clicked, this, &JournalWindow::openPatterns);
 
     const QSize size = m_large ? QSize(940, 620) : QSize(760, 500);
     resize(size);
@@ -264,6 +273,8 @@ void JournalWindow::refresh()
             showSelected();
     }
     updateButtons();
+    if (m_patternsWindow)
+        m_patternsWindow->refresh();
 }
 
 bool JournalWindow::selectReading(qint64 id)
@@ -293,6 +304,7 @@ void JournalWindow::showSelected()
     if (!entry) {
         m_cards->clear();
         m_note->clear();
+        m_cardPictures->clear();
     } else {
         QStringList text;
         const Spread *spread = Content::builtIn().spread(entry->spreadType);
@@ -303,7 +315,10 @@ void JournalWindow::showSelected()
         if (!entry->question.isEmpty())
             text << tr("Question: %1").arg(entry->question.simplified());
         text << QString() << describeCards(*entry, Content::builtIn());
+        if (!entry->summary.isEmpty())
+            text << QString() << tr("Mireva sums up: %1").arg(entry->summary);
         m_cards->setPlainText(text.join(QLatin1Char('\n')));
+        m_cardPictures->showReading(*entry, Content::builtIn());
         m_note->setPlainText(entry->note);
     }
     updateButtons();
@@ -364,6 +379,21 @@ void JournalWindow::deleteSelected()
     if (m_model->rowCount() > 0)
         m_list->selectRow(qMin(row, m_model->rowCount() - 1));
     showSelected();
+}
+
+PatternsWindow *JournalWindow::openPatterns()
+{
+    if (!m_patternsWindow)
+        m_patternsWindow = new PatternsWindow(m_journal, m_geometry, this);
+    m_patternsWindow->show();
+    m_patternsWindow->raise();
+    m_patternsWindow->activateWindow();
+    return m_patternsWindow;
+}
+
+PatternsWindow *JournalWindow::patternsWindow() const
+{
+    return m_patternsWindow;
 }
 
 std::optional<JournalEntry> JournalWindow::readingToExport() const

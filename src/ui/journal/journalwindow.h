@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/geometry.h"
 #include "core/journal.h"
 
 #include <QPointer>
@@ -17,8 +18,10 @@ class QTableView;
 
 namespace sorel {
 
+class CardPictures;
 class Content;
 class JournalListModel;
+class PatternsWindow;
 
 // The reading journal: the kept readings newest first, a search over their questions and notes,
 // the cards of the chosen one with their positions and its note; from here a reading is laid
@@ -34,7 +37,9 @@ class JournalWindow : public QWidget {
         std::function<std::optional<JournalEntry>()> tableReading;
     };
 
-    JournalWindow(Journal &journal, bool largeLayout, Actions actions, QWidget *parent = nullptr);
+    // The card pictures and the patterns follow the zoom of `geometry`.
+    JournalWindow(Journal &journal, bool largeLayout, Actions actions, QWidget *parent = nullptr,
+                  const Geometry &geometry = Geometry());
     ~JournalWindow() override;
 
     // Reads the list again (after a new reading was laid), keeping the choice.
@@ -48,6 +53,10 @@ class JournalWindow : public QWidget {
     bool exportReading(ExportFormat format, const QString &path);
 
     QTableView *list() const { return m_list; }
+    CardPictures *cardPictures() const { return m_cardPictures; }
+    // The patterns of the kept readings, in a window of their own, made when first opened.
+    PatternsWindow *openPatterns();
+    PatternsWindow *patternsWindow() const;
 
   private:
     void showSelected();
@@ -73,6 +82,10 @@ class JournalWindow : public QWidget {
     QPushButton *m_exportPdf = nullptr;
     QPushButton *m_exportText = nullptr;
     QPointer<QMessageBox> m_confirmDelete;
+    const Geometry m_geometry;
+    CardPictures *m_cardPictures = nullptr;
+    QPushButton *m_patterns = nullptr;
+    QPointer<PatternsWindow> m_patternsWindow;
 };
 
 // What the journal window shows of a reading's cards: one line a laid position, with its

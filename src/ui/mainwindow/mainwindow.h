@@ -102,6 +102,7 @@ class MainWindow : public QMainWindow {
     void showEndedReading();
     void showMarks();
     void showMirevaButtons();
+    void showSumUp();
 
     void layCard(int slot, const SpreadPlace &at);
     // A laid card's accessible name: its position, and once turned the card and its
