@@ -7,6 +7,7 @@ apt-get install -y -qq --no-install-recommends \
     build-essential cmake ninja-build pkg-config \
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins \
     libqt6sql6-sqlite \
+    qt6-charts-dev libqt6opengl6-dev \
     libgl-dev libxkbcommon-dev \
     libespeak-ng-dev espeak-ng-data flite1-dev libflite1 \
     libsdl2-mixer-dev \
