@@ -13,6 +13,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -112,6 +113,14 @@ void TestSummaryAndPatterns::sumUpFromTheMenu()
     turn(f, 4);
     QVERIFY(sumUp->isEnabled());
 
+    // The journal, open with the reading chosen, shows the summary once it is given.
+    f.window->openJournal();
+    JournalWindow *journal = f.window->journalWindow();
+    QVERIFY(journal);
+    QVERIFY(!control<QPlainTextEdit>(journal, "JournalCards")
+                 ->toPlainText()
+                 .contains(QStringLiteral("Mireva sums up")));
+
     f.agents.log.clear();
     sumUp->trigger();
     const QStringList expected =
@@ -124,9 +133,6 @@ void TestSummaryAndPatterns::sumUpFromTheMenu()
         QVERIFY(f.window->action(QStringLiteral("Mireva_ON"))->isChecked());
     }
 
-    f.window->openJournal();
-    JournalWindow *journal = f.window->journalWindow();
-    QVERIFY(journal);
     QVERIFY(control<QPlainTextEdit>(journal, "JournalCards")
                 ->toPlainText()
                 .endsWith(QStringLiteral("Mireva sums up: ") + expected.join(QLatin1Char(' '))));
@@ -245,6 +251,13 @@ void TestSummaryAndPatterns::patternsOfKeptReadings()
     QCOMPARE(patterns->patterns().readings, 1);
     patterns->choosePeriod(PatternsWindow::Period::All);
     QCOMPARE(patterns->patterns().readings, 3);
+    // A reading laid while the window is open counts at once; a search in the journal changes
+    // nothing it shows.
+    control<QPushButton>(f.window.get(), "Command19")->click();
+    QCOMPARE(patterns->patterns().readings, 4);
+    const QChart *shown = charts[1]->chart();
+    control<QLineEdit>(journal, "JournalSearch")->setText(QStringLiteral("no such question"));
+    QVERIFY(charts[1]->chart() == shown);
 
     // The letters follow the zoom.
     PatternsWindow zoomed(f.shell.journal(), Geometry(96, 2.0));

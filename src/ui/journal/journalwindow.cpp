@@ -273,8 +273,10 @@ void JournalWindow::refresh()
             showSelected();
     }
     updateButtons();
-    if (m_patternsWindow)
+    // A new search leaves the kept readings as they were; anything else may have changed them.
+    if (m_patternsWindow && m_search->text() == m_listedSearch)
         m_patternsWindow->refresh();
+    m_listedSearch = m_search->text();
 }
 
 bool JournalWindow::selectReading(qint64 id)
@@ -379,6 +381,8 @@ void JournalWindow::deleteSelected()
     if (m_model->rowCount() > 0)
         m_list->selectRow(qMin(row, m_model->rowCount() - 1));
     showSelected();
+    if (m_patternsWindow)
+        m_patternsWindow->refresh();
 }
 
 PatternsWindow *JournalWindow::openPatterns()

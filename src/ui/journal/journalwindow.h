@@ -86,6 +86,7 @@ class JournalWindow : public QWidget {
     CardPictures *m_cardPictures = nullptr;
     QPushButton *m_patterns = nullptr;
     QPointer<PatternsWindow> m_patternsWindow;
+    QString m_listedSearch;
 };
 
 // What the journal window shows of a reading's cards: one line a laid position, with its

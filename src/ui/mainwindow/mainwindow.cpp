@@ -500,10 +500,13 @@ void MainWindow::connectSession()
     connect(m_session.get(), &ReadingSession::readingLaid, this, &MainWindow::showLaidReading);
     connect(m_session.get(), &ReadingSession::cardShown, this, &MainWindow::showCardOnShow);
     connect(m_session.get(), &ReadingSession::readingEnded, this, &MainWindow::showEndedReading);
-    connect(m_session.get(), &ReadingSession::readingKept, this, [this] {
+    // A new reading, or Mireva's summary of one, shows in the journal at once.
+    const auto refreshJournal = [this] {
         if (m_journalWindow)
             m_journalWindow->refresh();
-    });
+    };
+    connect(m_session.get(), &ReadingSession::readingKept, this, refreshJournal);
+    connect(m_session.get(), &ReadingSession::summaryGiven, this, refreshJournal);
     connect(m_session.get(), &ReadingSession::answerPicked, this,
             [this](const QString &answer) { textBox(Control::AnswerBox)->setPlainText(answer); });
     // "Mireva Sums Up" waits for the second turned card of a reading.
