@@ -73,7 +73,7 @@ depends=$(field Depends)
 say "Depends: $depends"
 # Found by dpkg-shlibdeps, and added by hand for what is opened at run time.
 for package in libc6 libqt6widgets6 libqt6svg6 libsdl2-mixer-2.0-0 libespeak-ng1 libflite1 \
-    espeak-ng-data fonts-liberation fonts-dejavu-core libqt6sql6-sqlite; do
+    espeak-ng-data fonts-liberation fonts-dejavu-core libqt6sql6-sqlite libqt6charts6; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || die "Depends lacks $package"
 done
 

@@ -15,6 +15,8 @@ packages=(
     # Qt 6: windows, pictures, the reading journal's SQLite driver, the desktop's input and
     # theme plugins.
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6sql6-sqlite
+    # Qt Charts for the journal's patterns (its CMake files need the OpenGL module's).
+    qt6-charts-dev libqt6opengl6-dev
     libgl-dev libxkbcommon-dev libxcb1-dev
     # Mireva's voices (Flite, espeak-ng), the music (SDL2_mixer) and printing (CUPS).
     flite1-dev libespeak-ng-dev espeak-ng-data libsdl2-mixer-dev libcups2-dev zlib1g-dev

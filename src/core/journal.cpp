@@ -53,6 +53,8 @@ const QStringList kSchemaSteps[] = {
     // 2: a note to each reading; the list is read newest first.
     {QStringLiteral("ALTER TABLE readings ADD COLUMN note TEXT NOT NULL DEFAULT ''"),
      QStringLiteral("CREATE INDEX readings_by_time ON readings (laid_at, id)")},
+    // 3: Mireva's summary of a reading.
+    {QStringLiteral("ALTER TABLE readings ADD COLUMN summary TEXT NOT NULL DEFAULT ''")},
 };
 static_assert(std::size(kSchemaSteps) == Journal::kSchemaVersion);
 
@@ -62,6 +64,7 @@ const QStringList kReadingColumns[] = {
     {},
     {"id", "laid_at", "question", "deck", "spread"},
     {"id", "laid_at", "question", "deck", "spread", "note"},
+    {"id", "laid_at", "question", "deck", "spread", "note", "summary"},
 };
 const QStringList kCardColumns{"reading_id", "position", "drawn", "card", "orientation", "house"};
 static_assert(std::size(kReadingColumns) == Journal::kSchemaVersion + 1);
@@ -101,6 +104,35 @@ QDateTime timeFromText(const QString &text)
 int deckNumber(DeckMode mode)
 {
     return mode == DeckMode::FullDeck78 ? 78 : 22;
+}
+
+// A reading's month, in local time, as SQLite gives it and as it is read back.
+const QString kMonthOfReading = QStringLiteral("strftime('%Y-%m', laid_at, 'localtime')");
+
+QDate monthFromText(const QString &text)
+{
+    return QDate::fromString(text + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+}
+
+// The condition on laid_at for a period of local dates, both included; its values are bound in
+// order by bindPeriod().
+QString periodCondition(const QDate &from, const QDate &to)
+{
+    QStringList conditions{QStringLiteral("1")};
+    if (from.isValid())
+        conditions << QStringLiteral("laid_at >= ?");
+    if (to.isValid())
+        conditions << QStringLiteral("laid_at < ?");
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+void bindPeriod(QSqlQuery &query, const QDate &from, const QDate &to)
+{
+    // The stored times are UTC text of one form, which sorts as the times do.
+    if (from.isValid())
+        query.addBindValue(timeText(from.startOfDay()));
+    if (to.isValid())
+        query.addBindValue(timeText(to.addDays(1).startOfDay()));
 }
 
 // An empty text is kept as empty, not as a missing value.
@@ -610,13 +642,14 @@ std::optional<qint64> Journal::insertReading(const JournalEntry &entry, Failure 
     };
     if (!beginWrite(reading))
         return fail(reading);
-    reading.prepare(QStringLiteral("INSERT INTO readings (laid_at, question, deck, spread, note) "
-                                   "VALUES (?, ?, ?, ?, ?)"));
+    reading.prepare(QStringLiteral("INSERT INTO readings (laid_at, question, deck, spread, note, "
+                                   "summary) VALUES (?, ?, ?, ?, ?, ?)"));
     reading.addBindValue(timeText(entry.laidAt));
     reading.addBindValue(notNull(entry.question));
     reading.addBindValue(deckNumber(entry.deckMode));
     reading.addBindValue(entry.spreadType);
     reading.addBindValue(notNull(entry.note));
+    reading.addBindValue(notNull(entry.summary));
     bool ok = reading.exec();
     const QSqlQuery *failed = &reading;
     const qint64 id = reading.lastInsertId().toLongLong();
@@ -862,9 +895,10 @@ std::optional<JournalEntry> Journal::load(qint64 id) const
         return std::nullopt;
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery reading(db);
-    reading.prepare(QStringLiteral("SELECT laid_at, question, deck, spread, %1 FROM readings "
+    reading.prepare(QStringLiteral("SELECT laid_at, question, deck, spread, %1, %2 FROM readings "
                                    "WHERE id = ?")
-                        .arg(noteColumn() ? QStringLiteral("note") : QStringLiteral("''")));
+                        .arg(noteColumn() ? QStringLiteral("note") : QStringLiteral("''"),
+                             summaryColumn() ? QStringLiteral("summary") : QStringLiteral("''")));
     reading.addBindValue(id);
     if (!reading.exec() || !reading.next())
         return std::nullopt;
@@ -876,6 +910,7 @@ std::optional<JournalEntry> Journal::load(qint64 id) const
         reading.value(2).toInt() == 78 ? DeckMode::FullDeck78 : DeckMode::MajorArcana22;
     entry.spreadType = reading.value(3).toInt();
     entry.note = reading.value(4).toString();
+    entry.summary = reading.value(5).toString();
     for (const Waiting &w : m_waiting)
         if (w.isNote && w.entry.id == id)
             entry.note = w.note;
@@ -908,6 +943,81 @@ int Journal::count() const
     if (!query.exec(QStringLiteral("SELECT count(*) FROM readings")) || !query.next())
         return 0;
     return query.value(0).toInt();
+}
+
+bool Journal::setSummary(const Saved &saved, const QString &summary)
+{
+    if (!saved.id) {
+        for (Waiting &w : m_waiting)
+            if (!w.isNote && w.ticket == saved.ticket) {
+                w.entry.summary = summary;
+                return true;
+            }
+        return false;
+    }
+    if (m_access != Access::Writable)
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("UPDATE readings SET summary = ? WHERE id = ?"));
+    query.addBindValue(notNull(summary));
+    query.addBindValue(*saved.id);
+    if (!query.exec()) {
+        qCInfo(lcJournal) << "cannot keep a summary in" << m_file << sqliteText(query.lastError());
+        return false;
+    }
+    ++m_revision;
+    return query.numRowsAffected() == 1;
+}
+
+QVector<JournalCardCount> Journal::cardCounts(const QDate &from, const QDate &to,
+                                              const std::map<int, int> &laidBySpread) const
+{
+    QVector<JournalCardCount> counts;
+    if (!isOpen() || !m_connected || m_schemaVersion < 1)
+        return counts;
+    // The positions each spread lays, as one expression over the reading's spread.
+    QString laid = QStringLiteral("CASE r.spread");
+    for (const auto &[spread, positions] : laidBySpread)
+        laid += QStringLiteral(" WHEN %1 THEN %2").arg(spread).arg(positions);
+    laid += QStringLiteral(" ELSE 0 END");
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT r.month, r.deck, c.card, "
+                                 "sum(c.orientation <> 2), sum(c.orientation = 2) "
+                                 "FROM (SELECT id, deck, spread, %1 AS month FROM readings "
+                                 "WHERE %2) r JOIN cards c ON c.reading_id = r.id "
+                                 "WHERE c.position <= %3 GROUP BY r.month, r.deck, c.card")
+                      .arg(kMonthOfReading, periodCondition(from, to), laid));
+    bindPeriod(query, from, to);
+    if (!query.exec())
+        return counts;
+    while (query.next())
+        counts.push_back(
+            {monthFromText(query.value(0).toString()),
+             query.value(1).toInt() == 78 ? DeckMode::FullDeck78 : DeckMode::MajorArcana22,
+             query.value(2).toInt(), query.value(3).toInt(), query.value(4).toInt()});
+    return counts;
+}
+
+QVector<JournalReadingCount> Journal::readingCounts(const QDate &from, const QDate &to) const
+{
+    QVector<JournalReadingCount> counts;
+    if (!isOpen() || !m_connected || m_schemaVersion < 1)
+        return counts;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT %1 AS month, deck, spread, count(*) FROM readings "
+                                 "WHERE %2 GROUP BY month, deck, spread")
+                      .arg(kMonthOfReading, periodCondition(from, to)));
+    bindPeriod(query, from, to);
+    if (!query.exec())
+        return counts;
+    while (query.next())
+        counts.push_back(
+            {monthFromText(query.value(0).toString()),
+             query.value(1).toInt() == 78 ? DeckMode::FullDeck78 : DeckMode::MajorArcana22,
+             query.value(2).toInt(), query.value(3).toInt()});
+    return counts;
 }
 
 } // namespace sorel

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -26,6 +27,8 @@ struct JournalEntry {
     int spreadType = 2;
     ReadingRecord record;
     QString note;
+    // What Mireva said when she summed the reading up; empty until she does.
+    QString summary;
 
     bool operator==(const JournalEntry &) const = default;
 };
@@ -38,6 +41,24 @@ struct JournalSummary {
     QString question;
 
     bool operator==(const JournalSummary &) const = default;
+};
+
+// How often a card lay on the table in the readings of one month laid with one deck: the
+// journal's figures for the patterns of its readings.
+struct JournalCardCount {
+    QDate month; // its first day, in local time
+    DeckMode deck = DeckMode::MajorArcana22;
+    int card = 0;
+    int upright = 0;
+    int reversed = 0;
+};
+
+// How many readings of one month were laid with one deck and spread.
+struct JournalReadingCount {
+    QDate month;
+    DeckMode deck = DeckMode::MajorArcana22;
+    int spread = 0;
+    int readings = 0;
 };
 
 // What became of a note handed to the journal.
@@ -73,7 +94,7 @@ class Journal : public QObject {
     Q_OBJECT
 
   public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     // The journal's own mark in the file's header ("SrlT"), set by this version on: a file with
     // another mark belongs to another program.
     static constexpr qint32 kApplicationId = 0x53726C54;
@@ -161,6 +182,20 @@ class Journal : public QObject {
     std::optional<JournalEntry> load(qint64 id) const;
     int count() const;
 
+    // Keeps Mireva's summary with the reading `saved` (as save() answered, or with the id it was
+    // written under since), in place of an earlier one. A reading still waiting to be written
+    // takes the summary with it.
+    bool setSummary(const Saved &saved, const QString &summary);
+
+    // The figures of the readings laid from `from` to `to` (local dates, both included; an
+    // invalid date leaves that end open), each from one query. Only the positions a spread lays
+    // count: `laidBySpread` gives each spread's number of positions, and readings of spreads
+    // it lacks count no cards. Months are those of the local time; nothing when the journal is
+    // closed or cannot be read.
+    QVector<JournalCardCount> cardCounts(const QDate &from, const QDate &to,
+                                         const std::map<int, int> &laidBySpread) const;
+    QVector<JournalReadingCount> readingCounts(const QDate &from, const QDate &to) const;
+
   signals:
     // A reading handed to save() is in the file under `id` (also emitted from within save()).
     void readingWritten(quint64 ticket, qint64 id);
@@ -219,6 +254,7 @@ class Journal : public QObject {
                                       Failure &failure);
     void scheduleRetry();
     bool noteColumn() const { return m_schemaVersion >= 2; }
+    bool summaryColumn() const { return m_schemaVersion >= 3; }
 
     QString m_file;
     QString m_connection;

@@ -3,6 +3,7 @@
 #include "core/content.h"
 #include "core/mirevawords.h"
 #include "core/random.h"
+#include "core/summarytexts.h"
 
 namespace sorel {
 
@@ -15,6 +16,7 @@ ReadingSnapshot snapshotOf(const JournalEntry &entry, bool largeLayout)
     snapshot.laidAt = entry.laidAt;
     snapshot.question = entry.question;
     snapshot.note = entry.note;
+    snapshot.summary = entry.summary;
     snapshot.largeLayout = largeLayout;
     return snapshot;
 }
@@ -203,6 +205,9 @@ ReadingSnapshot ReadingSession::snapshot() const
         snapshot.laidAt = m_lastReading->laidAt;
         snapshot.question = m_lastReading->question;
         snapshot.note = m_lastReading->note;
+        // The summary speaks of the cards of the spread they were laid in.
+        if (m_spread == m_lastReading->spreadType)
+            snapshot.summary = m_lastReading->summary;
     }
     return snapshot;
 }
@@ -229,6 +234,41 @@ QString ReadingSession::pickAnswer()
     m_lastAnswer = mireva::pickAnswer(m_content, m_random, m_clock);
     emit answerPicked(m_lastAnswer);
     return m_lastAnswer;
+}
+
+std::vector<TurnedCard> ReadingSession::turnedCards() const
+{
+    std::vector<TurnedCard> turned;
+    for (int slot = 1; slot <= 13; ++slot)
+        if (isTurned(slot))
+            turned.push_back(
+                {slot, m_record.slotCard[slot - 1], m_record.slotOrientation[slot - 1]});
+    return turned;
+}
+
+bool ReadingSession::canSumUp() const
+{
+    return static_cast<int>(turnedCards().size()) >= kFewestCardsSummedUp;
+}
+
+QStringList ReadingSession::sumUp()
+{
+    if (!canSumUp() || !m_lastReading)
+        return {};
+    const QStringList sentences = summarizeReading(
+        turnedCards(), m_lastReading->deckMode, m_laidSpread, m_content, SummaryTexts::builtIn());
+    const QString summary = sentences.join(QLatin1Char(' '));
+    m_lastReading->summary = summary;
+    if (m_lastReading->id != 0 || m_waitingTicket != 0) {
+        if (Journal *journal = m_journal ? m_journal() : nullptr) {
+            Journal::Saved saved{m_waitingTicket, std::nullopt};
+            if (m_lastReading->id != 0)
+                saved.id = m_lastReading->id;
+            journal->setSummary(saved, summary);
+        }
+    }
+    emit summaryGiven(summary);
+    return sentences;
 }
 
 } // namespace sorel

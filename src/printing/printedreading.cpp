@@ -76,6 +76,13 @@ PrintedReading printedReading(const ReadingSnapshot &reading, const Content &con
             page.emptyLines(kLinesAtPageTop);
         }
     }
+    // Mireva's summary of the reading, when she gave one, after the last card.
+    if (!reading.summary.isEmpty()) {
+        page.emptyLines(2);
+        page.paragraph(QCoreApplication::translate("sorel::PrintedReading", "MIREVA SUMS UP:"));
+        page.emptyLines(1);
+        page.paragraph(reading.summary);
+    }
     // The reader's own note closes the reading, one paragraph for each of its lines.
     if (!reading.note.trimmed().isEmpty()) {
         page.emptyLines(1);

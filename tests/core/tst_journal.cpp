@@ -217,9 +217,11 @@ class TestJournal : public QObject {
     // The list is newest first; search finds question and note text, ignoring letter case and
     // taking wildcard characters literally.
     void listIsNewestFirstAndSearchable();
-    // A note can be set later; a deleted reading is gone with its cards.
+    // A note and Mireva's summary can be set later, a summary in place of an earlier one; a
+    // deleted reading is gone with its cards.
     void noteAndDelete();
-    // A file of the first schema (no notes) is brought forward with its readings kept.
+    // A file of the first schema (no notes, no summaries) is brought forward with its readings
+    // kept.
     void migratesOlderSchema();
     // A journal as this version wrote it before it marked its files is recognised, used and
     // marked as the journal's.
@@ -237,7 +239,7 @@ class TestJournal : public QObject {
     void readOnlyAndLockedAreNotDamaged();
     // A reading and a note that cannot be written (the file held by another program, a
     // read-only folder, a full disk) are reported, kept in memory, retried, and written once
-    // the file can take them; then the retries stop.
+    // the file can take them (a summary with its reading); then the retries stop.
     void failedWritesAreReportedAndRetried_data();
     void failedWritesAreReportedAndRetried();
     // A note written from two copies of the program: one never overwrites the other's newer
@@ -272,6 +274,7 @@ void TestJournal::saveAndReloadRoundTrip()
         entryFromState(drawn, QStringLiteral("Will the journey go well? – ünïcode ‘quotes’"),
                        QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26, 535)));
     entry.note = QStringLiteral("first line\nsecond line");
+    entry.summary = QStringLiteral("Three Fives appear together. Change is at hand.");
     qint64 id = 0;
     {
         Journal journal(file);
@@ -355,10 +358,17 @@ void TestJournal::noteAndDelete()
              KeptNote::How::Written);
     QCOMPARE(journal.load(*first)->note, QStringLiteral("the tower again"));
     QCOMPARE(journal.load(*second)->note, QString());
+    // A second summary takes the place of the first; the note stays.
+    QVERIFY(journal.setSummary({0, *first}, QStringLiteral("Cups lead this reading.")));
+    QVERIFY(journal.setSummary({0, *first}, QStringLiteral("Swords lead this reading.")));
+    QCOMPARE(journal.load(*first)->summary, QStringLiteral("Swords lead this reading."));
+    QCOMPARE(journal.load(*first)->note, QStringLiteral("the tower again"));
+    QCOMPARE(journal.load(*second)->summary, QString());
 
     QVERIFY(journal.remove(*first));
     QVERIFY(!journal.load(*first));
     QVERIFY(!journal.remove(*first));
+    QVERIFY(!journal.setSummary({0, *first}, QStringLiteral("gone")));
     QCOMPARE(journal.count(), 1);
     QCOMPARE(journal.load(*second)->question, QStringLiteral("two"));
 
@@ -417,8 +427,10 @@ void TestJournal::migratesOlderSchema()
     QCOMPARE(old->question, QStringLiteral("Old question"));
     QCOMPARE(old->laidAt, QDateTime(QDate(2025, 12, 24), QTime(20, 15), Qt::UTC));
     QCOMPARE(old->note, QString());
+    QCOMPARE(old->summary, QString());
     QCOMPARE(old->record, drawn.record);
     QCOMPARE(journal.setNote(*old, QStringLiteral("kept")).how, KeptNote::How::Written);
+    QVERIFY(journal.setSummary({0, 41}, QStringLiteral("summed up")));
     const auto added =
         journal.save(entryFromState(drawn, QStringLiteral("new"), QDateTime::currentDateTime())).id;
     QVERIFY(added);
@@ -437,6 +449,7 @@ void TestJournal::migratesOlderSchema()
     Journal again(file);
     QVERIFY(again.isOpen());
     QCOMPARE(again.load(41)->note, QStringLiteral("kept"));
+    QCOMPARE(again.load(41)->summary, QStringLiteral("summed up"));
     QCOMPARE(fileBytes(file), migrated);
 }
 
@@ -719,6 +732,8 @@ void TestJournal::failedWritesAreReportedAndRetried()
     const KeptNote note = journal.setNote(shown, typed);
     QVERIFY(!saved.id);
     QCOMPARE(note.how, KeptNote::How::Waiting);
+    // Mireva's summary of the waiting reading goes with it.
+    QVERIFY(journal.setSummary(saved, QStringLiteral("summed up while waiting")));
     QCOMPARE(cannot.count(), 1);
     QVERIFY(troubles.contains(journal.writeTrouble()));
     QCOMPARE(cannot.first().first().toString(), journal.writeProblem());
@@ -760,6 +775,7 @@ void TestJournal::failedWritesAreReportedAndRetried()
     QVERIFY(kept);
     QCOMPARE(kept->question, laid.question);
     QCOMPARE(kept->record, laid.record);
+    QCOMPARE(kept->summary, QStringLiteral("summed up while waiting"));
 }
 
 void TestJournal::noteChangedElsewhereIsKept_data()

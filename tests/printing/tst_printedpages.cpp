@@ -73,7 +73,8 @@ class TestPrintedPages : public QObject {
   private slots:
     // Every word of a printed reading can be read back from the paper, page by page, under the
     // frame's program, date and question and over the page's number; the long paragraphs are
-    // wrapped at the page's width, and nothing lies within 15 mm of the paper's edge.
+    // wrapped at the page's width, and nothing lies within 15 mm of the paper's edge. Mireva's
+    // summary, when she gave one, closes the last page.
     void paperHoldsTheReading_data();
     void paperHoldsTheReading();
     // The reading's letters are set in 10 points.
@@ -83,7 +84,7 @@ class TestPrintedPages : public QObject {
     // Without a default printer there is nothing to print on.
     void noDefaultPrinter();
     // The plain-text export holds the header and one line for each paragraph, an empty line
-    // where the paper starts a new page.
+    // where the paper starts a new page, and Mireva's summary at the end.
     void textExportHoldsHeaderAndParagraphs();
     // Printed and exported readings end with the reader's note.
     void exportsEndWithTheNote_data();
@@ -104,12 +105,23 @@ void TestPrintedPages::paperHoldsTheReading_data()
     QTest::addColumn<bool>("fullDeck");
     QTest::addColumn<bool>("large");
     QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("summary");
     QTest::addColumn<int>("pages");
-    QTest::newRow("zodiac, 22 cards") << 6 << false << true << "" << 5;
+    const QString summary =
+        QStringLiteral("Let me look at the four cards you have turned as one reading. Cups lead "
+                       "this reading. Theirs is the element of Water: feeling, love and what the "
+                       "heart already knows. Two Queens appear together.");
+    QTest::newRow("zodiac, 22 cards") << 6 << false << true << ""
+                                      << "" << 5;
     QTest::newRow("zodiac, 78 cards, small")
-        << 6 << true << false << "Where will the summer take me?" << 5;
-    QTest::newRow("celtic cross, 78 cards") << 2 << true << true << "Will it last?" << 4;
-    QTest::newRow("daily horoscope") << 4 << false << false << "" << 1;
+        << 6 << true << false << "Where will the summer take me?"
+        << "" << 5;
+    QTest::newRow("celtic cross, 78 cards") << 2 << true << true << "Will it last?"
+                                            << "" << 4;
+    QTest::newRow("celtic cross, 78 cards, summed up")
+        << 2 << true << true << "Will it last?" << summary << 4;
+    QTest::newRow("daily horoscope") << 4 << false << false << ""
+                                     << "" << 1;
 }
 
 void TestPrintedPages::paperHoldsTheReading()
@@ -118,6 +130,7 @@ void TestPrintedPages::paperHoldsTheReading()
     QFETCH(bool, fullDeck);
     QFETCH(bool, large);
     QFETCH(QString, question);
+    QFETCH(QString, summary);
     QFETCH(int, pages);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -126,6 +139,7 @@ void TestPrintedPages::paperHoldsTheReading()
         fixedReading(fullDeck ? DeckMode::FullDeck78 : DeckMode::MajorArcana22, spread, large);
     reading.laidAt = QDateTime(QDate(2026, 5, 17), QTime(21, 4));
     reading.question = question;
+    reading.summary = summary;
     QVERIFY(exportReadingPdf(reading, path));
 
     const QList<QStringList> expected =
@@ -135,6 +149,10 @@ void TestPrintedPages::paperHoldsTheReading()
     QCOMPARE(paper.size(), pages);
     for (qsizetype page = 0; page < pages; ++page)
         QCOMPARE(paper[page], expected[page]);
+    // The summary closes the last page, before its number.
+    if (!summary.isEmpty())
+        QCOMPARE(paper.last().mid(paper.last().size() - 1 - wordsOf(summary).size()),
+                 wordsOf(summary) << QString::number(pages));
 
     double width = 0, height = 0;
     const std::vector<Box> boxes = wordBoxes(path, &width, &height);
@@ -199,6 +217,8 @@ void TestPrintedPages::textExportHoldsHeaderAndParagraphs()
     ReadingSnapshot reading = fixedReading(DeckMode::FullDeck78, 9, false);
     reading.laidAt = QDateTime(QDate(2026, 1, 2), QTime(8, 30));
     reading.question = QStringLiteral("  Should I\nsign? ");
+    reading.summary = QStringLiteral("Let me look at the two cards you have turned as one "
+                                     "reading. Every card lies upright.");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("export.txt"));
     QVERIFY(exportReadingText(reading, path));
@@ -219,6 +239,9 @@ void TestPrintedPages::textExportHoldsHeaderAndParagraphs()
     expected << QString();
     QCOMPARE(lines, expected);
     QCOMPARE(pages, 3);
+    // The summary closes the text under its heading.
+    QCOMPARE(lines.mid(lines.size() - 4), (QStringList{QStringLiteral("MIREVA SUMS UP:"), QString(),
+                                                       reading.summary, QString()}));
 }
 
 void TestPrintedPages::exportsEndWithTheNote_data()

@@ -3,7 +3,9 @@
 #include "core/content.h"
 #include "core/reading.h"
 #include "printing/readingexport.h"
+#include "ui/journal/cardpictures.h"
 #include "ui/journal/journalnotice.h"
+#include "ui/journal/patternswindow.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>
@@ -124,9 +126,9 @@ QStringList describeCards(const JournalEntry &entry, const Content &content)
 }
 
 JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions, QWidget *parent,
-                             DelayTimerFactory timers)
+                             DelayTimerFactory timers, const Geometry &geometry)
     : QWidget(parent, Qt::Window), m_journal(journal), m_large(largeLayout),
-      m_actions(std::move(actions))
+      m_actions(std::move(actions)), m_geometry(geometry)
 {
     const auto pauseOver = [this] { keepNote(); };
     m_notePause = timers ? timers(pauseOver) : makeEventLoopTimer(pauseOver);
@@ -188,6 +190,8 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
                           tr("Save the reading as a plain text file"));
     QPushButton *closeButton =
         button(QStringLiteral("CloseJournal"), tr("Close"), tr("Close the reading journal"));
+    m_patterns = button(QStringLiteral("JournalPatterns"), tr("Patterns..."),
+                        tr("Show how the cards have fallen over your kept readings"));
 
     auto *details = new QWidget;
     auto *detailsLayout = new QVBoxLayout(details);
@@ -196,6 +200,9 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     cardsLabel->setBuddy(m_cards);
     detailsLayout->addWidget(cardsLabel);
     detailsLayout->addWidget(m_cards, 1);
+    m_cardPictures = new CardPictures(m_geometry);
+    m_cardPictures->setObjectName(QStringLiteral("JournalCardPictures"));
+    detailsLayout->addWidget(m_cardPictures);
     auto *noteLabel = new QLabel(tr("Note"));
     noteLabel->setBuddy(m_note);
     detailsLayout->addWidget(noteLabel);
@@ -211,7 +218,7 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     splitter->setStretchFactor(1, 2);
 
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {m_layAgain, m_delete, m_exportPdf, m_exportText})
+    for (QPushButton *b : {m_layAgain, m_delete, m_exportPdf, m_exportText, m_patterns})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(closeButton);
@@ -251,6 +258,7 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     connect(m_exportText, &QPushButton::clicked, this,
             [this] { chooseExportFile(ExportFormat::Text); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_patterns, &QPushButton::clicked, this, &JournalWindow::openPatterns);
 
     const QSize size = m_large ? QSize(940, 620) : QSize(760, 500);
     resize(size);
@@ -280,6 +288,10 @@ void JournalWindow::refresh()
     if (!read)
         return; // the list stays as it was; the journal says why it cannot be read
     m_listed = asked;
+    // The patterns follow what was kept, not what is searched for.
+    if (m_patternsWindow && m_patternsRevision != asked.first)
+        m_patternsWindow->refresh();
+    m_patternsRevision = asked.first;
     if (readings == m_model->readings() && chosen) {
         // Nothing came or went: the list and the choice stay, the reading is read again.
         showSelected();
@@ -413,6 +425,7 @@ void JournalWindow::showSelected()
     if (!entry) {
         m_cards->clear();
         setNoteText(QString());
+        m_cardPictures->clear();
     } else {
         QStringList text;
         const Spread *spread = Content::builtIn().spread(entry->spreadType);
@@ -423,7 +436,10 @@ void JournalWindow::showSelected()
         if (!entry->question.isEmpty())
             text << tr("Question: %1").arg(entry->question.simplified());
         text << QString() << describeCards(*entry, Content::builtIn());
+        if (!entry->summary.isEmpty())
+            text << QString() << tr("Mireva sums up: %1").arg(entry->summary);
         m_cards->setPlainText(text.join(QLatin1Char('\n')));
+        m_cardPictures->showReading(*entry, Content::builtIn());
         // The same reading read again keeps what is being typed (it has just been kept).
         if (!same || !m_noteChanged)
             setNoteText(entry->note);
@@ -490,6 +506,23 @@ void JournalWindow::deleteSelected()
     if (m_model->rowCount() > 0)
         m_list->selectRow(qMin(row, m_model->rowCount() - 1));
     showSelected();
+    if (m_patternsWindow)
+        m_patternsWindow->refresh();
+}
+
+PatternsWindow *JournalWindow::openPatterns()
+{
+    if (!m_patternsWindow)
+        m_patternsWindow = new PatternsWindow(m_journal, m_geometry, this);
+    m_patternsWindow->show();
+    m_patternsWindow->raise();
+    m_patternsWindow->activateWindow();
+    return m_patternsWindow;
+}
+
+PatternsWindow *JournalWindow::patternsWindow() const
+{
+    return m_patternsWindow;
 }
 
 std::optional<JournalEntry> JournalWindow::readingToExport() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/delaytimer.h"
+#include "core/geometry.h"
 #include "core/journal.h"
 
 #include <QPointer>
@@ -20,9 +21,11 @@ class QTableView;
 
 namespace sorel {
 
+class CardPictures;
 class Content;
 class JournalListModel;
 class JournalNotice;
+class PatternsWindow;
 
 // The reading journal: the kept readings newest first, a search over their questions and notes,
 // the cards of the chosen one with their positions and its note; from here a reading is laid
@@ -46,9 +49,10 @@ class JournalWindow : public QWidget {
     // The note is kept this long after the last key typed into it.
     static constexpr std::chrono::milliseconds kNotePause{1000};
 
-    // `timers` runs the pause after typing (the event loop's timers when empty).
+    // `timers` runs the pause after typing (the event loop's timers when empty); the card
+    // pictures and the patterns follow the zoom of `geometry`.
     JournalWindow(Journal &journal, bool largeLayout, Actions actions, QWidget *parent = nullptr,
-                  DelayTimerFactory timers = {});
+                  DelayTimerFactory timers = {}, const Geometry &geometry = Geometry());
     // Keeps a note typed last.
     ~JournalWindow() override;
 
@@ -65,6 +69,10 @@ class JournalWindow : public QWidget {
     bool exportReading(ExportFormat format, const QString &path);
 
     QTableView *list() const { return m_list; }
+    CardPictures *cardPictures() const { return m_cardPictures; }
+    // The patterns of the kept readings, in a window of their own, made when first opened.
+    PatternsWindow *openPatterns();
+    PatternsWindow *patternsWindow() const;
 
   protected:
     void changeEvent(QEvent *event) override;
@@ -104,6 +112,11 @@ class JournalWindow : public QWidget {
     QPushButton *m_exportPdf = nullptr;
     QPushButton *m_exportText = nullptr;
     QPointer<QMessageBox> m_confirmDelete;
+    const Geometry m_geometry;
+    CardPictures *m_cardPictures = nullptr;
+    QPushButton *m_patterns = nullptr;
+    QPointer<PatternsWindow> m_patternsWindow;
+    quint64 m_patternsRevision = 0;
 };
 
 // What the journal window shows of a reading's cards: one line a laid position, with its

@@ -59,6 +59,9 @@ LayoutPlan largePlan()
          TEXT("Mireva Reads Text"), TEXT("Mireva reads your question aloud"), kSansBold},
         {Control::EndButton, "Command20", 6480, 3120, 2175, 495, Parent::Window,
          TEXT("End Reading"), TEXT("Clear the table for a new reading"), kSansBold},
+        // Under Mireva, clear of the button column, where the window has room.
+        {Control::SumUpButton, "Mireva_Sums_Up_Button", 240, 3960, 2175, 495, Parent::Window,
+         TEXT("Mireva Sums Up"), TEXT("Mireva sums up the cards you have turned"), kSansBold},
         {Control::DeckChoiceBox, "Picture1", 1200, 1200, 735, 255, Parent::Window,
          TEXT("Deck choice")},
         {Control::SpreadChoiceBox, "Picture2", 3960, 4320, 1455, 495, Parent::Window,
@@ -89,10 +92,10 @@ LayoutPlan largePlan()
     // The button column from the top, the picture, the question, then the card's details in the
     // order a sighted reader takes them.
     plan.tabOrder = {Control::PlayMusicButton, Control::QuietButton,   Control::AnswerButton,
-                     Control::ReadCardButton,  Control::ShuffleButton, Control::EndButton,
-                     Control::CardPicture,     Control::QuestionBox,   Control::CardLabel,
-                     Control::PositiveLine,    Control::ReversedLine,  Control::PositionHeading,
-                     Control::Interpretation};
+                     Control::ReadCardButton,  Control::SumUpButton,   Control::ShuffleButton,
+                     Control::EndButton,       Control::CardPicture,   Control::QuestionBox,
+                     Control::CardLabel,       Control::PositiveLine,  Control::ReversedLine,
+                     Control::PositionHeading, Control::Interpretation};
     plan.cardWidth = 735;
     plan.cardHeight = 1215;
     plan.labelHeight = 375;
@@ -136,6 +139,9 @@ LayoutPlan smallPlan()
         // Below the lowest place any spread lays a card.
         {Control::EndButton, "Command20", 5640, 7440, 1935, 375, Parent::Window,
          TEXT("End Reading"), TEXT("Clear the table for a new reading"), kSans, true},
+        // Under "Mireva Control", in the row of "End Reading".
+        {Control::SumUpButton, "Mireva_Sums_Up_Button", 360, 6840, 2535, 375, Parent::Window,
+         TEXT("Mireva Sums Up"), TEXT("Mireva sums up the cards you have turned"), kSans},
         {Control::QuestionPanel, "Picture6", 3960, 1200, 5655, 6015, Parent::Window,
          TEXT("Your question"), TEXT("Think of your question, type it if you like, then shuffle")},
         {Control::Deck, "Picture4", 1560, 0, 2175, 3255, Parent::QuestionPanel, TEXT("The deck"),
@@ -157,8 +163,8 @@ LayoutPlan smallPlan()
     };
     // The question and its shuffle button, then Mireva's buttons from the top and "End Reading".
     plan.tabOrder = {Control::QuestionBox,        Control::QuietButton,  Control::ReadCardButton,
-                     Control::ReadQuestionButton, Control::AnswerButton, Control::ShuffleButton,
-                     Control::EndButton};
+                     Control::ReadQuestionButton, Control::AnswerButton, Control::SumUpButton,
+                     Control::ShuffleButton,      Control::EndButton};
     plan.cardWidth = 615;
     plan.cardHeight = 855;
     plan.labelHeight = 255;

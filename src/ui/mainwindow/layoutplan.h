@@ -26,6 +26,8 @@ enum class Control {
     AnswerButton,
     ReadCardButton,
     ReadQuestionButton,
+    // "Mireva Sums Up", where the layout has room for it.
+    SumUpButton,
     AnswerBox,
     MirevaPanel,
     MirevaPanelLabel,

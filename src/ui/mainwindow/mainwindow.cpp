@@ -79,6 +79,7 @@ Kind kindOf(Control control)
     case Control::AnswerButton:
     case Control::ReadCardButton:
     case Control::ReadQuestionButton:
+    case Control::SumUpButton:
         return Kind::Button;
     case Control::QuestionBox:
     case Control::AnswerBox:
@@ -488,6 +489,7 @@ void MainWindow::createMenus()
     connect(m_menus, &ProgramMenus::trackChosen, sound, &SoundControl::chooseTrack);
     connect(m_menus, &ProgramMenus::mirevaOnChosen, sound, &SoundControl::switchMirevaOn);
     connect(m_menus, &ProgramMenus::mirevaOffChosen, sound, &SoundControl::switchMirevaOff);
+    connect(m_menus, &ProgramMenus::sumUpChosen, sound, &SoundControl::sumUp);
 }
 
 void MainWindow::connectControls()
@@ -507,7 +509,8 @@ void MainWindow::connectControls()
         {Control::QuietButton, &SoundControl::silence},
         {Control::AnswerButton, &SoundControl::answer},
         {Control::ReadCardButton, &SoundControl::readCard},
-        {Control::ReadQuestionButton, &SoundControl::readQuestion}};
+        {Control::ReadQuestionButton, &SoundControl::readQuestion},
+        {Control::SumUpButton, &SoundControl::sumUp}};
     for (const auto &[which, does] : buttons)
         if (QPushButton *b = button(which))
             connect(b, &QPushButton::clicked, sound, does);
@@ -536,15 +539,21 @@ void MainWindow::connectSession()
     connect(m_session.get(), &ReadingSession::cardShown, this, &MainWindow::showCardOnShow);
     connect(m_session.get(), &ReadingSession::readingEnded, this, &MainWindow::showEndedReading);
     // The journal window follows every reading laid, whether the file took it at once or it
-    // waits to be written; its note is kept first.
+    // waits to be written, and Mireva's summary of one; its note is kept first.
     auto refreshJournal = [this] {
         if (m_journalWindow)
             m_journalWindow->refresh();
     };
     connect(m_session.get(), &ReadingSession::readingLaid, this, refreshJournal);
     connect(m_session.get(), &ReadingSession::readingKept, this, refreshJournal);
+    connect(m_session.get(), &ReadingSession::summaryGiven, this, refreshJournal);
     connect(m_session.get(), &ReadingSession::answerPicked, this,
             [this](const QString &answer) { textBox(Control::AnswerBox)->setPlainText(answer); });
+    // "Mireva Sums Up" waits for the second turned card of a reading.
+    for (auto shown :
+         {&ReadingSession::readingLaid, &ReadingSession::cardShown, &ReadingSession::readingEnded})
+        connect(m_session.get(), shown, this, &MainWindow::showSumUp);
+    showSumUp();
     connect(m_sound.get(), &SoundControl::marksChanged, this, &MainWindow::showMarks);
     connect(m_sound.get(), &SoundControl::mirevaButtonsChanged, this,
             &MainWindow::showMirevaButtons);
@@ -635,6 +644,16 @@ void MainWindow::showMirevaButtons()
     for (Control which : kMirevaButtons)
         if (QPushButton *b = button(which))
             b->setEnabled(m_sound->areMirevaButtonsEnabled());
+    showSumUp();
+}
+
+void MainWindow::showSumUp()
+{
+    // Like Mireva's buttons, it waits while the small layout's card window is busy with her.
+    const bool enabled = m_session->canSumUp() && m_sound->areMirevaButtonsEnabled();
+    m_menus->enableSumUp(enabled);
+    if (QPushButton *sumUp = button(Control::SumUpButton))
+        sumUp->setEnabled(enabled);
 }
 
 void MainWindow::showLaidReading()
@@ -947,7 +966,8 @@ void MainWindow::openJournal()
         JournalWindow::Actions actions;
         actions.layAgain = [this](const JournalEntry &entry) { m_session->layAgain(entry); };
         actions.tableReading = [this] { return m_session->tableReading(); };
-        m_journalWindow = new JournalWindow(journal(), isLargeLayout(), actions, this);
+        m_journalWindow =
+            new JournalWindow(journal(), isLargeLayout(), actions, this, {}, m_shell.geometry());
         m_journalWindow->setAttribute(Qt::WA_DeleteOnClose);
         m_shell.registerWindow(m_journalWindow->objectName(), m_journalWindow);
     }

@@ -110,6 +110,7 @@ class MainWindow : public QMainWindow {
     void showEndedReading();
     void showMarks();
     void showMirevaButtons();
+    void showSumUp();
 
     void layCard(int slot, const SpreadPlace &at);
     // Turns a laid card face down.
