@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 
 namespace sorel {
 
@@ -57,6 +58,32 @@ void nameObjects(std::initializer_list<std::pair<QObject *, const char *>> names
 {
     for (const auto &[object, name] : names)
         object->setObjectName(QLatin1String(name));
+}
+
+void placeWholeOnScreen(QWidget *window, QSize wanted, std::optional<QPoint> at)
+{
+    const QScreen *screen = window->screen();
+    if (!screen) {
+        window->resize(wanted);
+        if (at)
+            window->move(*at);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size()
+                                            : QSize(kFrameAllowanceWidth, kFrameAllowanceHeight);
+    // A window of fixed size keeps it: its contents are laid out for it.
+    QSize size = window->size();
+    if (window->minimumSize() != window->maximumSize()) {
+        size = wanted.boundedTo(area.size() - frame).expandedTo(window->minimumSizeHint());
+        window->resize(size);
+        size = window->size();
+    }
+    const QSize outer = size + frame;
+    QPoint corner = at.value_or(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - outer.width())));
+    corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outer.height())));
+    window->move(corner);
 }
 
 void describe(QWidget *widget, const QString &accessibleName, const QString &description)

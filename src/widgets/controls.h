@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 class QPushButton;
@@ -47,6 +48,15 @@ void nameObjects(std::initializer_list<std::pair<QObject *, const char *>> names
 // An empty accessible name leaves the name to the control's own text (a label's or a button's
 // caption), so that it follows every change of that text.
 void describe(QWidget *widget, const QString &accessibleName, const QString &description = {});
+
+// Room a window manager's frame takes round a window (title bar and borders), for windows placed
+// before they are shown and their frame is known.
+inline constexpr int kFrameAllowanceWidth = 16;
+inline constexpr int kFrameAllowanceHeight = 48;
+// Sizes the top-level `window` to `wanted`, or smaller where the available area of its screen
+// (less its frame) is smaller, and places it whole on that area: at `at` moved inside where it
+// would stick out, centred when `at` is not given. A window of fixed size is only placed.
+void placeWholeOnScreen(QWidget *window, QSize wanted, std::optional<QPoint> at = std::nullopt);
 
 // The colour of the focus ring on the program's own controls.
 inline const QColor &focusRingColour()

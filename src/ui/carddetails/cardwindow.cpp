@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 
 namespace sorel {
 
@@ -125,7 +124,8 @@ void CardWindow::placeAndLoadCharacter()
 {
     // The window measures the screen for itself, with the same rule as start-up.
     const bool small = displayModeFor(m_shell.measureScreen()) == DisplayMode::Small;
-    move(small ? m_shell.screenPoint(3375, 1025) : m_shell.screenPoint(5200, 2000));
+    placeWholeOnScreen(this, size(),
+                       small ? m_shell.screenPoint(3375, 1025) : m_shell.screenPoint(5200, 2000));
     m_characterRef = loadCorvina(m_agent);
 }
 

@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
-#include <QScreen>
 
 #include <algorithm>
 #include <vector>
@@ -132,14 +131,7 @@ void InformationWindow::placeForLayout()
 {
     const QPointF place = m_shell.displayMode() == DisplayMode::Small ? m_page.smallLayoutPlace
                                                                       : m_page.largeLayoutPlace;
-    QPoint at = m_shell.screenPoint(place.x(), place.y());
-    // A page grown larger than the layout's zoom keeps inside the screen.
-    if (QScreen *screen = m_shell.screen()) {
-        const QRect available = screen->availableGeometry();
-        at.setX(std::max(available.left(), std::min(at.x(), available.right() + 1 - width())));
-        at.setY(std::max(available.top(), std::min(at.y(), available.bottom() + 1 - height())));
-    }
-    move(at);
+    placeWholeOnScreen(this, size(), m_shell.screenPoint(place.x(), place.y()));
 }
 
 void InformationWindow::keyPressEvent(QKeyEvent *event)

@@ -6,6 +6,7 @@
 #include "ui/journal/cardpictures.h"
 #include "ui/journal/journalnotice.h"
 #include "ui/journal/patternswindow.h"
+#include "widgets/controls.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>
@@ -18,7 +19,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -82,6 +82,9 @@ class JournalListModel : public QAbstractTableModel {
 
 namespace {
 
+// The size of the journal's letters in the design, as the main window's detail text.
+constexpr double kTextPoints = 9.75;
+
 QString ordinal(int n)
 {
     // The number of a laid position in the list of the reading's cards: 1st, 2nd, 3rd, 4th...
@@ -128,7 +131,7 @@ QStringList describeCards(const JournalEntry &entry, const Content &content)
 JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions, QWidget *parent,
                              DelayTimerFactory timers, const Geometry &geometry)
     : QWidget(parent, Qt::Window), m_journal(journal), m_large(largeLayout),
-      m_actions(std::move(actions)), m_geometry(geometry)
+      m_actions(std::move(actions)), m_geometry(geometry.neverShrunk())
 {
     const auto pauseOver = [this] { keepNote(); };
     m_notePause = timers ? timers(pauseOver) : makeEventLoopTimer(pauseOver);
@@ -136,6 +139,7 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     setWindowTitle(tr("Reading Journal"));
     setAccessibleName(windowTitle());
     setAccessibleDescription(tr("The readings you have laid, newest first"));
+    setFont(designFont(m_geometry, FontRole::Sans, kTextPoints));
 
     m_problem = new JournalNotice(m_journal, JournalNotice::Shows::AlsoWhyReadOnly);
     m_problem->setObjectName(QStringLiteral("JournalProblem"));
@@ -260,10 +264,10 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_patterns, &QPushButton::clicked, this, &JournalWindow::openPatterns);
 
-    const QSize size = m_large ? QSize(940, 620) : QSize(760, 500);
-    resize(size);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    // As large as the design gives, zoomed with the program, on a screen with room for it.
+    placeWholeOnScreen(
+        this, m_large ? QSize(m_geometry.twipsToPixels(14100), m_geometry.twipsToPixels(9300))
+                      : QSize(m_geometry.twipsToPixels(11400), m_geometry.twipsToPixels(7500)));
     refresh();
 }
 

@@ -21,7 +21,6 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -249,15 +248,8 @@ PatternsWindow::PatternsWindow(const Journal &journal, const Geometry &geometry,
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     // As large as the design gives, on a screen with room for it.
-    QSize size(m_geometry.twipsToPixels(kWidthTwips), m_geometry.twipsToPixels(kHeightTwips));
-    if (const QScreen *screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        size = size.boundedTo(area.size() * 0.95);
-        resize(size);
-        move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    } else {
-        resize(size);
-    }
+    placeWholeOnScreen(
+        this, QSize(m_geometry.twipsToPixels(kWidthTwips), m_geometry.twipsToPixels(kHeightTwips)));
     periodChanged();
 }
 
