@@ -9,6 +9,7 @@
 #include "widgets/controls.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -22,6 +23,8 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sorel {
 
@@ -82,8 +85,8 @@ class JournalListModel : public QAbstractTableModel {
 
 namespace {
 
-// The size of the journal's letters in the design, as the main window's detail text.
-constexpr double kTextPoints = 9.75;
+// The size of the journal's letters in the design, as the main window's text.
+constexpr double kTextPoints = 8.25;
 
 QString ordinal(int n)
 {
@@ -139,7 +142,10 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     setWindowTitle(tr("Reading Journal"));
     setAccessibleName(windowTitle());
     setAccessibleDescription(tr("The readings you have laid, newest first"));
-    setFont(designFont(m_geometry, FontRole::Sans, kTextPoints));
+    // The main window's letters, zoomed with it, and never smaller than the desktop's.
+    QFont font = designFont(m_geometry, FontRole::Sans, kTextPoints);
+    font.setPointSizeF(std::max(font.pointSizeF(), QApplication::font().pointSizeF()));
+    setFont(font);
 
     m_problem = new JournalNotice(m_journal, JournalNotice::Shows::AlsoWhyReadOnly);
     m_problem->setObjectName(QStringLiteral("JournalProblem"));

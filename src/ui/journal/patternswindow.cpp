@@ -21,6 +21,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -226,7 +227,12 @@ PatternsWindow::PatternsWindow(const Journal &journal, const Geometry &geometry,
 
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("PatternsPages"));
-    m_pages->addTab(chartPage, tr("C&harts"));
+    // On a small screen the charts keep a size they can be read at and scroll.
+    auto *chartScroll = new QScrollArea;
+    chartScroll->setWidget(chartPage);
+    chartScroll->setWidgetResizable(true);
+    chartScroll->setFrameShape(QFrame::NoFrame);
+    m_pages->addTab(chartScroll, tr("C&harts"));
     m_pages->addTab(tablePage, tr("&Numbers"));
 
     auto *close = new QPushButton(tr("Close"));
