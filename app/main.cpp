@@ -8,6 +8,7 @@
 #include "platform/desktop/windowsystem.h"
 #include "platform/installation/commandline.h"
 #include "platform/installation/runtimecheck.h"
+#include "platform/installation/runtimefiles.h"
 #include "platform/media/musicplayer.h"
 #include "platform/pointers/pointerchoice.h"
 #include "ui/information/informationwindow.h"
@@ -69,8 +70,10 @@ void setWindowIconSoon(QObject *context)
     QPointer<QObject> receiver(context);
     QThreadPool::globalInstance()->start([receiver] {
         QList<QImage> images;
-        for (int px : {16, 32, 48, 64, 128, 256}) {
-            QImage image = sorel::loadPictureFile(QStringLiteral("sorel-tarot-%1.png").arg(px));
+        for (const sorel::RuntimeFile &file : sorel::runtimeFiles()) {
+            if (file.kind != sorel::RuntimeFile::Kind::Icon)
+                continue;
+            QImage image = sorel::loadPictureFile(file.name);
             if (!image.isNull())
                 images.append(std::move(image));
         }
@@ -115,6 +118,10 @@ int main(int argc, char *argv[])
             QCoreApplication core(argc, argv);
             return answerCommandLine(sorel::readCommandLine(QCoreApplication::arguments()));
         }
+        // The file check opens no window: it draws and measures on the offscreen platform, so
+        // it runs where there is no display at all.
+        if (sorel::asksForFileCheck(arguments))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     sorel::windowsystem::preferX11OnWayland();
     sorel::keepProgramFolderOutOfPluginPaths();

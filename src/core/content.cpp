@@ -1,7 +1,9 @@
 #include "core/content.h"
 
+#include "core/spelling.h"
 #include "core/tsv.h"
 
+#include <QDir>
 #include <QSet>
 
 #include <algorithm>
@@ -34,14 +36,14 @@ QString Card::pictureFile() const
 
 const Content &Content::builtIn()
 {
-    static const Content content = fromFolder(QStringLiteral(":/content"), ParagraphChecks::Skip);
+    static const Content content = fromFolder(QStringLiteral(":/content"), TextChecks::Skip);
     return content;
 }
 
-Content Content::fromFolder(const QString &folder, ParagraphChecks paragraphChecks)
+Content Content::fromFolder(const QString &folder, TextChecks textChecks)
 {
     Content c;
-    c.m_checkParagraphs = paragraphChecks == ParagraphChecks::Run;
+    c.m_checkTexts = textChecks == TextChecks::Run;
     struct Source {
         const char *name;
         void (Content::*read)(const QString &);
@@ -64,7 +66,32 @@ Content Content::fromFolder(const QString &folder, ParagraphChecks paragraphChec
         (c.*source.read)(text);
     }
     c.checkAcrossTables();
+    c.checkInformationTexts(folder + QStringLiteral("/info"));
     return c;
+}
+
+void Content::checkSpelling(const QString &file, int line, const QString &text)
+{
+    if (!m_checkTexts)
+        return;
+    for (const QString &found : britishSpellings(text))
+        problem(file, line, QStringLiteral("British spelling %1").arg(found));
+}
+
+void Content::checkInformationTexts(const QString &folder)
+{
+    const QDir info(folder);
+    for (const QString &name : info.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        const QString file = QStringLiteral("info/") + name;
+        QString text;
+        if (!readTextFile(info.filePath(name), &text)) {
+            m_problems << QStringLiteral("%1: cannot be read").arg(file);
+            continue;
+        }
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            checkSpelling(file, int(i + 1), lines[i]);
+    }
 }
 
 void Content::problem(const QString &file, int line, const QString &what)
@@ -75,7 +102,7 @@ void Content::problem(const QString &file, int line, const QString &what)
 void Content::checkParagraph(const QString &file, int line, const QString &paragraph, int minLength,
                              int maxLength, QSet<QString> &seen)
 {
-    if (!m_checkParagraphs)
+    if (!m_checkTexts)
         return;
     if (paragraph.size() < minLength || paragraph.size() > maxLength)
         problem(file, line, QStringLiteral("paragraph of %1 characters").arg(paragraph.size()));
@@ -86,6 +113,7 @@ void Content::checkParagraph(const QString &file, int line, const QString &parag
     if (seen.contains(paragraph))
         problem(file, line, QStringLiteral("paragraph repeats an earlier one"));
     seen.insert(paragraph);
+    checkSpelling(file, line, paragraph);
 }
 
 void Content::readCards(const QString &text)
@@ -115,6 +143,7 @@ void Content::readCards(const QString &text)
                 problem(file, row.line, QStringLiteral("attribute line longer than 127"));
             if (!isUpperText(line))
                 problem(file, row.line, QStringLiteral("attribute line not upper case"));
+            checkSpelling(file, row.line, line);
         }
         m_cards.push_back(card);
     }
@@ -244,6 +273,7 @@ void Content::readAnswers(const QString &text)
     for (int i = 0; i < lines.size(); ++i) {
         if (lines[i].size() < 3 || lines[i].size() > 50)
             problem(file, i + 1, QStringLiteral("answer of %1 characters").arg(lines[i].size()));
+        checkSpelling(file, i + 1, lines[i]);
     }
     m_answers = lines;
     if (m_answers.size() != 500)

@@ -51,15 +51,17 @@ struct SpreadPlace {
 // answers. Read from the data files compiled into the program and checked as they are read.
 class Content {
   public:
-    // Whether the form of each paragraph (its length, its case, a repeat) is checked. The
-    // build checks the files it compiles into the program, so the program need not again.
-    enum class ParagraphChecks { Run, Skip };
+    // Whether the texts are checked: the form of each paragraph (its length, its case, a repeat)
+    // and the spelling of every text. The build checks the files it compiles into the program,
+    // so the program need not again.
+    enum class TextChecks { Run, Skip };
 
-    // The compiled-in content, read once, without the paragraph checks the build made.
+    // The compiled-in content, read once, without the text checks the build made.
     static const Content &builtIn();
-    // Content read from a folder of data files (the build checks the sources this way).
-    static Content fromFolder(const QString &folder,
-                              ParagraphChecks paragraphChecks = ParagraphChecks::Run);
+    // Content read from a folder of data files (the build checks the sources this way). When
+    // the folder holds the information windows' texts (info/*.txt), their spelling is checked
+    // too.
+    static Content fromFolder(const QString &folder, TextChecks textChecks = TextChecks::Run);
 
     // Everything that did not pass the checks; empty for sound content.
     const QStringList &problems() const { return m_problems; }
@@ -90,6 +92,9 @@ class Content {
     void problem(const QString &file, int line, const QString &what);
     void checkParagraph(const QString &file, int line, const QString &paragraph, int minLength,
                         int maxLength, QSet<QString> &seen);
+    // Our own texts keep to one spelling, the American (core/spelling.h).
+    void checkSpelling(const QString &file, int line, const QString &text);
+    void checkInformationTexts(const QString &folder);
 
     std::vector<Card> m_cards;
     std::vector<Spread> m_spreads;
@@ -99,7 +104,7 @@ class Content {
     std::map<int, QString> m_generalTexts;
     QStringList m_answers;
     QStringList m_problems;
-    bool m_checkParagraphs = true;
+    bool m_checkTexts = true;
 };
 
 } // namespace sorel

@@ -1,5 +1,6 @@
 // Checks the content files of a folder; prints every problem and fails when there is one.
 #include "core/content.h"
+#include "core/summarytexts.h"
 
 #include <QCoreApplication>
 
@@ -12,8 +13,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: contentcheck CONTENT_FOLDER\n");
         return 2;
     }
-    const sorel::Content content = sorel::Content::fromFolder(QString::fromLocal8Bit(argv[1]));
-    for (const QString &problem : content.problems())
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const sorel::Content content = sorel::Content::fromFolder(folder);
+    const sorel::SummaryTexts summary = sorel::SummaryTexts::fromFolder(folder, content);
+    const QStringList problems = content.problems() + summary.problems();
+    for (const QString &problem : problems)
         std::fprintf(stderr, "content: %s\n", qPrintable(problem));
-    return content.problems().isEmpty() ? 0 : 1;
+    return problems.isEmpty() ? 0 : 1;
 }

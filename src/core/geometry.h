@@ -63,6 +63,9 @@ class Geometry {
     // keep 8 pixels: for a window of text, which grows whole with its fonts instead of having
     // its text cut off.
     Geometry keepingFontsReadable(double smallestDesignPoints) const;
+    // The same mapping, never smaller than the design: for windows of their own (the journal and
+    // its patterns), whose text should not shrink below the desktop's on a small screen.
+    Geometry neverShrunk() const { return Geometry(m_dpi, m_zoom < 1.0 ? 1.0 : m_zoom); }
     // How many pixels of one of the program's pictures go to one logical pixel.
     double pictureScale() const { return kPicturePixelsPerDesignPixel / m_zoom; }
 

@@ -3,6 +3,7 @@
 #include "core/content.h"
 #include "core/mirevawords.h"
 #include "core/random.h"
+#include "core/summarytexts.h"
 
 namespace sorel {
 
@@ -15,6 +16,7 @@ ReadingSnapshot snapshotOf(const JournalEntry &entry, bool largeLayout)
     snapshot.laidAt = entry.laidAt;
     snapshot.question = entry.question;
     snapshot.note = entry.note;
+    snapshot.summary = entry.summary;
     snapshot.largeLayout = largeLayout;
     return snapshot;
 }
@@ -114,9 +116,25 @@ void ReadingSession::keepInJournal()
     entry.deckMode = m_deck;
     entry.spreadType = m_spread;
     entry.record = m_record;
+    m_waitingTicket = 0;
     if (Journal *journal = m_journal ? m_journal() : nullptr) {
-        if (const auto id = journal->save(entry))
-            entry.id = *id;
+        if (!m_journalFollowed) {
+            // A reading the file could not take at once is written later; it gets its id then.
+            connect(journal, &Journal::readingWritten, this, [this](quint64 ticket, qint64 id) {
+                if (ticket != m_waitingTicket || !m_lastReading)
+                    return;
+                m_waitingTicket = 0;
+                m_lastReading->id = id;
+                emit readingKept(id);
+            });
+            m_journalFollowed = true;
+        }
+        // Never waits for the file.
+        const Journal::Saved saved = journal->save(entry);
+        if (saved.id)
+            entry.id = *saved.id;
+        else
+            m_waitingTicket = saved.ticket;
     }
     m_lastReading = entry;
     if (entry.id != 0)
@@ -187,6 +205,9 @@ ReadingSnapshot ReadingSession::snapshot() const
         snapshot.laidAt = m_lastReading->laidAt;
         snapshot.question = m_lastReading->question;
         snapshot.note = m_lastReading->note;
+        // The summary speaks of the cards of the spread they were laid in.
+        if (m_spread == m_lastReading->spreadType)
+            snapshot.summary = m_lastReading->summary;
     }
     return snapshot;
 }
@@ -213,6 +234,41 @@ QString ReadingSession::pickAnswer()
     m_lastAnswer = mireva::pickAnswer(m_content, m_random, m_clock);
     emit answerPicked(m_lastAnswer);
     return m_lastAnswer;
+}
+
+std::vector<TurnedCard> ReadingSession::turnedCards() const
+{
+    std::vector<TurnedCard> turned;
+    for (int slot = 1; slot <= 13; ++slot)
+        if (isTurned(slot))
+            turned.push_back(
+                {slot, m_record.slotCard[slot - 1], m_record.slotOrientation[slot - 1]});
+    return turned;
+}
+
+bool ReadingSession::canSumUp() const
+{
+    return static_cast<int>(turnedCards().size()) >= kFewestCardsSummedUp;
+}
+
+QStringList ReadingSession::sumUp()
+{
+    if (!canSumUp() || !m_lastReading)
+        return {};
+    const QStringList sentences = summarizeReading(
+        turnedCards(), m_lastReading->deckMode, m_laidSpread, m_content, SummaryTexts::builtIn());
+    const QString summary = sentences.join(QLatin1Char(' '));
+    m_lastReading->summary = summary;
+    if (m_lastReading->id != 0 || m_waitingTicket != 0) {
+        if (Journal *journal = m_journal ? m_journal() : nullptr) {
+            Journal::Saved saved{m_waitingTicket, std::nullopt};
+            if (m_lastReading->id != 0)
+                saved.id = m_lastReading->id;
+            journal->setSummary(saved, summary);
+        }
+    }
+    emit summaryGiven(summary);
+    return sentences;
 }
 
 } // namespace sorel

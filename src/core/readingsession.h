@@ -4,6 +4,7 @@
 #include "core/journal.h"
 #include "core/reading.h"
 #include "core/readingrecord.h"
+#include "core/readingsummary.h"
 
 #include <QObject>
 
@@ -27,6 +28,8 @@ struct ReadingSnapshot {
     QDateTime laidAt;
     QString question;
     QString note;
+    // Mireva's summary of the reading, when she gave one for the spread printed.
+    QString summary;
     // The large layout prints its own wording of some aliases.
     bool largeLayout = true;
 };
@@ -118,6 +121,15 @@ class ReadingSession : public QObject {
     QString pickAnswer();
     QString lastAnswer() const { return m_lastAnswer; }
 
+    // The turned cards of the reading on the table, in position order.
+    std::vector<TurnedCard> turnedCards() const;
+    // Whether Mireva can sum up the reading: at least two of its cards are turned.
+    bool canSumUp() const;
+    // What she says when she sums up the turned cards; the summary is kept with the reading
+    // in the journal, and printed with it, in place of an earlier one. Nothing while fewer
+    // than two cards are turned.
+    QStringList sumUp();
+
   signals:
     // The deck or the spread changed.
     void choicesChanged();
@@ -129,6 +141,8 @@ class ReadingSession : public QObject {
     void readingKept(qint64 id);
     // Mireva's answer was picked; lastAnswer() holds it.
     void answerPicked(const QString &answer);
+    // Mireva summed up the reading on the table.
+    void summaryGiven(const QString &summary);
 
   private:
     void lay(const std::optional<JournalEntry> &kept);
@@ -152,6 +166,9 @@ class ReadingSession : public QObject {
     std::optional<CardOnShow> m_cardOnShow;
     bool m_detailsShown = false;
     std::optional<JournalEntry> m_lastReading;
+    // The journal's ticket for the last reading while the file could not take it yet.
+    quint64 m_waitingTicket = 0;
+    bool m_journalFollowed = false;
     QString m_lastAnswer;
 };
 

@@ -171,6 +171,19 @@ void SoundControl::answerInSmallLayout()
     speak({m_session.pickAnswer()});
 }
 
+void SoundControl::sumUp()
+{
+    const QStringList words = m_session.sumUp();
+    if (words.isEmpty())
+        return;
+    stopAudio();
+    if (isLarge())
+        markSpeaking();
+    else
+        m_voice.stop();
+    speak(words);
+}
+
 void SoundControl::silenceFromCardWindow()
 {
     m_voice.stop();

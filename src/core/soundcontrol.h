@@ -58,6 +58,8 @@ class SoundControl : public QObject {
     void readQuestion();
     // "Mireva's Opinion" in the large layout, "Ask a Yes / No Question" in the small one.
     void answer();
+    // "Mireva Sums Up": she says her summary of the turned cards, as she reads a card.
+    void sumUp();
 
     // The small layout's card window: its quiet, read and yes/no buttons, and its closing.
     void silenceFromCardWindow();

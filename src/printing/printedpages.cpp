@@ -49,8 +49,8 @@ void fillDocument(QTextDocument &document, const PrintedReading &reading)
     }
 }
 
-// Draws the frame of page `number` and answers where the reading's lines may go on it.
-QRectF drawFrame(QPainter &painter, const PageFrame &frame, const QRectF &page, int number)
+// Draws the frame of page `number`.
+void drawFrame(QPainter &painter, const PageFrame &frame, const QRectF &page, int number)
 {
     painter.save();
     painter.setFont(fontOf(kFramePoints));
@@ -75,7 +75,17 @@ QRectF drawFrame(QPainter &painter, const PageFrame &frame, const QRectF &page, 
                              page.bottom() - metrics.descent()),
                      pageNumber);
     painter.restore();
-    return QRectF(page.left(), y + gap, page.width(), page.bottom() - line - gap - (y + gap));
+}
+
+// Where the reading's lines go on a page: under the frame's header and its rule, above the
+// page number.
+QRectF bodyOf(QPainter &painter, const PageFrame &frame, const QRectF &page)
+{
+    QFont font = fontOf(kFramePoints);
+    const QFontMetricsF metrics(font, painter.device());
+    const qreal line = metrics.lineSpacing();
+    const qreal y = page.top() + line * (frame.question.isEmpty() ? 1 : 2) + line / 2;
+    return QRectF(page.left(), y, page.width(), page.bottom() - line - line / 2 - y);
 }
 
 #ifdef SOREL_HAVE_CUPS
@@ -150,31 +160,47 @@ bool paintReading(const PrintedReading &reading, const PageFrame &frame, QPrinte
     document.setDefaultFont(fontOf(kPrintedPoints));
     document.setDocumentMargin(0);
     fillDocument(document, reading);
-
-    // The first page's frame tells where the lines go; it is the same on every page.
-    int number = 1;
-    const QRectF body = drawFrame(painter, frame, page, number);
+    // The frame tells where the lines go; it is the same on every page.
+    const QRectF body = bodyOf(painter, frame, page);
     document.setPageSize(body.size());
-    const int pages = document.pageCount();
-    for (int index = 0; index < pages; ++index) {
-        if (index > 0) {
-            if (!printer.newPage()) {
-                qCWarning(tarotLog) << "The printer cannot start page" << index + 1;
+
+    int first = 1;
+    int last = document.pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(first, printer.fromPage());
+        last = std::min(last, std::max(printer.toPage(), printer.fromPage()));
+    }
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    bool started = false;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int number = first; number <= last; ++number) {
+            if (started && !printer.newPage()) {
+                qCWarning(tarotLog) << "The printer cannot start page" << number;
                 return false;
             }
-            drawFrame(painter, frame, page, ++number);
+            started = true;
+            drawFrame(painter, frame, page, number);
+            const int index = number - 1;
+            painter.save();
+            painter.translate(body.left(), body.top() - index * body.height());
+            document.drawContents(&painter,
+                                  QRectF(0, index * body.height(), body.width(), body.height()));
+            painter.restore();
         }
-        painter.save();
-        painter.translate(body.left(), body.top() - index * body.height());
-        document.drawContents(&painter,
-                              QRectF(0, index * body.height(), body.width(), body.height()));
-        painter.restore();
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
         qCWarning(tarotLog) << "The printer did not take the whole reading";
         return false;
     }
     return true;
+}
+
+bool acceptsJobs(const QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return true;
+    const QPrinterInfo info(printer);
+    return !info.isNull() && acceptsJobs(info);
 }
 
 std::unique_ptr<QPrinter> defaultPrinter()

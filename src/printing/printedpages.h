@@ -23,9 +23,15 @@ struct PageFrame {
 inline constexpr double kPrintedPoints = 10;
 
 // Lays the reading out on `printer`'s pages with the toolkit's text layout, each paragraph
-// wrapped at the page's width, and paints every page with its frame. Returns false when the
-// printer could not start, take a page or finish the document.
+// wrapped at the page's width, and paints every page with its frame: the pages the printer
+// was asked for (all, or a range), as many copies as asked for where the printer does not make
+// them itself. Returns false when the printer could not start, take a page or finish the
+// document.
 bool paintReading(const PrintedReading &reading, const PageFrame &frame, QPrinter &printer);
+
+// Whether the printer would take a document now: a file always; a queue that is not stopped
+// and accepts jobs.
+bool acceptsJobs(const QPrinter &printer);
 
 // The desktop's default printer; null when there is none, or it is stopped or not accepting
 // jobs.

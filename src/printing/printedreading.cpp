@@ -3,6 +3,8 @@
 #include "core/content.h"
 #include "core/reading.h"
 
+#include <QCoreApplication>
+
 namespace sorel {
 
 namespace {
@@ -73,6 +75,20 @@ PrintedReading printedReading(const ReadingSnapshot &reading, const Content &con
             page.newPage();
             page.emptyLines(kLinesAtPageTop);
         }
+    }
+    // Mireva's summary of the reading, when she gave one, after the last card.
+    if (!reading.summary.isEmpty()) {
+        page.emptyLines(2);
+        page.paragraph(QCoreApplication::translate("sorel::PrintedReading", "MIREVA SUMS UP:"));
+        page.emptyLines(1);
+        page.paragraph(reading.summary);
+    }
+    // The reader's own note closes the reading, one paragraph for each of its lines.
+    if (!reading.note.trimmed().isEmpty()) {
+        page.emptyLines(1);
+        page.paragraph(QCoreApplication::translate("sorel::PrintedReading", "Note:"));
+        for (const QString &line : reading.note.split(QLatin1Char('\n')))
+            page.paragraph(line);
     }
     return out;
 }

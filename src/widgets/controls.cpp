@@ -18,6 +18,8 @@
 #include <QPalette>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
 
 namespace sorel {
 
@@ -62,6 +64,76 @@ void nameObjects(std::initializer_list<std::pair<QObject *, const char *>> names
         object->setObjectName(QLatin1String(name));
 }
 
+namespace {
+
+class EnterPressesButtons : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || !button->hasFocus() || !button->isEnabled() ||
+            !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)))
+            return false;
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void announceFocus(QWidget *widget)
+{
+    QAccessibleEvent focus(widget, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void letEnterPressButtons()
+{
+    static EnterPressesButtons *const filter = [] {
+        auto *installed = new EnterPressesButtons(qApp);
+        qApp->installEventFilter(installed);
+        return installed;
+    }();
+    Q_UNUSED(filter);
+}
+
+void placeWholeOnScreen(QWidget *window, QSize wanted, std::optional<QPoint> at)
+{
+    const QScreen *screen = window->screen();
+    if (!screen) {
+        window->resize(wanted);
+        if (at)
+            window->move(*at);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size()
+                                            : QSize(kFrameAllowanceWidth, kFrameAllowanceHeight);
+    // A window of fixed size keeps it: its contents are laid out for it.
+    QSize size = window->size();
+    if (window->minimumSize() != window->maximumSize()) {
+        size = wanted.boundedTo(area.size() - frame).expandedTo(window->minimumSizeHint());
+        window->resize(size);
+        size = window->size();
+    }
+    const QSize outer = size + frame;
+    QPoint corner = at.value_or(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - outer.width())));
+    corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outer.height())));
+    window->move(corner);
+}
+
 void describe(QWidget *widget, const QString &accessibleName, const QString &description)
 {
     if (!accessibleName.isEmpty())
@@ -72,8 +144,9 @@ void describe(QWidget *widget, const QString &accessibleName, const QString &des
 
 namespace {
 
-// A picture box as assistive tools see it: a button while it can be pressed, a picture when it
-// only shows one, a panel when it holds other controls.
+// A picture box as assistive tools see it: a button once it could be pressed (unavailable while
+// it cannot: a role is read once and not told again when it changes), a picture when it only
+// shows one, a panel when it holds other controls.
 class PictureBoxAccessible : public QAccessibleWidget {
   public:
     explicit PictureBoxAccessible(PictureBox *box) : QAccessibleWidget(box, QAccessible::Graphic) {}
@@ -81,11 +154,20 @@ class PictureBoxAccessible : public QAccessibleWidget {
     QAccessible::Role role() const override
     {
         const auto *box = static_cast<const PictureBox *>(widget());
-        if (box->isPressable())
+        if (box->isButton())
             return QAccessible::Button;
         return box->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
                    ? QAccessible::Pane
                    : QAccessible::Graphic;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto *box = static_cast<const PictureBox *>(widget());
+        if (box->isButton() && !box->isPressable())
+            state.disabled = true;
+        return state;
     }
 
     QStringList actionNames() const override
@@ -104,13 +186,6 @@ class PictureBoxAccessible : public QAccessibleWidget {
             return;
         }
         QAccessibleWidget::doAction(actionName);
-    }
-
-    QStringList keyBindingsForAction(const QString &actionName) const override
-    {
-        if (actionName == pressAction())
-            return {QStringLiteral("Space"), QStringLiteral("Return")};
-        return QAccessibleWidget::keyBindingsForAction(actionName);
     }
 };
 
@@ -147,6 +222,7 @@ PictureBox::PictureBox(QWidget *parent) : QFrame(parent)
 void PictureBox::setPressable(bool pressable)
 {
     m_pressable = pressable;
+    m_button = m_button || pressable;
     setFocusPolicy(pressable ? Qt::StrongFocus : Qt::NoFocus);
     update();
 }
@@ -310,10 +386,29 @@ void PictureBox::applyPictureName()
         setAccessibleName(name);
 }
 
+void PictureBox::setMarked(bool marked)
+{
+    if (m_marked == marked)
+        return;
+    m_marked = marked;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     paintPicture();
     QFrame::paintEvent(event);
+    if (m_marked) {
+        // A warm ring along the edges, fading inwards.
+        QPainter painter(this);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        for (int i = 0; i < 6; ++i) {
+            QColor glow = colours::markGlow;
+            glow.setAlpha(i < 3 ? 255 : 255 - (i - 2) * 60);
+            painter.setPen(QPen(glow, 1));
+            painter.drawRect(box.adjusted(i, i, -i, -i));
+        }
+    }
     if (hasFocus()) {
         // A ring in the program's own colour, drawn inside the box so that neighbouring cards
         // do not cover it.
@@ -329,12 +424,23 @@ void PictureBox::paintEvent(QPaintEvent *event)
     }
 }
 
-void PictureBox::paintPicture()
+const QPixmap &PictureBox::picture()
+{
+    readPendingFile();
+    return m_picture;
+}
+
+void PictureBox::readPendingFile()
 {
     if (!m_pendingFile.isEmpty()) {
         const QString file = std::exchange(m_pendingFile, QString());
         readPictureFile(file, true);
     }
+}
+
+void PictureBox::paintPicture()
+{
+    readPendingFile();
     QPainter painter(this);
     const QRect inner = contentsRect();
     painter.fillRect(inner, m_background);
@@ -347,9 +453,15 @@ void PictureBox::paintPicture()
             painter.scale(1, -1);
         }
         const QSizeF size = shownSize(m_pictureSize);
+        // A picture made smaller to fit the box whole stands in the middle of its width.
+        QPointF corner = inner.topLeft();
+        const QSizeF own = QSizeF(m_pictureSize) / m_pixelsPerLogical;
+        if (m_fitWhole && !m_stretch &&
+            (own.width() > inner.width() || own.height() > inner.height()))
+            corner.rx() += (inner.width() - size.width()) / 2;
         painter.setRenderHint(QPainter::SmoothPixmapTransform,
                               m_stretch || m_fitWhole || m_pixelsPerLogical != 1.0);
-        const QRectF target(inner.topLeft(), size);
+        const QRectF target(corner, size);
         const QPixmap &shown = pictureForDevice(size);
         painter.drawPixmap(target, shown, QRectF(shown.rect()));
         painter.restore();
@@ -462,6 +574,13 @@ void TextBox::setMultiLine(bool multiLine, bool verticalScrollBar)
     setLineWrapMode(multiLine ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     setVerticalScrollBarPolicy(verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TextBox::setReadOnly(bool readOnly)
+{
+    QTextEdit::setReadOnly(readOnly);
+    if (readOnly)
+        setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 }
 
 void TextBox::setBordered(bool bordered)

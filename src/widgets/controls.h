@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 class QPushButton;
@@ -24,6 +25,8 @@ inline const QColor red{255, 0, 0};
 inline const QColor lightOrange{255, 192, 128};
 inline const QColor lightGrey{224, 224, 224};
 inline const QColor darkRed{128, 0, 0};
+// The glow round the laid card on show.
+inline const QColor markGlow{255, 214, 102};
 // The desktop's title-bar and selection blues.
 QColor activeCaption();
 QColor highlight();
@@ -46,6 +49,23 @@ void nameObjects(std::initializer_list<std::pair<QObject *, const char *>> names
 // caption), so that it follows every change of that text.
 void describe(QWidget *widget, const QString &accessibleName, const QString &description = {});
 
+// Room a window manager's frame takes round a window (title bar and borders), for windows placed
+// before they are shown and their frame is known.
+inline constexpr int kFrameAllowanceWidth = 16;
+inline constexpr int kFrameAllowanceHeight = 48;
+// Sizes the top-level `window` to `wanted`, or smaller where the available area of its screen
+// (less its frame) is smaller, and places it whole on that area: at `at` moved inside where it
+// would stick out, centred when `at` is not given. A window of fixed size is only placed.
+void placeWholeOnScreen(QWidget *window, QSize wanted, std::optional<QPoint> at = std::nullopt);
+
+// Tells assistive tools that `widget`, which has the focus, has just taken it: a screen reader
+// then says it whole again, after its words were changed in place.
+void announceFocus(QWidget *widget);
+
+// From now on Enter and Return press the push button that has the focus, as Space does, in
+// every window of the program (the toolkit leaves them to a dialog's default button).
+void letEnterPressButtons();
+
 // The colour of the focus ring on the program's own controls.
 inline const QColor &focusRingColour()
 {
@@ -63,6 +83,10 @@ class PictureBox : public QFrame {
 
     void setPressable(bool pressable);
     bool isPressable() const { return m_pressable; }
+    // Once pressable, or made a button, a box stays a button to assistive tools, unavailable
+    // while not pressable: they read a control's role once and are not told when it changes.
+    void makeButton() { m_button = true; }
+    bool isButton() const { return m_button; }
     // What a click does, for the keyboard and for assistive tools.
     void press() { emit clicked(); }
 
@@ -78,6 +102,8 @@ class PictureBox : public QFrame {
     void setPicture(const QPixmap &picture);
     void clearPicture();
     bool hasPicture() const { return !m_picture.isNull() || !m_pendingFile.isEmpty(); }
+    // The picture shown; a file given to setPictureFile() and not drawn yet is read now.
+    const QPixmap &picture();
     // The size of the picture as its file holds it, which is what the box lays it out by.
     QSize pictureSize() const { return m_pictureSize; }
     // The pixels held for it now: for a picture read from a file, no more than it is shown in.
@@ -102,12 +128,17 @@ class PictureBox : public QFrame {
         update();
     }
 
-    // Draws the picture scaled down, if need be, to fit the inner area whole, keeping its shape.
+    // Draws the picture scaled down, if need be, to fit the inner area whole, keeping its shape,
+    // in the middle of the box's width.
     void setFitWhole(bool fit)
     {
         m_fitWhole = fit;
         update();
     }
+
+    // A ring round the box marks it as the one on show (a laid card whose details show).
+    void setMarked(bool marked);
+    bool isMarked() const { return m_marked; }
 
     // Pictures are drawn at this fraction of their pixel size (2 for double-density artwork).
     void setPictureScale(double pixelsPerLogical) { m_pixelsPerLogical = pixelsPerLogical; }
@@ -140,6 +171,8 @@ class PictureBox : public QFrame {
     bool m_stretch = false;
     bool m_fitWhole = false;
     bool m_pressable = false;
+    bool m_button = false;
+    bool m_marked = false;
     QString m_uprightName;
     QString m_turnedName;
 
@@ -152,6 +185,8 @@ class PictureBox : public QFrame {
     const QPixmap &pictureForDevice(const QSizeF &size);
     // Reads `fileName` at the size it is shown in; false when it does not read.
     bool readPictureFile(const QString &fileName, bool shared);
+    // Reads the file given to setPictureFile(), if it is not read yet.
+    void readPendingFile();
 
     QPixmap m_shownPicture;
     qint64 m_shownFrom = 0;
@@ -183,6 +218,9 @@ class TextBox : public QTextEdit {
     void setColours(const QColor &text, const QColor &background);
     void setMultiLine(bool multiLine, bool verticalScrollBar = false);
     void setBordered(bool bordered);
+    // A read-only box keeps a caret the arrow keys move, so that a screen reader walks its text
+    // by line, word and sentence; the text cannot be changed.
+    void setReadOnly(bool readOnly);
 
     // Shows `prompt` as the box's text. While the box still holds it, taking the focus selects
     // it whole, so that what the user types replaces it.

@@ -1,4 +1,5 @@
 #include "core/content.h"
+#include "core/spelling.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,16 +27,22 @@ class TestContent : public QObject {
     // Paragraphs read as written, not as a template: a run of eight words stands in a
     // handful of paragraphs at most, and no two paragraphs of a card open alike.
     void paragraphsDoNotRepeatThemselves();
-    // The texts the program wrote (paragraphs, answers, information windows) keep to one
-    // spelling, the American one; the design's quoted lines (card names, attribute lines,
-    // position headings) keep theirs and are not read here.
+    // The texts the program wrote (attribute lines, paragraphs, answers, information windows)
+    // keep to one spelling, the American one; the design's quoted names and headings (card
+    // names and aliases, position headings) keep theirs and are not read here.
     void programTextsUseAmericanSpelling_data();
     void programTextsUseAmericanSpelling();
+    // The content check names each British form it finds, with the American form, and leaves
+    // American words alone, whatever their case.
+    void spellingCheckFindsBritishForms_data();
+    void spellingCheckFindsBritishForms();
     // Keys outside the tables give nothing.
     void lookupsOutsideTablesGiveNothing();
     // The checker catches a broken file.
     void checkerReportsBrokenFiles_data();
     void checkerReportsBrokenFiles();
+    // Beside the tables, the checker reads the information windows' texts for their spelling.
+    void checkerReadsInformationTexts();
 };
 
 void TestContent::builtInContentIsSound()
@@ -44,7 +51,7 @@ void TestContent::builtInContentIsSound()
     QVERIFY2(c.problems().isEmpty(), qPrintable(c.problems().join(QLatin1Char('\n'))));
     QVERIFY(c.card(78));
     QCOMPARE(c.answers().size(), 500);
-    // The program reads its files without the paragraph checks the build made; they pass them.
+    // The program reads its files without the text checks the build made; they pass them.
     const Content checked = Content::fromFolder(QStringLiteral(":/content"));
     QVERIFY2(checked.problems().isEmpty(), qPrintable(checked.problems().join(QLatin1Char('\n'))));
 }
@@ -204,8 +211,8 @@ void TestContent::programTextsUseAmericanSpelling_data()
                             << "FULFILL, FULFILLMENT";
     QTest::newRow("skilful") << "SKILFUL|\\bWILFUL"
                              << "SKILLFUL, WILLFUL";
-    QTest::newRow("travelled") << "TRAVELL|CANCELL(ED|ING)|QUARRELL"
-                               << "TRAVELED, CANCELED, QUARRELING";
+    QTest::newRow("travelled") << "TRAVELL|CANCELL(ED|ING)|QUARRELL|COUNSELL"
+                               << "TRAVELED, CANCELED, QUARRELING, COUNSELOR";
     QTest::newRow("recognise") << "(RECOGN|REAL|ORGAN|APOLOG)IS(E|ED|ES|ING|ATION)\\b"
                                << "-IZE, -IZATION";
     QTest::newRow("centre") << "CENTRE|SCEPTRE|THEATRE"
@@ -224,8 +231,11 @@ void TestContent::programTextsUseAmericanSpelling()
     QFETCH(QString, american);
     const Content &c = Content::builtIn();
     QList<std::pair<QString, QString>> texts; // where, text
-    for (int card = 1; card <= 78; ++card)
+    for (int card = 1; card <= 78; ++card) {
+        texts.append({QStringLiteral("card %1 positive").arg(card), c.card(card)->positive});
+        texts.append({QStringLiteral("card %1 reversed").arg(card), c.card(card)->reversed});
         texts.append({QStringLiteral("general paragraph %1").arg(card), *c.generalText(card)});
+    }
     for (int card = 1; card <= 22; ++card)
         for (int house = 1; house <= 13; ++house)
             for (int orientation = 1; orientation <= 2; ++orientation)
@@ -254,6 +264,38 @@ void TestContent::programTextsUseAmericanSpelling()
             found << QStringLiteral("%1: %2 (write %3)").arg(where, m.captured(), american);
     }
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+void TestContent::spellingCheckFindsBritishForms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("attribute line") << "A NEW LOVE OR DEEP EMOTIONAL FULFILMENT."
+                                    << QStringList{"FULFILMENT (write FULFILLMENT)"};
+    QTest::newRow("two forms") << "NEWS ARRIVES AND TRAVEL IS FAVOURED. A WISE COUNSELLOR."
+                               << QStringList{"FAVOURED (write FAVORED)",
+                                              "COUNSELLOR (write COUNSELOR)"};
+    QTest::newRow("inside a longer word") << "OVERCOMMITMENT AND DISORGANISATION."
+                                          << QStringList{"DISORGANISATION (write DISORGANIZATION)"};
+    QTest::newRow("-re before an ending")
+        << "A SELF-CENTRED YOUTH IN THE THEATRE"
+        << QStringList{"CENTRED (write CENTERED)", "THEATRE (write THEATER)"};
+    QTest::newRow("lower case, capitalized")
+        << "Colours fade; we realise it."
+        << QStringList{"Colours (write Colors)", "realise (write realize)"};
+    QTest::newRow("judgement") << "HARSH JUDGEMENT" << QStringList{"JUDGEMENT (write JUDGMENT)"};
+    QTest::newRow("grey") << "a grey morning" << QStringList{"grey (write gray)"};
+    QTest::newRow("American words")
+        << "A PROMISE, ADVICE TO ADVISE, AN ENTERPRISE, EXERCISES, YOUR HOUR, FOUR, FULFILLED, "
+           "JUDGMENT, CONCENTRATED, COLOR, THE ANALYSES, A REALIZED HOPE, TRAVELED, CENTERED"
+        << QStringList{};
+}
+
+void TestContent::spellingCheckFindsBritishForms()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    QCOMPARE(britishSpellings(text), found);
 }
 
 void TestContent::lookupsOutsideTablesGiveNothing()
@@ -288,6 +330,18 @@ void TestContent::checkerReportsBrokenFiles_data()
                                       << "6\t13\t"
                                       << "6\t14\t"
                                       << "position does not match";
+    QTest::newRow("British attribute line") << "cards.tsv"
+                                            << "HARSH JUDGMENT"
+                                            << "HARSH JUDGEMENT"
+                                            << "cards.tsv:21: British spelling JUDGEMENT";
+    QTest::newRow("British paragraph") << "major_texts.tsv"
+                                       << "SUCCESSFULLY REALIZE YOUR DESIRES"
+                                       << "SUCCESSFULLY REALISE YOUR DESIRES"
+                                       << "British spelling REALISE (write REALIZE)";
+    QTest::newRow("British answer") << "answers.txt"
+                                    << "Everyone says no."
+                                    << "Everyone says no, neighbour."
+                                    << "answers.txt:1: British spelling neighbour";
     QTest::newRow("short general paragraph")
         << "general_texts.tsv"
         << " REVERSED, HOWEVER, THE ASSISTANCE MAY RESULT IN YOUR DEPENDENCY ON THIS INDIVIDUAL"
@@ -319,6 +373,24 @@ void TestContent::checkerReportsBrokenFiles()
     const Content broken = Content::fromFolder(dir.path());
     QVERIFY2(!broken.problems().filter(message).isEmpty(),
              qPrintable(broken.problems().join(QLatin1Char('\n'))));
+}
+
+void TestContent::checkerReadsInformationTexts()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"cards.tsv", "spreads.tsv", "spread_places.tsv", "positions.tsv",
+                             "major_texts.tsv", "general_texts.tsv", "answers.txt"})
+        QVERIFY(QFile::copy(QStringLiteral(":/content/") + QLatin1String(name),
+                            dir.filePath(QLatin1String(name))));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("info")));
+    QVERIFY(Content::fromFolder(dir.path()).problems().isEmpty());
+
+    QFile text(dir.filePath(QStringLiteral("info/help_note.txt")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("Note: every reading is kept.\nIts colours are kept too.\n");
+    text.close();
+    QCOMPARE(Content::fromFolder(dir.path()).problems(),
+             QStringList{"info/help_note.txt:2: British spelling colours (write colors)"});
 }
 
 QTEST_GUILESS_MAIN(TestContent)

@@ -1,6 +1,7 @@
 #include "core/content.h"
 #include "core/mirevawords.h"
 #include "core/readingsession.h"
+#include "core/summarytexts.h"
 #include "fakerandom.h"
 
 #include <QSignalSpy>
@@ -70,6 +71,12 @@ class TestReadingSession : public QObject {
     void snapshotCopiesTheReading();
     // An answer is one entry of the answer list and is told.
     void answerIsFromTheList();
+    // Mireva sums up once two cards of the reading on the table are turned, from the turned
+    // cards only; her summary is kept with the reading in the journal, in place of an earlier
+    // one, and goes with the snapshot while the spread is the one the cards were laid in. A
+    // reading laid again brings its summary back.
+    void sumUpTurnedCardsAndKeepTheSummary_data();
+    void sumUpTurnedCardsAndKeepTheSummary();
 };
 
 void TestReadingSession::wholeReading_data()
@@ -365,6 +372,80 @@ void TestReadingSession::answerIsFromTheList()
         QCOMPARE(s.session.lastAnswer(), answer);
         QCOMPARE(picked.last().first().toString(), answer);
     }
+}
+
+void TestReadingSession::sumUpTurnedCardsAndKeepTheSummary_data()
+{
+    QTest::addColumn<DisplayMode>("layout");
+    QTest::addColumn<DeckMode>("deck");
+    QTest::newRow("large, 78 cards") << DisplayMode::Large << DeckMode::FullDeck78;
+    QTest::newRow("small, 22 cards") << DisplayMode::Small << DeckMode::MajorArcana22;
+}
+
+void TestReadingSession::sumUpTurnedCardsAndKeepTheSummary()
+{
+    QFETCH(DisplayMode, layout);
+    QFETCH(DeckMode, deck);
+    Session s(layout);
+    ReadingSession &session = s.session;
+    QSignalSpy given(&session, &ReadingSession::summaryGiven);
+    QVERIFY(!session.canSumUp());
+    QVERIFY(session.sumUp().isEmpty());
+    session.chooseDeck(deck);
+    session.chooseSpread(2);
+    session.shuffleAndLay();
+    const qint64 id = session.lastReading()->id;
+    QVERIFY(id != 0);
+    QVERIFY(!session.canSumUp());
+    session.turnCard(3);
+    QVERIFY(!session.canSumUp());
+    QVERIFY(session.sumUp().isEmpty());
+    QCOMPARE(given.count(), 0);
+
+    session.turnCard(7);
+    QVERIFY(session.canSumUp());
+    const ReadingRecord &record = session.record();
+    const std::vector<TurnedCard> turned{{3, record.slotCard[2], record.slotOrientation[2]},
+                                         {7, record.slotCard[6], record.slotOrientation[6]}};
+    QCOMPARE(session.turnedCards().size(), turned.size());
+    for (std::size_t i = 0; i < turned.size(); ++i) {
+        QCOMPARE(session.turnedCards()[i].slot, turned[i].slot);
+        QCOMPARE(session.turnedCards()[i].card, turned[i].card);
+        QCOMPARE(session.turnedCards()[i].orientation, turned[i].orientation);
+    }
+    const QStringList two = summarizeReading(turned, deck, 2, content(), SummaryTexts::builtIn());
+    QVERIFY(two.size() >= 3);
+    QCOMPARE(session.sumUp(), two);
+    QCOMPARE(given.count(), 1);
+    QCOMPARE(given.last().first().toString(), two.join(QLatin1Char(' ')));
+    QCOMPARE(s.journal.load(id)->summary, two.join(QLatin1Char(' ')));
+
+    // A third card turned, and she sums up again: the new summary takes the old one's place.
+    session.turnCard(10);
+    const QStringList three = session.sumUp();
+    QVERIFY(three != two);
+    QVERIFY(three.first().contains(QStringLiteral("three cards")));
+    const QString kept = three.join(QLatin1Char(' '));
+    QCOMPARE(s.journal.load(id)->summary, kept);
+    QCOMPARE(session.snapshot().summary, kept);
+
+    // The summary stays with the last reading when it ends, for the printout; not with the
+    // cards of another spread, and the table has nothing more to sum up.
+    session.endReading();
+    QVERIFY(!session.canSumUp());
+    QVERIFY(session.sumUp().isEmpty());
+    QCOMPARE(session.snapshot().summary, kept);
+    session.chooseSpread(5);
+    QVERIFY(session.snapshot().summary.isEmpty());
+
+    // Laid again, the reading brings its summary; a new reading starts without one.
+    session.layAgain(*s.journal.load(id));
+    QCOMPARE(session.snapshot().summary, kept);
+    QCOMPARE(snapshotOf(*s.journal.load(id), true).summary, kept);
+    session.endReading();
+    session.shuffleAndLay();
+    QVERIFY(session.snapshot().summary.isEmpty());
+    QCOMPARE(s.journal.load(session.lastReading()->id)->summary, QString());
 }
 
 QTEST_GUILESS_MAIN(TestReadingSession)

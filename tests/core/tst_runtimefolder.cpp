@@ -46,9 +46,9 @@ void TestRuntimeFolder::init()
     QVERIFY(m_root.isValid());
     m_savedCurrent = QDir::currentPath();
     const QDir root(m_root.path());
-    for (const char *folder : {"usr/bin", "usr/share/sorel-tarot/chars", "elsewhere", "start"})
+    for (const char *folder : {"usr/games", "usr/share/sorel-tarot/chars", "elsewhere", "start"})
         QVERIFY(root.mkpath(QString::fromLatin1(folder)));
-    QVERIFY(writeFile(root.filePath(QStringLiteral("usr/bin/a-file")), "x"));
+    QVERIFY(writeFile(root.filePath(QStringLiteral("usr/games/a-file")), "x"));
 }
 
 void TestRuntimeFolder::cleanup()
@@ -70,13 +70,13 @@ void TestRuntimeFolder::findsFolderInOrder_data()
                                             << "elsewhere";
     QTest::newRow("build tree: no installed folder") << "../share/nothing-here"
                                                      << ""
-                                                     << "usr/bin";
+                                                     << "usr/games";
     QTest::newRow("installed name is a file") << "a-file"
                                               << ""
-                                              << "usr/bin";
+                                              << "usr/games";
     QTest::newRow("none named") << ""
                                 << ""
-                                << "usr/bin";
+                                << "usr/games";
 }
 
 void TestRuntimeFolder::findsFolderInOrder()
@@ -87,7 +87,7 @@ void TestRuntimeFolder::findsFolderInOrder()
     const QDir root(m_root.path());
     // A folder named by hand may be relative: to the folder the program was started in.
     QVERIFY(QDir::setCurrent(m_root.path()));
-    QCOMPARE(findRuntimeFolder(root.filePath(QStringLiteral("usr/bin")), installed, byHand),
+    QCOMPARE(findRuntimeFolder(root.filePath(QStringLiteral("usr/games")), installed, byHand),
              QDir::cleanPath(root.absoluteFilePath(expected)));
 }
 

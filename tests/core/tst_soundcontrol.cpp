@@ -1,6 +1,7 @@
 #include "core/content.h"
 #include "core/readingsession.h"
 #include "core/soundcontrol.h"
+#include "core/summarytexts.h"
 #include "fakerandom.h"
 
 #include <QTest>
@@ -74,6 +75,8 @@ void run(Rig &c, const QString &action)
         {"background", [&] { s.backgroundClicked(); }},
         {"lay", [&] { c.session.shuffleAndLay(); }},
         {"turn", [&] { c.session.turnCard(1); }},
+        {"turn 2", [&] { c.session.turnCard(2); }},
+        {"sum up", [&] { s.sumUp(); }},
         {"look up", [&] { c.session.lookUpCard(1); }},
         {"end", [&] { c.session.endReading(); }},
     };
@@ -98,6 +101,11 @@ class TestSoundControl : public QObject {
     // clicked. The large layout never disables them.
     void mirevaButtons_data();
     void mirevaButtons();
+    // "Mireva Sums Up" stops the music and speaks her summary, sentence by sentence, as she
+    // reads a card: in the large layout with Music OFF and Mireva ON. With fewer than two cards
+    // turned nothing is heard and no mark moves.
+    void sumUpIsHeard_data();
+    void sumUpIsHeard();
 };
 
 void TestSoundControl::largeLayoutMarks_data()
@@ -231,6 +239,52 @@ void TestSoundControl::mirevaButtons()
     for (const QString &action : actions)
         run(c, action);
     QCOMPARE(c.sound.areMirevaButtonsEnabled(), enabled);
+}
+
+void TestSoundControl::sumUpIsHeard_data()
+{
+    QTest::addColumn<DisplayMode>("layout");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("marks");
+    const DisplayMode large = DisplayMode::Large;
+    const DisplayMode small = DisplayMode::Small;
+    QTest::newRow("large, two cards") << large << QStringList{"lay", "turn", "turn 2"}
+                                      << QStringList{"hush", "music off"} << "-xx-";
+    QTest::newRow("large, after her opinion")
+        << large << QStringList{"lay", "turn", "turn 2", "answer"}
+        << QStringList{"hush", "music off"} << "-xx-";
+    QTest::newRow("small, two cards") << small << QStringList{"lay", "turn", "turn 2"}
+                                      << QStringList{"music off", "hush"} << "x--x";
+    QTest::newRow("large, one card")
+        << large << QStringList{"lay", "turn"} << QStringList{} << "x--x";
+    QTest::newRow("small, nothing laid") << small << QStringList{} << QStringList{} << "x--x";
+}
+
+void TestSoundControl::sumUpIsHeard()
+{
+    QFETCH(DisplayMode, layout);
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, before);
+    QFETCH(QString, marks);
+    Rig c(layout);
+    for (const QString &action : actions)
+        run(c, action);
+    c.sounds.log.clear();
+    run(c, QStringLiteral("sum up"));
+    QStringList heard = before;
+    if (!before.isEmpty()) {
+        const QStringList sentences =
+            c.session.lastReading()->summary.isEmpty()
+                ? QStringList()
+                : summarizeReading(c.session.turnedCards(), c.session.deck(), c.session.spread(),
+                                   Content::builtIn(), SummaryTexts::builtIn());
+        QVERIFY(sentences.size() >= 3);
+        for (const QString &sentence : sentences)
+            heard << QStringLiteral("say ") + sentence;
+    }
+    QCOMPARE(c.sounds.log, heard);
+    QCOMPARE(c.marks(), marks);
 }
 
 QTEST_GUILESS_MAIN(TestSoundControl)

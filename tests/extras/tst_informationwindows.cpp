@@ -265,10 +265,10 @@ void TestInformationWindows::showsTheFixedTexts_data()
         row("FAQ", question, "contains", orange, 8.25, false);
     row("Form19", "Installation Instructions", "exact", red, 13.5, true);
     row("Form2", "This program uses the following files: ", "exact", red, 9.75, true);
-    row("Form2",
-        "Mireva.exe\nCorvina.acs\nDeck.jpg\nBlue.ani\nLace.ani\nNormal01.ani\n"
-        "Card1.jpg - Card78.jpg\nCorvina.mp3",
-        "exact", orange, 9.75, false);
+    // The files the program reads, the card faces first (tst_runtimecheck compares the whole
+    // list with what the file check reads).
+    row("Form2", "Card1.JPG - Card78.JPG\nCardBack.png, Deck.png, Wagon.png\n", "starts", orange,
+        9.75, false);
     row("Form2", "If any files are missing, please contact the author:", "exact", red, 9.75, true);
     row("Form21", "Problem Analysis", "exact", red, 13.5, true);
     row("Form21", "1. Pictures ugly - Set the display settings to 256 colors or better.", "starts",
@@ -282,11 +282,12 @@ void TestInformationWindows::showsTheFixedTexts_data()
     row("GD4", "History of Sorel Tarot - Orvanel", "exact", red, 9.75, true);
     row("RHelp", "  Use the following steps to read your cards:", "exact", red, 9.75, false);
     row("RHelp", "Reading Technique: -", "starts", red, 8.25, false);
-    row("RHelp", "Note: Readings can not be saved.", "starts", red, 8.25, false);
+    row("RHelp", "Note: Every reading is kept in the reading journal as soon as it is laid",
+        "starts", red, 8.25, false);
     row("GD2", "Credits", "exact", red, 13.5, true);
     row("GD2", "Sorel Tarot Software Program", "exact", red, 8.25, true);
     row("GD2", "Card Deck", "exact", red, 8.25, true);
-    row("GD2", "MS Agent - Corvina", "exact", red, 8.25, true);
+    row("GD2", "Mireva, the Fortune Teller", "exact", red, 8.25, true);
     row("GD2", "Music Selections:", "exact", red, 8.25, true);
     row("GD2", "Siesta in Granada", "exact", orange, 8.25, true);
 }

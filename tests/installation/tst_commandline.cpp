@@ -56,12 +56,13 @@ class TestCommandLine : public QObject {
     // Each option gives its action; anything the program does not know is refused.
     void readsOptions_data();
     void readsOptions();
-    // Only help and the version are answered before a display is needed.
+    // Only help and the version are answered before the application is made; only the file
+    // check runs offscreen.
     void tellsHelpAndVersionApart_data();
     void tellsHelpAndVersionApart();
     // The help lists every option; the version is the program's name and version.
     void helpAndVersionText();
-    // The program answers --version and --help without a display.
+    // The program answers --version and --help, and checks its files, without a display.
     void programAnswersWithoutDisplay();
     // Started in an unrelated folder, the program finds its files beside itself and says so.
     void programFindsItsFilesFromAnyFolder();
@@ -99,19 +100,24 @@ void TestCommandLine::tellsHelpAndVersionApart_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("answered");
-    QTest::newRow("--help") << QStringList{"--help"} << true;
-    QTest::newRow("-v among others") << QStringList{"-platform", "xcb", "-v"} << true;
-    QTest::newRow("--check-files") << QStringList{"--check-files"} << false;
-    QTest::newRow("after --") << QStringList{"--", "--help"} << false;
-    QTest::newRow("program name only") << QStringList{} << false;
+    QTest::addColumn<bool>("checksFiles");
+    QTest::newRow("--help") << QStringList{"--help"} << true << false;
+    QTest::newRow("-v among others") << QStringList{"-platform", "xcb", "-v"} << true << false;
+    QTest::newRow("--check-files") << QStringList{"--check-files"} << false << true;
+    QTest::newRow("--check-files among others")
+        << QStringList{"-style", "fusion", "--check-files"} << false << true;
+    QTest::newRow("after --") << QStringList{"--", "--help", "--check-files"} << false << false;
+    QTest::newRow("program name only") << QStringList{} << false << false;
 }
 
 void TestCommandLine::tellsHelpAndVersionApart()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, answered);
-    QCOMPARE(asksForHelpOrVersion(QStringList{QStringLiteral("sorel-tarot")} + arguments),
-             answered);
+    QFETCH(bool, checksFiles);
+    const QStringList all = QStringList{QStringLiteral("sorel-tarot")} + arguments;
+    QCOMPARE(asksForHelpOrVersion(all), answered);
+    QCOMPARE(asksForFileCheck(all), checksFiles);
 }
 
 void TestCommandLine::helpAndVersionText()
@@ -141,6 +147,18 @@ void TestCommandLine::programAnswersWithoutDisplay()
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(process.readAllStandardOutput().contains("--check-files"));
+
+    // The file check reads the pictures and lets the voices speak, and ends normally.
+    environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    environment.remove(QString::fromLatin1(kRuntimeFolderVariable));
+    process.setProcessEnvironment(environment);
+    process.start(kProgram, {QStringLiteral("--check-files")});
+    QVERIFY(process.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+             qPrintable(output + QString::fromLocal8Bit(process.readAllStandardError())));
+    QVERIFY2(output.contains(QLatin1String("\nok   Card78.JPG: ")), qPrintable(output));
+    QVERIFY(output.contains(QLatin1String("\nok   chars/Corvina.acs: ")));
 }
 
 void TestCommandLine::programFindsItsFilesFromAnyFolder()

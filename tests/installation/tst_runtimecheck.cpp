@@ -1,10 +1,16 @@
 #include "core/runtimefolder.h"
 #include "platform/installation/runtimecheck.h"
+#include "platform/installation/runtimefiles.h"
+#include "ui/information/informationpage.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace sorel;
 
@@ -55,6 +61,12 @@ class TestRuntimeCheck : public QObject {
     void namesEachBadFile();
     // The report lists every item and ends with the count of what failed.
     void reportCountsFailures();
+    // The Program Contents window lists exactly the files the check reads, in its order.
+    void programContentsListsTheCheckedFiles();
+    // Files of one kind share a line; a run of names whose numbers count up by one is listed as
+    // its first and last name.
+    void listingJoinsNumberedRuns_data();
+    void listingJoinsNumberedRuns();
 };
 
 void TestRuntimeCheck::acceptsBuiltFolder()
@@ -136,6 +148,75 @@ void TestRuntimeCheck::reportCountsFailures()
                             "1 of 2 missing or unusable.\n"));
     QVERIFY(runtimeCheckReport(QStringLiteral("/data"), {items.front()})
                 .endsWith(QLatin1String("All 1 found.\n")));
+}
+
+void TestRuntimeCheck::programContentsListsTheCheckedFiles()
+{
+    setRuntimeFolder(kBuiltFolder);
+    // What the check read from the folder: its items that are files there (the voices are not).
+    QStringList checked;
+    for (const RuntimeCheckItem &item : checkRuntimeFiles())
+        if (QFileInfo(runtimeFilePath(item.name)).isFile())
+            checked << item.name;
+    QVERIFY(checked.contains(QStringLiteral("Card78.JPG")));
+    QVERIFY(checked.contains(QStringLiteral("chars/Corvina.acs")));
+
+    const InformationPage *page = informationPage(QStringLiteral("Form2"));
+    QVERIFY(page);
+    const auto list =
+        std::find_if(page->labels.begin(), page->labels.end(),
+                     [](const InformationLabel &l) { return l.name == QLatin1String("Label2"); });
+    QVERIFY(list != page->labels.end());
+    // The names on the window's lines, each range "Card1.JPG - Card78.JPG" written out name by
+    // name.
+    const QRegularExpression range(QStringLiteral("^(\\D*)(\\d+)(\\D*) - \\1(\\d+)\\3$"));
+    QStringList listed;
+    for (const QString &line : list->text.split(QLatin1Char('\n'))) {
+        for (const QString &entry : line.split(QStringLiteral(", "))) {
+            const QRegularExpressionMatch m = range.match(entry);
+            if (!m.hasMatch()) {
+                listed << entry;
+                continue;
+            }
+            for (int n = m.captured(2).toInt(); n <= m.captured(4).toInt(); ++n)
+                listed << m.captured(1) + QString::number(n) + m.captured(3);
+        }
+    }
+    QCOMPARE(listed, checked);
+}
+
+void TestRuntimeCheck::listingJoinsNumberedRuns_data()
+{
+    using Kind = RuntimeFile::Kind;
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("kinds");
+    QTest::addColumn<QStringList>("lines");
+    auto p = int(Kind::Picture), m = int(Kind::Music), c = int(Kind::Character);
+    QTest::newRow("run") << QStringList{"Card1.JPG", "Card2.JPG", "Card3.JPG", "Deck.png"}
+                         << QList<int>{p, p, p, p}
+                         << QStringList{"Card1.JPG - Card3.JPG, Deck.png"};
+    QTest::newRow("numbers not one apart")
+        << QStringList{"icon-16.png", "icon-32.png"} << QList<int>{p, p}
+        << QStringList{"icon-16.png, icon-32.png"};
+    QTest::newRow("other ending") << QStringList{"Card1.JPG", "Card2.png"} << QList<int>{p, p}
+                                  << QStringList{"Card1.JPG, Card2.png"};
+    QTest::newRow("kinds on lines of their own")
+        << QStringList{"a1", "a2", "b3", "b4", "Siesta.mp3", "chars/Corvina.acs"}
+        << QList<int>{p, p, p, p, m, c}
+        << QStringList{"a1 - a2, b3 - b4", "Siesta.mp3", "chars/Corvina.acs"};
+    QTest::newRow("a run stops where the kind changes")
+        << QStringList{"a1", "a2", "a3"} << QList<int>{p, p, m} << QStringList{"a1 - a2", "a3"};
+}
+
+void TestRuntimeCheck::listingJoinsNumberedRuns()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, kinds);
+    QFETCH(QStringList, lines);
+    std::vector<RuntimeFile> files;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        files.push_back({names[i], RuntimeFile::Kind(kinds[i])});
+    QCOMPARE(runtimeFileListing(files), lines);
 }
 
 QTEST_MAIN(TestRuntimeCheck)

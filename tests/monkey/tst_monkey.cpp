@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -228,6 +229,12 @@ class Monkey {
             if (auto *chooser = qobject_cast<QFileDialog *>(w)) {
                 logEvent(QStringLiteral("file chooser turned down"));
                 chooser->reject();
+            }
+            // The print preview's own buttons open the desktop's print and page dialogs, which
+            // wait for an answer random input cannot give: it is closed once it has drawn.
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(w)) {
+                logEvent(QStringLiteral("print preview closed"));
+                preview->reject();
             }
         }
         const int kind = pick(100);

@@ -1,9 +1,11 @@
 #include "core/fontfamilies.h"
+#include "filesizelimit.h"
 #include "fixedreading.h"
 #include "paperwords.h"
 #include "printing/printedpages.h"
 #include "printing/readingexport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -71,7 +73,8 @@ class TestPrintedPages : public QObject {
   private slots:
     // Every word of a printed reading can be read back from the paper, page by page, under the
     // frame's program, date and question and over the page's number; the long paragraphs are
-    // wrapped at the page's width, and nothing lies within 15 mm of the paper's edge.
+    // wrapped at the page's width, and nothing lies within 15 mm of the paper's edge. Mireva's
+    // summary, when she gave one, closes the last page.
     void paperHoldsTheReading_data();
     void paperHoldsTheReading();
     // The reading's letters are set in 10 points.
@@ -81,8 +84,19 @@ class TestPrintedPages : public QObject {
     // Without a default printer there is nothing to print on.
     void noDefaultPrinter();
     // The plain-text export holds the header and one line for each paragraph, an empty line
-    // where the paper starts a new page.
+    // where the paper starts a new page, and Mireva's summary at the end.
     void textExportHoldsHeaderAndParagraphs();
+    // Printed and exported readings end with the reader's note.
+    void exportsEndWithTheNote_data();
+    void exportsEndWithTheNote();
+    // The text export shows control characters by their symbols, never raw.
+    void textExportShowsControlCharacters();
+    // An export the disk cannot take whole leaves the file it would replace as it was, and
+    // leaves nothing behind.
+    void exportThatCannotBeWrittenKeepsOldFile_data();
+    void exportThatCannotBeWrittenKeepsOldFile();
+    // A PDF file cut short or with a piece missing is told from a whole one.
+    void incompletePdfIsRecognised();
 };
 
 void TestPrintedPages::paperHoldsTheReading_data()
@@ -91,12 +105,23 @@ void TestPrintedPages::paperHoldsTheReading_data()
     QTest::addColumn<bool>("fullDeck");
     QTest::addColumn<bool>("large");
     QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("summary");
     QTest::addColumn<int>("pages");
-    QTest::newRow("zodiac, 22 cards") << 6 << false << true << "" << 5;
+    const QString summary =
+        QStringLiteral("Let me look at the four cards you have turned as one reading. Cups lead "
+                       "this reading. Theirs is the element of Water: feeling, love and what the "
+                       "heart already knows. Two Queens appear together.");
+    QTest::newRow("zodiac, 22 cards") << 6 << false << true << ""
+                                      << "" << 5;
     QTest::newRow("zodiac, 78 cards, small")
-        << 6 << true << false << "Where will the summer take me?" << 5;
-    QTest::newRow("celtic cross, 78 cards") << 2 << true << true << "Will it last?" << 4;
-    QTest::newRow("daily horoscope") << 4 << false << false << "" << 1;
+        << 6 << true << false << "Where will the summer take me?"
+        << "" << 5;
+    QTest::newRow("celtic cross, 78 cards") << 2 << true << true << "Will it last?"
+                                            << "" << 4;
+    QTest::newRow("celtic cross, 78 cards, summed up")
+        << 2 << true << true << "Will it last?" << summary << 4;
+    QTest::newRow("daily horoscope") << 4 << false << false << ""
+                                     << "" << 1;
 }
 
 void TestPrintedPages::paperHoldsTheReading()
@@ -105,6 +130,7 @@ void TestPrintedPages::paperHoldsTheReading()
     QFETCH(bool, fullDeck);
     QFETCH(bool, large);
     QFETCH(QString, question);
+    QFETCH(QString, summary);
     QFETCH(int, pages);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -113,6 +139,7 @@ void TestPrintedPages::paperHoldsTheReading()
         fixedReading(fullDeck ? DeckMode::FullDeck78 : DeckMode::MajorArcana22, spread, large);
     reading.laidAt = QDateTime(QDate(2026, 5, 17), QTime(21, 4));
     reading.question = question;
+    reading.summary = summary;
     QVERIFY(exportReadingPdf(reading, path));
 
     const QList<QStringList> expected =
@@ -122,6 +149,10 @@ void TestPrintedPages::paperHoldsTheReading()
     QCOMPARE(paper.size(), pages);
     for (qsizetype page = 0; page < pages; ++page)
         QCOMPARE(paper[page], expected[page]);
+    // The summary closes the last page, before its number.
+    if (!summary.isEmpty())
+        QCOMPARE(paper.last().mid(paper.last().size() - 1 - wordsOf(summary).size()),
+                 wordsOf(summary) << QString::number(pages));
 
     double width = 0, height = 0;
     const std::vector<Box> boxes = wordBoxes(path, &width, &height);
@@ -186,6 +217,8 @@ void TestPrintedPages::textExportHoldsHeaderAndParagraphs()
     ReadingSnapshot reading = fixedReading(DeckMode::FullDeck78, 9, false);
     reading.laidAt = QDateTime(QDate(2026, 1, 2), QTime(8, 30));
     reading.question = QStringLiteral("  Should I\nsign? ");
+    reading.summary = QStringLiteral("Let me look at the two cards you have turned as one "
+                                     "reading. Every card lies upright.");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("export.txt"));
     QVERIFY(exportReadingText(reading, path));
@@ -206,6 +239,136 @@ void TestPrintedPages::textExportHoldsHeaderAndParagraphs()
     expected << QString();
     QCOMPARE(lines, expected);
     QCOMPARE(pages, 3);
+    // The summary closes the text under its heading.
+    QCOMPARE(lines.mid(lines.size() - 4), (QStringList{QStringLiteral("MIREVA SUMS UP:"), QString(),
+                                                       reading.summary, QString()}));
+}
+
+void TestPrintedPages::exportsEndWithTheNote_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("pdf") << true;
+    QTest::newRow("text") << false;
+}
+
+void TestPrintedPages::exportsEndWithTheNote()
+{
+    QFETCH(bool, pdf);
+    ReadingSnapshot reading = fixedReading(DeckMode::MajorArcana22, 5);
+    reading.laidAt = QDateTime(QDate(2026, 4, 9), QTime(19, 0));
+    reading.question = QStringLiteral("Which road?");
+    reading.note = QStringLiteral("The Star again.\nWait for spring, then go north.");
+    QTemporaryDir dir;
+    const QString path =
+        dir.filePath(pdf ? QStringLiteral("noted.pdf") : QStringLiteral("noted.txt"));
+    QVERIFY(pdf ? exportReadingPdf(reading, path) : exportReadingText(reading, path));
+    QStringList words;
+    if (pdf) {
+        for (const QStringList &page : pdfWords(path))
+            words << page;
+        words.removeLast(); // the page number
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        words = wordsOf(QString::fromUtf8(file.readAll()));
+    }
+    QCOMPARE(words.mid(words.size() - 10),
+             wordsOf(QStringLiteral("Note: The Star again. Wait for spring, then go north.")));
+}
+
+void TestPrintedPages::textExportShowsControlCharacters()
+{
+    ReadingSnapshot reading = fixedReading(DeckMode::MajorArcana22, 4, false);
+    reading.laidAt = QDateTime(QDate(2026, 4, 9), QTime(19, 0));
+    const QString question = QStringLiteral("bell ") + QChar(0x07) + QStringLiteral(" escape ") +
+                             QChar(0x1b) + QStringLiteral("[31m delete ") + QChar(0x7f) +
+                             QStringLiteral(" nothing ") + QChar(0) + QStringLiteral(" next ") +
+                             QChar(0x85);
+    reading.question = question;
+    reading.note = question;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("controls.txt"));
+    QVERIFY(exportReadingText(reading, path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        QVERIFY2(byte >= 0x20 || byte == '\n' || byte == '\t',
+                 qPrintable(QStringLiteral("byte %1 at %2").arg(byte).arg(i)));
+        QVERIFY(byte != 0x7f);
+        // U+0080 to U+009F in UTF-8
+        QVERIFY(!(byte == 0xc2 && i + 1 < bytes.size() &&
+                  static_cast<unsigned char>(bytes[i + 1]) < 0xa0));
+    }
+    const QString text = QString::fromUtf8(bytes);
+    const QString shown = QStringLiteral("bell \u2407 escape \u241b[31m delete \u2421 nothing "
+                                         "\u2400 next \ufffd");
+    QVERIFY(text.contains(QStringLiteral("\nNote:\n") + shown + QLatin1Char('\n')));
+    // The header's question is simplified, and U+0085 counts as a blank there.
+    QVERIFY(text.contains(QStringLiteral("\nQuestion: ") + shown.chopped(2) + QLatin1Char('\n')));
+}
+
+void TestPrintedPages::exportThatCannotBeWrittenKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("pdf") << true;
+    QTest::newRow("text") << false;
+}
+
+void TestPrintedPages::exportThatCannotBeWrittenKeepsOldFile()
+{
+    QFETCH(bool, pdf);
+    ReadingSnapshot reading = fixedReading(DeckMode::FullDeck78, 2);
+    reading.laidAt = QDateTime(QDate(2026, 4, 9), QTime(19, 0));
+    reading.question = QStringLiteral("Full?");
+    reading.note = QStringLiteral("note");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(pdf ? QStringLiteral("old.pdf") : QStringLiteral("old.txt"));
+    const QByteArray old = QByteArray("the export of last week\n").repeated(200);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    const QStringList temporary =
+        QDir::temp().entryList({QStringLiteral("sorel-export-*")}, QDir::Files);
+
+    testing::FileSizeLimit full(2048);
+    QVERIFY(full.holds());
+    const bool written = pdf ? exportReadingPdf(reading, path) : exportReadingText(reading, path);
+    full.lift();
+
+    QVERIFY(!written);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    QCOMPARE(QDir::temp().entryList({QStringLiteral("sorel-export-*")}, QDir::Files), temporary);
+
+    // With room again the same export replaces the file.
+    QVERIFY(pdf ? exportReadingPdf(reading, path) : exportReadingText(reading, path));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith(pdf ? "%PDF" : programName().toUtf8()));
+}
+
+void TestPrintedPages::incompletePdfIsRecognised()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("whole.pdf"));
+    QVERIFY(exportReadingPdf(fixedReading(DeckMode::MajorArcana22, 4), path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    QVERIFY(isCompletePdf(whole));
+    QVERIFY(!isCompletePdf(whole.left(whole.size() / 2)));
+    QVERIFY(!isCompletePdf(QByteArray()));
+    // A piece missing in the middle: the end is there, but the table is not where it says.
+    QByteArray gap = whole;
+    gap.remove(whole.size() / 3, 4096);
+    QVERIFY(!isCompletePdf(gap));
 }
 
 int main(int argc, char *argv[])

@@ -121,6 +121,10 @@ class TestPrintedReading : public QObject {
     void headingBlock();
     // Both layouts print the same paragraphs but for the Mistress aliases of the large one.
     void layoutsDifferOnlyInAliases();
+    // Mireva's summary, when she gave one, follows the last card under its heading, on the
+    // last card's page; without one nothing is added.
+    void summaryFollowsTheLastCard_data();
+    void summaryFollowsTheLastCard();
 };
 
 void TestPrintedReading::printsSpreadPageByPage_data()
@@ -322,6 +326,38 @@ void TestPrintedReading::layoutsDifferOnlyInAliases()
         QCOMPARE(large[i], "The Mistress of " + small[i].mid(12));
     }
     QVERIFY(differing > 0);
+}
+
+void TestPrintedReading::summaryFollowsTheLastCard_data()
+{
+    QTest::addColumn<int>("spread");
+    QTest::addColumn<bool>("fullDeck");
+    QTest::addColumn<QString>("summary");
+    const QString summary =
+        QStringLiteral("Let me look at the five cards you have turned as one reading. Cups lead "
+                       "this reading. Three Fives appear together.");
+    QTest::newRow("celtic cross, 78 cards") << 2 << true << summary;
+    QTest::newRow("daily horoscope") << 4 << false << summary;
+    QTest::newRow("zodiac, 22 cards") << 6 << false << summary;
+    QTest::newRow("celtic cross without a summary") << 2 << true << QString();
+}
+
+void TestPrintedReading::summaryFollowsTheLastCard()
+{
+    QFETCH(int, spread);
+    QFETCH(bool, fullDeck);
+    QFETCH(QString, summary);
+    ReadingSnapshot reading =
+        fixedReading(fullDeck ? DeckMode::FullDeck78 : DeckMode::MajorArcana22, spread);
+    const QStringList cards = expectedParagraphs(reading);
+    reading.summary = summary;
+    const PrintedReading printed = printedReading(reading);
+    QStringList expected = cards;
+    if (!summary.isEmpty())
+        expected << QString() << QString() << QStringLiteral("MIREVA SUMS UP:") << QString()
+                 << summary;
+    QCOMPARE(paragraphs(printed), expected);
+    QCOMPARE(::pages(printed).size(), cards.count(QStringLiteral("--page--")) + 1);
 }
 
 QTEST_GUILESS_MAIN(TestPrintedReading)

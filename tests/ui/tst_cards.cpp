@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <algorithm>
 
 using namespace sorel;
 using namespace sorel::testing;
@@ -222,7 +224,11 @@ void TestCards::cardWindowPlacesItself()
     CardWindow *w = f.window->showCardWindow();
     const QPoint expected =
         expectSmallScreen() ? f.shell.screenPoint(3375, 1025) : f.shell.screenPoint(5200, 2000);
-    QCOMPARE(w->pos(), expected);
+    // Where the design places it, moved no further than it takes to lie whole on the screen.
+    const QRect area = w->screen()->availableGeometry();
+    QVERIFY(area.contains(QRect(w->pos(), w->size())));
+    const QPoint moved(std::max(expected.x(), area.left()), std::max(expected.y(), area.top()));
+    QCOMPARE(w->pos(), moved);
     QCOMPARE(w->windowTitle(), QStringLiteral("Sorel Tarot - Mireva Edition - v.9.0"));
     // Showing it again brings forward the same window.
     QCOMPARE(f.window->showCardWindow(), w);

@@ -1,7 +1,10 @@
 #include "controlbyname.h"
 #include "core/content.h"
+#include "filemodes.h"
+#include "manualtimers.h"
 #include "printing/readingexport.h"
 #include "ui/carddetails/cardwindow.h"
+#include "ui/journal/journalnotice.h"
 #include "ui/journal/journalwindow.h"
 #include "uifixture.h"
 #include "widgets/controls.h"
@@ -13,8 +16,13 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+
+#include <optional>
 
 using namespace sorel;
 using namespace sorel::testing;
@@ -92,6 +100,47 @@ QString pdfText(const QString &path)
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
 }
 
+QString journalFile(WindowFixture &f)
+{
+    return f.folder.filePath(QStringLiteral("journal.sqlite"));
+}
+
+// The note of reading `id` as the file holds it, read by a journal of its own.
+QString storedNote(WindowFixture &f, qint64 id)
+{
+    Journal journal(journalFile(f));
+    const auto entry = journal.load(id);
+    return entry ? entry->note : QStringLiteral("<no reading %1>").arg(id);
+}
+
+QPlainTextEdit *noteBox(JournalWindow *journal)
+{
+    return control<QPlainTextEdit>(journal, "JournalNote");
+}
+
+// Another program holding the journal's file: it cannot be written while this one is open.
+class FileHolder {
+  public:
+    explicit FileHolder(const QString &file)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        m_holds = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~FileHolder()
+    {
+        QSqlQuery(QSqlDatabase::database(kName, false)).exec(QStringLiteral("ROLLBACK"));
+        QSqlDatabase::database(kName, false).close();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    bool holds() const { return m_holds; }
+
+  private:
+    static inline const QString kName = QStringLiteral("holder");
+    bool m_holds = false;
+};
+
 } // namespace
 
 class TestJournalWindow : public QObject {
@@ -113,6 +162,22 @@ class TestJournalWindow : public QObject {
     // the date and question of the reading laid last.
     void printedPagesCarryDateAndQuestion_data();
     void printedPagesCarryDateAndQuestion();
+    // A typed note is kept whichever way the user leaves it: another reading chosen, a
+    // search typed, a reading laid while the window is open, the window closed, the reading
+    // laid again or exported, the program ended.
+    void everyWayOfLeavingANoteKeepsIt_data();
+    void everyWayOfLeavingANoteKeepsIt();
+    // A note is kept after a short pause in typing, not at every key.
+    void noteIsKeptAfterAPause();
+    // While another program holds the file, laying a reading and typing a note never wait
+    // for it: the window and the table's notice say why nothing can be written, the note
+    // stays as typed, and both are written once the file is free.
+    void heldFileIsReportedAndCaughtUp();
+    // A read-only journal is shown read-only with its readings, and is not called damaged.
+    void readOnlyJournalIsShownWithItsReadings();
+    // Coming to the front, the window shows what another copy of the program changed; a note
+    // typed here over a note changed there keeps both.
+    void changesByAnotherCopyAreShown();
 };
 
 void TestJournalWindow::layAgainShowsTheSameReading_data()
@@ -279,6 +344,235 @@ void TestJournalWindow::printedPagesCarryDateAndQuestion()
     for (const QString &expected :
          {programName(), QStringLiteral("Which way?"), pageFrameFor(laidAt, QString()).date})
         QVERIFY2(paper.contains(expected), qPrintable(expected));
+}
+
+void TestJournalWindow::everyWayOfLeavingANoteKeepsIt_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<QString>("leave");
+    for (const char *leave :
+         {"choose another", "search", "lay a reading", "close", "lay again", "export", "quit"})
+        QTest::addRow("%s", leave) << true << QString::fromLatin1(leave);
+    QTest::newRow("choose another, small") << false << QStringLiteral("choose another");
+    QTest::newRow("quit, small") << false << QStringLiteral("quit");
+}
+
+void TestJournalWindow::everyWayOfLeavingANoteKeepsIt()
+{
+    QFETCH(bool, large);
+    QFETCH(QString, leave);
+    WindowFixture f(large);
+    for (const char *question : {"first", "second"}) {
+        layReading(f, "Major_Arcane", "Celtic_Cross", QString::fromLatin1(question));
+        endButton(f)->click();
+    }
+    const QVector<JournalSummary> kept = f.shell.journal().list();
+    const qint64 second = kept[0].id;
+    const qint64 first = kept[1].id;
+    JournalWindow *journal = openJournal(f);
+    QVERIFY(journal);
+    QVERIFY(journal->selectReading(first));
+    const QString typed = QStringLiteral("The Tower, then calm. Ärger vergeht.");
+    QTest::keyClicks(noteBox(journal), typed);
+    QCOMPARE(noteBox(journal)->toPlainText(), typed);
+
+    if (leave == u"choose another") {
+        QVERIFY(journal->selectReading(second));
+        QCOMPARE(noteBox(journal)->toPlainText(), QString());
+        QCOMPARE(storedNote(f, first), typed);
+        // Coming back shows it again.
+        QVERIFY(journal->selectReading(first));
+        QCOMPARE(noteBox(journal)->toPlainText(), typed);
+    } else if (leave == u"search") {
+        QTest::keyClicks(control<QLineEdit>(journal, "JournalSearch"), QStringLiteral("sec"));
+        QCOMPARE(listedQuestions(journal), QStringList{"second"});
+    } else if (leave == u"lay a reading") {
+        layReading(f, "Major_Arcane", "Star_Spread", QStringLiteral("third"));
+        QCOMPARE(listedQuestions(journal), QStringList({"third", "second", "first"}));
+        // The reading chosen and its note stay in the window.
+        QCOMPARE(journal->selectedReading()->id, first);
+        QCOMPARE(noteBox(journal)->toPlainText(), typed);
+    } else if (leave == u"close") {
+        control<QPushButton>(journal, "CloseJournal")->click();
+        QVERIFY(!journal->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!f.window->journalWindow());
+        journal = openJournal(f);
+        QVERIFY(journal->selectReading(first));
+        QCOMPARE(noteBox(journal)->toPlainText(), typed);
+    } else if (leave == u"lay again") {
+        control<QPushButton>(journal, "LayAgain")->click();
+    } else if (leave == u"export") {
+        const QString text = f.folder.filePath(QStringLiteral("noted.txt"));
+        QVERIFY(journal->exportReading(JournalWindow::ExportFormat::Text, text));
+        QVERIFY(QString::fromUtf8(fileBytes(text)).contains(QStringLiteral("Note:\n") + typed));
+    } else if (leave == u"quit") {
+        // Ctrl+Q: the program ends, and its windows go with it.
+        f.window->action(QStringLiteral("Quit"))->trigger();
+        QCOMPARE(f.ended, 1);
+        f.window.reset();
+    }
+    QCOMPARE(storedNote(f, first), typed);
+    QCOMPARE(storedNote(f, second), QString());
+}
+
+void TestJournalWindow::noteIsKeptAfterAPause()
+{
+    WindowFixture f(true);
+    layReading(f, "Major_Arcane", "Celtic_Cross", QStringLiteral("pause"));
+    const qint64 id = f.shell.journal().list().first().id;
+    ManualTimers timers;
+    JournalWindow journal(f.shell.journal(), true, {}, nullptr, timers.factory());
+    journal.show();
+    QVERIFY(journal.selectReading(id));
+    QVERIFY(timers.waiting().empty());
+    QTest::keyClicks(noteBox(&journal), QStringLiteral("slow"));
+    QCOMPARE(timers.waiting().size(), std::size_t(1));
+    QCOMPARE(timers.waiting().front()->delay(), JournalWindow::kNotePause);
+    QCOMPARE(storedNote(f, id), QString());
+    timers.fire();
+    QCOMPARE(storedNote(f, id), QStringLiteral("slow"));
+    QTest::keyClicks(noteBox(&journal), QStringLiteral("ly"));
+    QCOMPARE(storedNote(f, id), QStringLiteral("slow"));
+    timers.fire();
+    QCOMPARE(storedNote(f, id), QStringLiteral("slowly"));
+    QVERIFY(timers.waiting().empty());
+}
+
+void TestJournalWindow::heldFileIsReportedAndCaughtUp()
+{
+    WindowFixture f(true);
+    layReading(f, "Major_Arcane", "Celtic_Cross", QStringLiteral("before"));
+    endButton(f)->click();
+    const qint64 id = f.shell.journal().list().first().id;
+    JournalWindow *journal = openJournal(f);
+    QVERIFY(journal);
+    // The table's own notice, under the main window.
+    auto *table = f.window->findChild<JournalNotice *>(QStringLiteral("JournalTableNotice"));
+    QVERIFY(table);
+    auto *problem = control<QLabel>(journal, "JournalProblem");
+    QVERIFY(problem->isHidden());
+    QVERIFY(table->text().isEmpty());
+    QVERIFY(!table->isVisible());
+
+    std::optional<FileHolder> holder(std::in_place, journalFile(f));
+    QVERIFY(holder->holds());
+    QVERIFY(journal->selectReading(id));
+    QTest::keyClicks(noteBox(journal), QStringLiteral("written while held"));
+    layReading(f, "Major_Arcane", "Star_Spread", QStringLiteral("while held"));
+    QCOMPARE(f.session().table(), TableShows::Reading);
+    // The choice and the note in the box stay as they were.
+    QCOMPARE(journal->selectedReading()->id, id);
+    QCOMPARE(noteBox(journal)->toPlainText(), QStringLiteral("written while held"));
+    QVERIFY(problem->isVisible());
+    QVERIFY(problem->text().contains(QStringLiteral("Another program is using")));
+    QCOMPARE(table->text(), problem->text());
+    QVERIFY(table->isVisible());
+    QCOMPARE(f.shell.journal().waitingReadings(), 1);
+    QCOMPARE(f.shell.journal().waitingNotes(), 1);
+    QVERIFY(control<QLabel>(journal, "JournalNoteState")->text().contains(QStringLiteral("kept")));
+    QCOMPARE(listedQuestions(journal), QStringList{"before"});
+
+    holder.reset();
+    f.shell.journal().retry();
+    QCOMPARE(f.shell.journal().waitingReadings(), 0);
+    QCOMPARE(listedQuestions(journal), QStringList({"while held", "before"}));
+    QVERIFY(problem->isHidden());
+    QVERIFY(table->text().isEmpty());
+    QVERIFY(!table->isVisible());
+    QCOMPARE(storedNote(f, id), QStringLiteral("written while held"));
+}
+
+void TestJournalWindow::readOnlyJournalIsShownWithItsReadings()
+{
+    WindowFixture f(true);
+    const QString file = journalFile(f);
+    {
+        Journal before(file);
+        for (int k = 0; k < 3; ++k) {
+            JournalEntry entry;
+            entry.spreadType = 2;
+            entry.question = QStringLiteral("kept %1").arg(k);
+            entry.laidAt = QDateTime(QDate(2026, 1, 1), QTime(9, k));
+            before.save(entry);
+        }
+    }
+    const QByteArray bytes = fileBytes(file);
+    testing::FileModesHold modes;
+    if (!modes.holds())
+        QSKIP("root's rights cannot be set aside here, so nothing is read-only");
+    const auto writableAgain = qScopeGuard([&] {
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadUser | QFileDevice::WriteUser);
+    });
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+
+    JournalWindow *journal = openJournal(f);
+    QVERIFY(journal);
+    auto *problem = control<QLabel>(journal, "JournalProblem");
+    QVERIFY(problem->isVisible());
+    QVERIFY(problem->text().contains(QStringLiteral("can only be read")));
+    QVERIFY(!problem->text().contains(QStringLiteral("damaged")));
+    QCOMPARE(listedQuestions(journal), QStringList({"kept 2", "kept 1", "kept 0"}));
+    QVERIFY(!control<QPushButton>(journal, "DeleteReading")->isEnabled());
+    QVERIFY(control<QPushButton>(journal, "LayAgain")->isEnabled());
+
+    // A reading laid now waits in memory, and is written once the file may be written.
+    layReading(f, "Major_Arcane", "Star_Spread", QStringLiteral("laid read-only"));
+    QCOMPARE(f.shell.journal().waitingReadings(), 1);
+    QCOMPARE(fileBytes(file), bytes);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadUser | QFileDevice::WriteUser);
+    f.shell.journal().retry();
+    QCOMPARE(f.shell.journal().access(), Journal::Access::Writable);
+    QCOMPARE(listedQuestions(journal),
+             QStringList({"laid read-only", "kept 2", "kept 1", "kept 0"}));
+    QVERIFY(problem->isHidden());
+}
+
+void TestJournalWindow::changesByAnotherCopyAreShown()
+{
+    WindowFixture f(true);
+    for (const char *question : {"first", "second"}) {
+        layReading(f, "Major_Arcane", "Celtic_Cross", QString::fromLatin1(question));
+        endButton(f)->click();
+    }
+    const qint64 second = f.shell.journal().list()[0].id;
+    const qint64 first = f.shell.journal().list()[1].id;
+    JournalWindow *journal = openJournal(f);
+    QVERIFY(journal->selectReading(first));
+    QVERIFY(QTest::qWaitForWindowActive(journal));
+
+    // The other copy writes a note and deletes a reading while this window is behind.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(!journal->isActiveWindow());
+    {
+        Journal other(journalFile(f));
+        QCOMPARE(other.setNote(*other.load(first), QStringLiteral("theirs")).how,
+                 KeptNote::How::Written);
+        QVERIFY(other.remove(second));
+    }
+    QCOMPARE(listedQuestions(journal), QStringList({"second", "first"}));
+    journal->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(journal));
+    QCOMPARE(listedQuestions(journal), QStringList{"first"});
+    QCOMPARE(noteBox(journal)->toPlainText(), QStringLiteral("theirs"));
+
+    // Typed here while the other copy changes it again: both are kept.
+    QTest::keyClicks(noteBox(journal), QStringLiteral(", and mine"));
+    {
+        Journal other(journalFile(f));
+        QCOMPARE(other.setNote(*other.load(first), QStringLiteral("theirs, later")).how,
+                 KeptNote::How::Written);
+    }
+    journal->keepNote();
+    const QString both = QStringLiteral("theirs, later\n\ntheirs, and mine");
+    QCOMPARE(storedNote(f, first), both);
+    QCOMPARE(noteBox(journal)->toPlainText(), both);
+    QVERIFY(control<QLabel>(journal, "JournalNoteState")->text().contains(QStringLiteral("both")));
 }
 
 QTEST_MAIN(TestJournalWindow)

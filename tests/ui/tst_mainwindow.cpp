@@ -11,6 +11,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -122,6 +125,9 @@ class TestMainWindow : public QObject {
     // that went through shows none.
     void failedPrintIsToldWithoutBlocking_data();
     void failedPrintIsToldWithoutBlocking();
+    // Print Reading asks the desktop's print dialog, without holding up the program, and
+    // prints on the printer chosen there, the pages chosen; Print Preview shows the pages.
+    void printDialogChoosesPrinterAndPages();
 };
 
 void TestMainWindow::loadMakesDefaultSelections_data()
@@ -308,10 +314,9 @@ void TestMainWindow::overlappingControlsStackAsDesigned()
              control<QPushButton>(window, "Command19"));
     QCOMPARE(topAt(control<QPushButton>(window, "Command1")),
              control<QPushButton>(window, "Command2"));
-    // The instruction label lies under the question panel until a reading is laid.
-    QWidget *coverOfLabel15 = topAt(control<ClickLabel>(window, "Label15"));
-    QVERIFY(coverOfLabel15 == control<PictureBox>(window, "Picture6") ||
-            control<PictureBox>(window, "Picture6")->isAncestorOf(coverOfLabel15));
+    // The instruction label is not seen until a reading is laid.
+    QVERIFY(control<ClickLabel>(window, "Label15")->isHidden());
+    QVERIFY(control<PictureBox>(window, "Picture6")->isVisible());
     QCOMPARE(control<TextBox>(window, "Text1")->toPlainText(),
              QStringLiteral("Write your question here (optional)\n"));
     QCOMPARE(control<ClickLabel>(window, "Label16")->text(), QStringLiteral("Celtic Cross"));
@@ -496,6 +501,44 @@ void TestMainWindow::failedPrintIsToldWithoutBlocking()
     // A second failure shows the same message again rather than piling up windows.
     window->action(QStringLiteral("Print_Reading"))->trigger();
     QCOMPARE(window->findChildren<QMessageBox *>().size(), 1);
+}
+
+void TestMainWindow::printDialogChoosesPrinterAndPages()
+{
+    RecordingAgentServer agents;
+    QTemporaryDir folder;
+    Shell shell(agents, {}, {.splashIntervalMs = 60000, .endProgram = [] {}});
+    MainWindow window(shell, DisplayMode::Large);
+    window.load();
+    window.show();
+    window.session().chooseSpread(6); // Zodiac: five pages
+    window.session().shuffleAndLay();
+
+    window.action(QStringLiteral("Print_Reading"))->trigger();
+    auto *dialog = window.findChild<QPrintDialog *>(QStringLiteral("PrintDialog"));
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(QApplication::activeModalWidget() != &window);
+    // The user chooses a file and the second and third pages.
+    const QString path = folder.filePath(QStringLiteral("chosen.pdf"));
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(path);
+    dialog->printer()->setPrintRange(QPrinter::PageRange);
+    dialog->printer()->setFromTo(2, 3);
+    // As the dialog closes with Print, its own choices already made on the printer.
+    dialog->done(QDialog::Accepted);
+    QVERIFY(QFileInfo(path).size() > 1000);
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QCOMPARE(pdf.readAll().count("/Type /Page\n"), 2);
+    QVERIFY(!window.findChild<QMessageBox *>(QStringLiteral("PrintFailed")));
+
+    window.action(QStringLiteral("Print_Preview"))->trigger();
+    auto *preview = window.findChild<QPrintPreviewDialog *>(QStringLiteral("PrintPreview"));
+    QVERIFY(preview && preview->isVisible());
+    auto *pages = preview->findChild<QPrintPreviewWidget *>();
+    QVERIFY(pages);
+    QTRY_COMPARE(pages->pageCount(), 5);
+    preview->close();
 }
 
 int main(int argc, char **argv)

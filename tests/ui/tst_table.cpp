@@ -14,6 +14,20 @@ using namespace sorel;
 using namespace sorel::testing;
 
 namespace {
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) < 60 && std::abs(a.green() - b.green()) < 60 &&
+           std::abs(a.blue() - b.blue()) < 60;
+}
+
+// The colours of a laid card's upper and lower part, away from its edges.
+std::pair<QColor, QColor> cardColours(QWidget *card)
+{
+    const QImage shot = card->grab().toImage();
+    return {shot.pixelColor(shot.width() / 2, shot.height() / 4),
+            shot.pixelColor(shot.width() / 2, shot.height() * 3 / 4)};
+}
+
 // The laid cards in slot order, and their labels.
 std::vector<PictureBox *> cards(WindowFixture &f)
 {
@@ -82,6 +96,13 @@ class TestTable : public QObject {
     // A laid card can be turned from the keyboard and is named by its position.
     void laidCardsWorkFromKeyboard_data();
     void laidCardsWorkFromKeyboard();
+    // No control lies over a laid card or its label, in any spread of either layout.
+    void nothingCoversLaidCards_data();
+    void nothingCoversLaidCards();
+    // A turned card lies face up, the way up of its picture, and is marked while on show; a
+    // new reading lays every card face down again.
+    void turnedCardsLieFaceUp_data();
+    void turnedCardsLieFaceUp();
 };
 
 void TestTable::spreadLaysItsSlots_data()
@@ -133,13 +154,13 @@ void TestTable::spreadLaysItsSlots()
                                                            large ? 1215 : 855));
         const QString caption = QString::fromLatin1(kLarge[slot - 1]);
         QCOMPARE(label->text(), large || slot >= 10 ? caption : QLatin1Char(' ') + caption);
-        if (large) {
-            // The label lies on its card, a little below the middle.
-            QVERIFY(card->geometry().contains(label->geometry().topLeft()));
-            QVERIFY(label->geometry().center().y() > card->geometry().center().y());
-        } else {
-            QCOMPARE(label->parentWidget(), card);
-        }
+        // The label stands right above its card, as wide as the card.
+        QVERIFY(!label->isHidden());
+        QCOMPARE(label->geometry().left(), card->geometry().left());
+        QCOMPARE(label->geometry().width(), card->geometry().width());
+        QVERIFY(qAbs(label->geometry().bottom() + 1 - card->geometry().top()) <= 1);
+        // Face down, nothing marked yet.
+        QVERIFY(!card->isMarked());
     }
     if (large)
         QCOMPARE(control<ClickLabel>(f.window.get(), "Label16")->text(), s->title);
@@ -333,6 +354,111 @@ void TestTable::laidCardsWorkFromKeyboard()
                             Qt::Key_Tab);
             QCOMPARE(w->focusWidget(), expected[i]);
         }
+    }
+}
+
+void TestTable::nothingCoversLaidCards_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<int>("spread");
+    for (bool large : {true, false})
+        for (const Spread &spread : Content::builtIn().spreads())
+            QTest::addRow("%s, %s", large ? "large" : "small", qPrintable(spread.title))
+                << large << spread.code;
+}
+
+void TestTable::nothingCoversLaidCards()
+{
+    QFETCH(bool, large);
+    QFETCH(int, spread);
+    WindowFixture f(large);
+    f.window->action(Content::builtIn().spread(spread)->item)->trigger();
+    shuffleButton(f)->click();
+    // A card turned too: the details (and the small layout's card window) come up.
+    f.session().turnCard(1);
+    if (f.window->cardWindow())
+        f.window->cardWindow()->close();
+    QTRY_VERIFY(!f.window->cardWindow());
+
+    // Whether `above` is drawn over `below`: for the two children of their nearest common
+    // ancestor that hold them, the later child is in front.
+    auto inFront = [](QWidget *above, QWidget *below) {
+        QWidget *common = above->parentWidget();
+        while (common && !common->isAncestorOf(below))
+            common = common->parentWidget();
+        if (!common)
+            return false;
+        auto childOf = [common](QWidget *w) {
+            while (w->parentWidget() != common)
+                w = w->parentWidget();
+            return w;
+        };
+        const QObjectList &order = common->children();
+        return order.indexOf(childOf(above)) > order.indexOf(childOf(below));
+    };
+    auto globalRect = [](QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+
+    const int cards = Content::builtIn().spread(spread)->cards;
+    QList<QWidget *> laid;
+    for (int slot = 1; slot <= cards; ++slot)
+        laid << f.window->laidCards()[slot - 1] << f.window->positionLabels()[slot - 1];
+    for (QWidget *item : laid) {
+        QVERIFY(item->isVisible());
+        for (QWidget *other : f.window->findChildren<QWidget *>()) {
+            if (other == item || !other->isVisible() || other->isAncestorOf(item) ||
+                item->isAncestorOf(other) || !globalRect(other).intersects(globalRect(item)))
+                continue;
+            QVERIFY2(
+                !inFront(other, item),
+                qPrintable(other->objectName() + QStringLiteral(" covers ") + item->objectName()));
+        }
+    }
+}
+
+void TestTable::turnedCardsLieFaceUp_data()
+{
+    spreadChoiceRefusedWhileLaid_data();
+}
+
+void TestTable::turnedCardsLieFaceUp()
+{
+    QFETCH(bool, large);
+    WindowFixture f(large);
+    f.drawPicture(7, Qt::red, Qt::blue);
+    f.drawPicture(8, Qt::green, Qt::yellow);
+    using O = Orientation;
+    f.layReading(5, {7, 8, 9}, {O::Reversed, O::Upright, O::Upright});
+    PictureBox *first = f.window->laidCards()[0];
+    PictureBox *second = f.window->laidCards()[1];
+    // Face down, as laid: both show the card back.
+    const qint64 back = first->picture().cacheKey();
+    QVERIFY(first->hasPicture());
+    QCOMPARE(second->picture().cacheKey(), back);
+    QTest::mouseClick(first, Qt::LeftButton);
+    // Reversed: the face upside down, as the large picture shows it.
+    QVERIFY(first->isMarked());
+    QVERIFY(first->isMirrored());
+    QVERIFY(first->picture().cacheKey() != back);
+    QVERIFY(near(cardColours(first).first, Qt::blue));
+    QVERIFY(near(cardColours(first).second, Qt::red));
+    QTest::mouseClick(second, Qt::LeftButton);
+    QVERIFY(!first->isMarked());
+    QVERIFY(second->isMarked());
+    QVERIFY(!second->isMirrored());
+    QVERIFY(near(cardColours(second).first, Qt::green));
+    // The first stays face up.
+    QVERIFY(first->picture().cacheKey() != back);
+    // A looked-up card is not one of the table's: nothing is marked.
+    f.window->action(QStringLiteral("Fool"))->trigger();
+    QVERIFY(!second->isMarked());
+
+    // A new reading lays them face down again.
+    f.session().endReading();
+    shuffleButton(f)->click();
+    for (PictureBox *card : {first, second}) {
+        QVERIFY(!card->isMarked());
+        QVERIFY(!card->isMirrored());
+        QCOMPARE(card->picture().cacheKey(), back);
     }
 }
 

@@ -4,8 +4,11 @@
 #include "controlbyname.h"
 #include "core/runtimefolder.h"
 #include "fakeagent.h"
+#include "ui/carddetails/cardwindow.h"
 #include "ui/information/informationpage.h"
 #include "ui/information/informationwindow.h"
+#include "ui/journal/journalwindow.h"
+#include "ui/journal/patternswindow.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/shell.h"
 #include "widgets/controls.h"
@@ -14,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -39,6 +43,10 @@ class TestZoom : public QObject {
     void informationWindowsKeepTheirText();
     void picturesHaveEnoughPixels_data();
     void picturesHaveEnoughPixels();
+    // The journal, its patterns and the card window open whole on the screen, the journal's
+    // letters as large as the main window's.
+    void windowsOpenWholeInTheProgramsZoom_data();
+    void windowsOpenWholeInTheProgramsZoom();
 
   private:
     struct Run {
@@ -211,6 +219,37 @@ void TestZoom::informationWindowsKeepTheirText()
     }
 }
 
+void TestZoom::windowsOpenWholeInTheProgramsZoom_data()
+{
+    addScreenRows();
+}
+
+void TestZoom::windowsOpenWholeInTheProgramsZoom()
+{
+    QScreen *screen = rowScreen();
+    const auto run = start(screen);
+    QVERIFY(run->window);
+    const QRect area = screen->availableGeometry();
+    run->window->openJournal();
+    JournalWindow *journal = run->window->journalWindow();
+    QVERIFY(journal);
+    QVERIFY(QTest::qWaitForWindowExposed(journal));
+    QVERIFY2(area.contains(journal->frameGeometry()),
+             qPrintable(QStringLiteral("journal at %1,%2 %3x%4")
+                            .arg(journal->x())
+                            .arg(journal->y())
+                            .arg(journal->width())
+                            .arg(journal->height())));
+    const int mainLetters = QFontInfo(control<QWidget>(run->window, "Text5")->font()).pixelSize();
+    QVERIFY(QFontInfo(journal->list()->font()).pixelSize() >= mainLetters);
+    QWidget *patterns = journal->openPatterns();
+    QVERIFY(QTest::qWaitForWindowExposed(patterns));
+    QVERIFY(area.contains(patterns->frameGeometry()));
+    QWidget *card = run->window->showCardWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(card));
+    QVERIFY(area.contains(card->frameGeometry()));
+}
+
 void TestZoom::picturesHaveEnoughPixels_data()
 {
     addScreenRows();
@@ -225,10 +264,15 @@ void TestZoom::picturesHaveEnoughPixels()
     QVERIFY(picture->hasPicture());
     const qreal ratio = picture->devicePixelRatioF();
     QCOMPARE(ratio, run->window->screen()->devicePixelRatio());
-    for (PictureBox *box : {picture, control<PictureBox>(run->window, "Picture4")}) {
-        // The card is shown in the box at the size of its whole inside.
-        const QSize device = (QSizeF(box->contentsRect().size()) * ratio).toSize();
-        const QSize source = box->pictureSize();
+    auto *deck = control<PictureBox>(run->window, "Picture4");
+    for (PictureBox *box : {picture, deck}) {
+        // The card is shown in the box at the size of its whole inside; the deck, a little
+        // taller than its box, as large as it fits in it whole.
+        QSizeF shown = box->contentsRect().size();
+        if (box == deck)
+            shown = QSizeF(box->pictureSize()).scaled(shown, Qt::KeepAspectRatio);
+        const QSize device = (shown * ratio).toSize();
+        const QSize source = box->heldPictureSize();
         QVERIFY2(source.width() >= device.width() && source.height() >= device.height(),
                  qPrintable(QStringLiteral("%1: %2x%3 pixels for %4x%5")
                                 .arg(box->objectName())

@@ -28,6 +28,10 @@ struct WindowFixture {
     explicit WindowFixture(bool large)
     {
         QDir::setCurrent(folder.path());
+        // A plain card back in the program's colours.
+        QImage back(110 * 3, 167 * 3, QImage::Format_RGB32);
+        back.fill(QColor(128, 0, 0));
+        back.save(folder.filePath(QStringLiteral("CardBack.png")), "PNG");
         window =
             std::make_unique<MainWindow>(shell, large ? DisplayMode::Large : DisplayMode::Small);
         window->load();

@@ -21,8 +21,13 @@ class ArtRenderer {
     static QImage renderDocument(const QByteArray &document, const QSize &pixels,
                                  const QString &origin, const QColor &background);
 
-    // All faces in a grid with their numbers underneath.
-    QImage contactSheet(int columns, double scale) const;
+    // Throws unless every emblem and head of the face's scene lies inside the
+    // scene window and a counted face shows its number of suit emblems, each
+    // of them whole.
+    void checkFace(const FaceEntry &face) const;
+
+    // The faces in a grid with their numbers underneath.
+    QImage contactSheet(const QList<FaceEntry> &faces, int columns, double scale) const;
 
   private:
     // Loads document into renderer, which stays usable for queries afterwards.

@@ -106,9 +106,9 @@ DeckPlan::DeckPlan(const PieceLibrary &pieces) : m_pieces(pieces)
     }
 
     const QString deck = QStringLiteral("deck.tsv");
-    const QStringList deckColumns = {QStringLiteral("number"), QStringLiteral("name"),
+    const QStringList deckColumns = {QStringLiteral("number"),  QStringLiteral("name"),
                                      QStringLiteral("numeral"), QStringLiteral("scene"),
-                                     QStringLiteral("suit")};
+                                     QStringLiteral("suit"),    QStringLiteral("emblems")};
     for (const Params &row : readTable(pieces, deck, deckColumns)) {
         const QString line = row.value(QStringLiteral("#line"));
         FaceEntry face;
@@ -122,6 +122,14 @@ DeckPlan::DeckPlan(const PieceLibrary &pieces) : m_pieces(pieces)
         face.numeral = row.value(QStringLiteral("numeral"));
         face.scene = row.value(QStringLiteral("scene"));
         face.suit = row.value(QStringLiteral("suit"));
+        const QString emblems = row.value(QStringLiteral("emblems"));
+        if (!emblems.isEmpty()) {
+            face.emblems = emblems.toInt(&ok);
+            if (!ok || face.emblems < 0 || face.suit.isEmpty())
+                throw ArtError(QStringLiteral("%1: line %2: emblems must be a count of the "
+                                              "suit's emblems, not '%3'")
+                                   .arg(deck, line, emblems));
+        }
         if (face.name.isEmpty() || face.scene.isEmpty())
             throw ArtError(QStringLiteral("%1: line %2: empty name or scene").arg(deck, line));
         if (!face.suit.isEmpty() && !m_suits.contains(face.suit))
@@ -179,7 +187,13 @@ QByteArray DeckPlan::document(const QSizeF &size, const QByteArray &body, const 
     return doc;
 }
 
-QByteArray DeckPlan::faceDocument(const FaceEntry &face) const
+QString DeckPlan::suitEmblem(const FaceEntry &face) const
+{
+    return face.suit.isEmpty() ? QString()
+                               : m_suits.value(face.suit).value(QStringLiteral("emblem"));
+}
+
+QByteArray DeckPlan::faceDocument(const FaceEntry &face, QList<MarkedPiece> *marks) const
 {
     const Params params = paramsFor(face);
     Expansion expansion;
@@ -187,7 +201,11 @@ QByteArray DeckPlan::faceDocument(const FaceEntry &face) const
                           .arg(m_sceneBox.x())
                           .arg(m_sceneBox.y())
                           .toUtf8();
+    expansion.setMarking(marks != nullptr);
     body += sceneMarkup(face, params, expansion);
+    expansion.setMarking(false);
+    if (marks)
+        *marks = expansion.marks();
     body += "</g>\n";
     body += m_pieces.expandFile(QStringLiteral("frame.svg"), params, expansion);
     return document(m_faceSize, body, params, expansion);

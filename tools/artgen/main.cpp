@@ -3,6 +3,7 @@
 //
 //   artgen --art-dir content/art --out-dir build/runtime
 //   artgen --art-dir content/art --contact-sheet docs/deck.png
+//   artgen --art-dir content/art --contact-sheet courts.png --only 23-26,37-40 --columns 4
 
 #include "arterror.h"
 #include "artrenderer.h"
@@ -90,18 +91,28 @@ int renderAll(const DeckPlan &plan, const ArtRenderer &renderer, const QString &
     if (!dumpDir.isEmpty())
         QDir().mkpath(dumpDir);
     int written = 0;
+    // A face that fails its checks does not stop the others, so one run
+    // lists every picture that needs mending.
+    QStringList failures;
     for (const FaceEntry &face : plan.faces()) {
         if (!only.isEmpty() && !only.contains(face.number))
             continue;
         if (!dumpDir.isEmpty())
             writeFile(QStringLiteral("%1/Card%2.svg").arg(dumpDir).arg(face.number),
                       plan.faceDocument(face));
-        const QImage image =
-            renderer.renderFace(face, kPixelScale).convertToFormat(QImage::Format_RGB32);
-        save(image, QStringLiteral("%1/Card%2.JPG").arg(outDir).arg(face.number), "JPG",
-             kJpegQuality);
-        ++written;
+        try {
+            renderer.checkFace(face);
+            const QImage image =
+                renderer.renderFace(face, kPixelScale).convertToFormat(QImage::Format_RGB32);
+            save(image, QStringLiteral("%1/Card%2.JPG").arg(outDir).arg(face.number), "JPG",
+                 kJpegQuality);
+            ++written;
+        } catch (const ArtError &error) {
+            failures << QString::fromStdString(error.what());
+        }
     }
+    if (!failures.isEmpty())
+        throw ArtError(failures.join(QLatin1Char('\n')));
     if (!only.isEmpty())
         return written;
 
@@ -168,13 +179,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption columns(QStringLiteral("columns"),
                                      QStringLiteral("Columns of the contact sheet."),
                                      QStringLiteral("n"), QStringLiteral("13"));
+    const QCommandLineOption sheetScale(QStringLiteral("sheet-scale"),
+                                        QStringLiteral("Pixels per design pixel of the contact "
+                                                       "sheet."),
+                                        QStringLiteral("factor"), QStringLiteral("1"));
     const QCommandLineOption only(QStringLiteral("only"),
                                   QStringLiteral("Render only these faces, e.g. 1,5,23-36."),
                                   QStringLiteral("list"));
     const QCommandLineOption dump(QStringLiteral("dump-svg"),
                                   QStringLiteral("Also write the composed SVG documents here."),
                                   QStringLiteral("dir"));
-    parser.addOptions({artDir, outDir, sheet, columns, only, dump});
+    parser.addOptions({artDir, outDir, sheet, columns, sheetScale, only, dump});
     parser.process(app);
 
     if (!parser.isSet(artDir) || (parser.isSet(outDir) == parser.isSet(sheet))) {
@@ -192,7 +207,16 @@ int main(int argc, char *argv[])
             const int n = parser.value(columns).toInt();
             if (n < 1)
                 throw ArtError(QStringLiteral("--columns must be a positive number"));
-            save(renderer.contactSheet(n, 1.0), parser.value(sheet), "PNG", 0);
+            const double scale = parser.value(sheetScale).toDouble();
+            if (!(scale > 0 && scale <= 4))
+                throw ArtError(QStringLiteral("--sheet-scale must be a number above 0, at most 4"));
+            QList<FaceEntry> faces;
+            const QSet<int> numbers =
+                parser.isSet(only) ? parseOnly(parser.value(only)) : QSet<int>();
+            for (const FaceEntry &face : plan.faces())
+                if (numbers.isEmpty() || numbers.contains(face.number))
+                    faces.append(face);
+            save(renderer.contactSheet(faces, n, scale), parser.value(sheet), "PNG", 0);
             std::printf("artgen: wrote %s in %.1f s\n", qPrintable(parser.value(sheet)),
                         timer.elapsed() / 1000.0);
         } else {

@@ -62,6 +62,12 @@ double number(const QString &text, const QString &what, const QString &origin, q
     return value;
 }
 
+// Suit emblems and heads must show whole inside the scene window.
+bool isMarkedPiece(const QString &name)
+{
+    return name.startsWith(QLatin1String("emblem-")) || name.startsWith(QLatin1String("head-"));
+}
+
 QString formatNumber(double value)
 {
     return QString::number(value, 'g', 8);
@@ -118,6 +124,13 @@ void Expansion::checkReferences() const
         if (!m_defined.contains(reference.id))
             throw ArtError(QStringLiteral("%1: refers to '#%2', which nothing defines")
                                .arg(where(reference.origin, reference.line), reference.id));
+}
+
+QString Expansion::mark(const QString &piece, qint64 line)
+{
+    const QString id = QStringLiteral("marked-%1").arg(m_marks.size() + 1);
+    m_marks.append({id, piece, line});
+    return id;
 }
 
 PieceLibrary::PieceLibrary(const QString &artDir) : m_artDir(artDir)
@@ -259,6 +272,8 @@ void PieceLibrary::expandPiece(QXmlStreamReader &reader, Context &context, const
 {
     QXmlStreamWriter &writer = context.writer;
     const qint64 line = reader.lineNumber();
+    if (depth == 0)
+        context.sourceLine = line;
     const auto attributes = reader.attributes();
     auto value = [&](const char *name) {
         return substitute(attributes.value(QLatin1String(name)).toString(), params, origin, line);
@@ -315,6 +330,11 @@ void PieceLibrary::expandPiece(QXmlStreamReader &reader, Context &context, const
     }
 
     writer.writeStartElement(QStringLiteral("g"));
+    if (context.expansion.marking() && isMarkedPiece(ref)) {
+        const QString id = context.expansion.mark(ref, context.sourceLine);
+        context.expansion.define(id, origin, line);
+        writer.writeAttribute(QStringLiteral("id"), id);
+    }
     if (!transform.isEmpty())
         writer.writeAttribute(QStringLiteral("transform"), transform.join(QLatin1Char(' ')));
     const QString opacity = value("opacity");

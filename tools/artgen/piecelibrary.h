@@ -24,6 +24,15 @@ namespace artgen {
 
 using Params = QHash<QString, QString>;
 
+// A piece placed in a picture that the finished picture is checked for: a
+// suit emblem or a head. Its group carries `id`, so the renderer can find
+// where it was drawn.
+struct MarkedPiece {
+    QString id;
+    QString piece;
+    qint64 line = 0; // the line of the picture's own source that placed it
+};
+
 // Collects what one composed document defines and refers to, so that a
 // reference to a missing gradient is reported at the file that made it.
 class Expansion {
@@ -33,6 +42,12 @@ class Expansion {
     // Throws when something was referred to but never defined.
     void checkReferences() const;
 
+    // While marking is on, every emblem and head placed gets an id of its own.
+    void setMarking(bool on) { m_marking = on; }
+    bool marking() const { return m_marking; }
+    QString mark(const QString &piece, qint64 line);
+    const QList<MarkedPiece> &marks() const { return m_marks; }
+
   private:
     struct Reference {
         QString id;
@@ -41,6 +56,8 @@ class Expansion {
     };
     QHash<QString, QString> m_defined;
     QList<Reference> m_references;
+    bool m_marking = false;
+    QList<MarkedPiece> m_marks;
 };
 
 class PieceLibrary {
@@ -73,6 +90,7 @@ class PieceLibrary {
     struct Context {
         QXmlStreamWriter &writer;
         Expansion &expansion;
+        qint64 sourceLine = 0; // line in the file being expanded at the top level
     };
     void expandChildren(QXmlStreamReader &reader, Context &context, const QString &origin,
                         const Params &params, int depth) const;

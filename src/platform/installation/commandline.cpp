@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <initializer_list>
+
 namespace sorel {
 
 QString programVersion()
@@ -30,9 +32,10 @@ CommandLine readCommandLine(const QStringList &arguments)
                                     "Read every picture, sound, pointer and character file the "
                                     "program uses, let the voices speak a word, list what was "
                                     "found and end; the exit status is 1 when anything is "
-                                    "missing or unusable. Opens no window. The files are looked "
-                                    "for in the folder named by %1, else in ../share/sorel-tarot "
-                                    "beside the program, else beside the program.")
+                                    "missing or unusable. Opens no window and needs no display. "
+                                    "The files are looked for in the folder named by %1, else "
+                                    "in ../share/sorel-tarot beside the program, else in the "
+                                    "program's own folder.")
             .arg(QString::fromLatin1(kRuntimeFolderVariable)));
     parser.addOption(help);
     parser.addOption(version);
@@ -55,16 +58,31 @@ CommandLine readCommandLine(const QStringList &arguments)
     return {};
 }
 
-bool asksForHelpOrVersion(const QStringList &arguments)
+namespace {
+
+// Whether one of `options` stands among the arguments before a "--".
+bool asksFor(const QStringList &arguments, std::initializer_list<const char *> options)
 {
     for (const QString &argument : arguments.mid(1)) {
         if (argument == QLatin1String("--"))
             break;
-        for (const char *option : {"-h", "--help", "-v", "--version"})
+        for (const char *option : options)
             if (argument == QLatin1String(option))
                 return true;
     }
     return false;
+}
+
+} // namespace
+
+bool asksForHelpOrVersion(const QStringList &arguments)
+{
+    return asksFor(arguments, {"-h", "--help", "-v", "--version"});
+}
+
+bool asksForFileCheck(const QStringList &arguments)
+{
+    return asksFor(arguments, {"--check-files"});
 }
 
 QString locateRuntimeFolder()

@@ -28,6 +28,11 @@ CommandLine readCommandLine(const QStringList &arguments);
 // Whether the arguments ask for help or the version, which are answered without a display.
 bool asksForHelpOrVersion(const QStringList &arguments);
 
+// Whether the arguments ask for the check of the runtime files. It opens no window, so it runs
+// on the toolkit's offscreen platform: with no display at all, as a packager's check or a
+// script runs it.
+bool asksForFileCheck(const QStringList &arguments);
+
 // Where this program's runtime files are: see findRuntimeFolder(). Needs the application object.
 QString locateRuntimeFolder();
 

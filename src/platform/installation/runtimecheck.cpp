@@ -1,6 +1,5 @@
 #include "platform/installation/runtimecheck.h"
 
-#include "core/content.h"
 #include "core/regularfile.h"
 #include "core/runtimefolder.h"
 #include "platform/character/agent.h"
@@ -9,9 +8,9 @@
 #include "platform/character/charactervoice.h"
 #include "platform/character/espeakengine.h"
 #include "platform/character/speechengine.h"
+#include "platform/installation/runtimefiles.h"
 #include "platform/media/musicplayer.h"
 #include "platform/pointers/anireader.h"
-#include "platform/pointers/pointerchoice.h"
 #include "widgets/picturefile.h"
 
 #include <QCoreApplication>
@@ -63,9 +62,8 @@ RuntimeCheckItem pointer(const QString &name)
                                         int(animation->frames.size()))};
 }
 
-RuntimeCheckItem music()
+RuntimeCheckItem music(const QString &name)
 {
-    const QString name = kMusicFile;
     if (QString why = unreadable(name); !why.isEmpty())
         return {name, false, why};
     const MusicPlayer::Check check = MusicPlayer::check(name);
@@ -93,9 +91,8 @@ RuntimeCheckItem speaks(const QString &what, SpeechEngine &engine)
             QCoreApplication::translate("RuntimeCheck", "%1 ms of speech").arg(speech.durationMs)};
 }
 
-void checkCharacter(std::vector<RuntimeCheckItem> &items)
+void checkCharacter(const QString &name, std::vector<RuntimeCheckItem> &items)
 {
-    const QString name = QStringLiteral("chars/") + kCharacterFile;
     if (QString why = unreadable(name); !why.isEmpty()) {
         items.push_back({name, false, why});
         return;
@@ -119,18 +116,24 @@ void checkCharacter(std::vector<RuntimeCheckItem> &items)
 std::vector<RuntimeCheckItem> checkRuntimeFiles()
 {
     std::vector<RuntimeCheckItem> items;
-    const Content &content = Content::builtIn();
-    for (int number = 1; const Card *card = content.card(number); ++number)
-        items.push_back(picture(card->pictureFile()));
-    for (const char *name : {"CardBack.png", "Deck.png", "Wagon.png"})
-        items.push_back(picture(QString::fromLatin1(name)));
-    for (int px : {16, 32, 48, 64, 128, 256})
-        items.push_back(picture(QStringLiteral("sorel-tarot-%1.png").arg(px)));
-    for (const QString &name :
-         {pointers::kLaceCursorFile, pointers::kBlueCursorFile, pointers::kNormalCursorFile})
-        items.push_back(pointer(name));
-    items.push_back(music());
-    checkCharacter(items);
+    for (const RuntimeFile &file : runtimeFiles()) {
+        switch (file.kind) {
+        case RuntimeFile::Kind::CardFace:
+        case RuntimeFile::Kind::Picture:
+        case RuntimeFile::Kind::Icon:
+            items.push_back(picture(file.name));
+            break;
+        case RuntimeFile::Kind::Pointer:
+            items.push_back(pointer(file.name));
+            break;
+        case RuntimeFile::Kind::Music:
+            items.push_back(music(file.name));
+            break;
+        case RuntimeFile::Kind::Character:
+            checkCharacter(file.name, items);
+            break;
+        }
+    }
     // The voice for other languages, and for English when hers cannot speak.
     EspeakEngine espeak;
     items.push_back(speaks(QStringLiteral("espeak-ng (%1)").arg(espeak.voiceName()), espeak));

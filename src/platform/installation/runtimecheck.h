@@ -13,9 +13,10 @@ struct RuntimeCheckItem {
     QString detail; // why not, or what was found
 };
 
-// Reads every file of the runtime folder the way the program does (the pictures, the music, the
-// pointers, the character) and lets her voice and the fallback voice say a word, so that an
-// installation can be checked without opening a window. Needs the application object.
+// Reads every file of runtimeFiles() the way the program does (the pictures, the pointers, the
+// music, the character), in that list's order, and lets her voice and the fallback voice say a
+// word, so that an installation can be checked without opening a window. Needs the application
+// object.
 std::vector<RuntimeCheckItem> checkRuntimeFiles();
 
 // The report of a check, one line a thing ("ok   Deck.png: 400 x 300", "FAIL Deck.png: missing"),

@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 
 namespace sorel {
 
@@ -21,7 +20,8 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
                                    Qt::WindowCloseButtonHint),
       m_shell(shell), m_agent(shell.agents())
 {
-    describe(this, tr("Card"), tr("The card on show; click anywhere but the picture to close"));
+    describe(this, tr("Card"),
+             tr("The card on show; Escape or a click anywhere but the picture closes it"));
     setWindowTitle(tr("Sorel Tarot - Mireva Edition - v.9.0"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
@@ -125,7 +125,8 @@ void CardWindow::placeAndLoadCharacter()
 {
     // The window measures the screen for itself, with the same rule as start-up.
     const bool small = displayModeFor(m_shell.measureScreen()) == DisplayMode::Small;
-    move(small ? m_shell.screenPoint(3375, 1025) : m_shell.screenPoint(5200, 2000));
+    placeWholeOnScreen(this, size(),
+                       small ? m_shell.screenPoint(3375, 1025) : m_shell.screenPoint(5200, 2000));
     m_characterRef = loadCorvina(m_agent);
 }
 

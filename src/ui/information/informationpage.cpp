@@ -1,5 +1,6 @@
 #include "ui/information/informationpage.h"
 
+#include "platform/installation/runtimefiles.h"
 #include "widgets/controls.h"
 
 #include <QCoreApplication>
@@ -93,21 +94,16 @@ std::vector<InformationPage> buildPages()
                {240, 2880, 5775, 2535}),
           note}});
 
+    // The files the program reads, from the same list the file check (--check-files) reads; the
+    // list takes the width of the window, as the names are more than a narrow column holds.
     InformationLabel fileList{QStringLiteral("Label2"),
-                              QStringLiteral("Mireva.exe\n"
-                                             "Corvina.acs\n"
-                                             "Deck.jpg\n"
-                                             "Blue.ani\n"
-                                             "Lace.ani\n"
-                                             "Normal01.ani\n"
-                                             "Card1.jpg - Card78.jpg\n"
-                                             "Corvina.mp3"),
+                              runtimeFileListing(runtimeFiles()).join(QLatin1Char('\n')),
                               QCoreApplication::translate("InformationPage", "File list"),
                               orange,
                               9.75,
                               false,
                               false,
-                              {2160, 1800, 2895, 1935}};
+                              {240, 1800, 5280, 1935}};
     InformationLabel contact =
         body(QStringLiteral("Label4"), QStringLiteral("contents_contact.txt"), {}, red,
              {120, 5040, 5535, 255});
@@ -163,7 +159,7 @@ std::vector<InformationPage> buildPages()
                QCoreApplication::translate("InformationPage", "Reading technique"), red,
                {120, 5280, 5775, 855}),
           body(QStringLiteral("Label4"), QStringLiteral("help_note.txt"),
-               QCoreApplication::translate("InformationPage", "Readings are not saved"), red,
+               QCoreApplication::translate("InformationPage", "The reading journal"), red,
                {120, 6240, 5775, 1455})}});
 
     auto title = [&](const QString &name, const QString &text, double top) {
@@ -182,7 +178,10 @@ std::vector<InformationPage> buildPages()
                             8.25,
                             true,
                             false,
-                            {240, 4680, 4935, 255}};
+                            {240, 4650, 4935, 255}};
+    // The credits name what the program is made with, each with its license, and the program's
+    // own licenses: the entries take the height of their lines, and the titles move up to make
+    // room for them inside the same window.
     pages.push_back(
         {QStringLiteral("GD2"),
          QCoreApplication::translate("InformationPage", "Credits"),
@@ -192,29 +191,29 @@ std::vector<InformationPage> buildPages()
          true,
          {heading(QStringLiteral("Label1"),
                   QCoreApplication::translate("InformationPage", "Credits"), 13.5, true,
-                  {240, 480, 4935, 495}),
+                  {240, 240, 4935, 495}),
           title(QStringLiteral("Label2"),
                 QCoreApplication::translate("InformationPage", "Sorel Tarot Software Program"),
-                1200),
+                780),
           entry(QStringLiteral("Label3"), QStringLiteral("credits_program.txt"),
                 QCoreApplication::translate("InformationPage", "The program"),
-                {240, 1560, 5055, 495}),
+                {240, 1035, 5055, 1605}),
           title(QStringLiteral("Label4"),
-                QCoreApplication::translate("InformationPage", "Card Deck"), 2280),
+                QCoreApplication::translate("InformationPage", "Card Deck"), 2700),
           entry(QStringLiteral("Label5"), QStringLiteral("credits_deck.txt"),
                 QCoreApplication::translate("InformationPage", "The card deck"),
-                {240, 2640, 4935, 495}),
+                {240, 2955, 4935, 435}),
           title(QStringLiteral("Label6"),
-                QCoreApplication::translate("InformationPage", "MS Agent - Corvina"), 3360),
+                QCoreApplication::translate("InformationPage", "Mireva, the Fortune Teller"), 3450),
           entry(QStringLiteral("Label7"), QStringLiteral("credits_mireva.txt"),
                 QCoreApplication::translate("InformationPage", "The fortune teller"),
-                {240, 3720, 4935, 255}),
+                {240, 3705, 4935, 630}),
           title(QStringLiteral("Label8"),
-                QCoreApplication::translate("InformationPage", "Music Selections:"), 4320),
+                QCoreApplication::translate("InformationPage", "Music Selections:"), 4395),
           siesta,
           entry(QStringLiteral("Label10"), QStringLiteral("credits_music.txt"),
                 QCoreApplication::translate("InformationPage", "Where the music comes from"),
-                {240, 4920, 4935, 255})}});
+                {240, 4905, 4935, 435})}});
 
     return pages;
 }

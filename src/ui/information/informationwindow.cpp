@@ -7,7 +7,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QScreen>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <vector>
@@ -18,6 +18,16 @@ namespace {
 // A dialog-type window: the window manager keeps it in front of its owner.
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+// The text with a word joiner after each hyphen or slash inside a word, so that a line is
+// never broken inside a command, a file name or a path ("sorel-tarot --check-files",
+// "/usr/share/sorel-tarot"), which the reader may type as they stand.
+QString keepingWordsWhole(const QString &text)
+{
+    static const QRegularExpression inWord(QStringLiteral("(?<=\\S)([-/])(?=\\S)"));
+    QString shown = text;
+    return shown.replace(inWord, QStringLiteral("\\1") + QChar(0x2060));
+}
 } // namespace
 
 InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, QWidget *owner)
@@ -47,7 +57,7 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, 
     // Later labels go behind earlier ones, as the page lists them from front to back.
     for (auto it = page.labels.rbegin(); it != page.labels.rend(); ++it) {
         const InformationLabel &spec = *it;
-        auto *label = new ClickLabel(spec.text, this);
+        auto *label = new ClickLabel(keepingWordsWhole(spec.text), this);
         label->setObjectName(spec.name);
         describe(label, spec.accessibleName.isEmpty() ? spec.text : spec.accessibleName,
                  spec.accessibleName.isEmpty() ? QString() : spec.text);
@@ -121,14 +131,7 @@ void InformationWindow::placeForLayout()
 {
     const QPointF place = m_shell.displayMode() == DisplayMode::Small ? m_page.smallLayoutPlace
                                                                       : m_page.largeLayoutPlace;
-    QPoint at = m_shell.screenPoint(place.x(), place.y());
-    // A page grown larger than the layout's zoom keeps inside the screen.
-    if (QScreen *screen = m_shell.screen()) {
-        const QRect available = screen->availableGeometry();
-        at.setX(std::max(available.left(), std::min(at.x(), available.right() + 1 - width())));
-        at.setY(std::max(available.top(), std::min(at.y(), available.bottom() + 1 - height())));
-    }
-    move(at);
+    placeWholeOnScreen(this, size(), m_shell.screenPoint(place.x(), place.y()));
 }
 
 void InformationWindow::keyPressEvent(QKeyEvent *event)

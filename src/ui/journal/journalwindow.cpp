@@ -3,8 +3,15 @@
 #include "core/content.h"
 #include "core/reading.h"
 #include "printing/readingexport.h"
+#include "ui/journal/cardpictures.h"
+#include "ui/journal/journalnotice.h"
+#include "ui/journal/patternswindow.h"
+#include "widgets/controls.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,10 +20,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sorel {
 
@@ -77,6 +85,9 @@ class JournalListModel : public QAbstractTableModel {
 
 namespace {
 
+// The size of the journal's letters in the design, as the main window's text.
+constexpr double kTextPoints = 8.25;
+
 QString ordinal(int n)
 {
     // The number of a laid position in the list of the reading's cards: 1st, 2nd, 3rd, 4th...
@@ -120,19 +131,24 @@ QStringList describeCards(const JournalEntry &entry, const Content &content)
     return lines;
 }
 
-JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions, QWidget *parent)
+JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions, QWidget *parent,
+                             DelayTimerFactory timers, const Geometry &geometry)
     : QWidget(parent, Qt::Window), m_journal(journal), m_large(largeLayout),
-      m_actions(std::move(actions))
+      m_actions(std::move(actions)), m_geometry(geometry.neverShrunk())
 {
+    const auto pauseOver = [this] { keepNote(); };
+    m_notePause = timers ? timers(pauseOver) : makeEventLoopTimer(pauseOver);
     setObjectName(QStringLiteral("ReadingJournal"));
     setWindowTitle(tr("Reading Journal"));
     setAccessibleName(windowTitle());
     setAccessibleDescription(tr("The readings you have laid, newest first"));
+    // The main window's letters, zoomed with it, and never smaller than the desktop's.
+    QFont font = designFont(m_geometry, FontRole::Sans, kTextPoints);
+    font.setPointSizeF(std::max(font.pointSizeF(), QApplication::font().pointSizeF()));
+    setFont(font);
 
-    m_problem = new QLabel;
+    m_problem = new JournalNotice(m_journal, JournalNotice::Shows::AlsoWhyReadOnly);
     m_problem->setObjectName(QStringLiteral("JournalProblem"));
-    m_problem->setWordWrap(true);
-    m_problem->setStyleSheet(QStringLiteral("color: #8b0000;"));
 
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("JournalSearch"));
@@ -168,10 +184,12 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     m_note->setObjectName(QStringLiteral("JournalNote"));
     m_note->setAccessibleName(tr("Note"));
     m_note->setPlaceholderText(tr("Your note on this reading"));
+    m_note->setAccessibleDescription(tr("Kept with the reading as you type"));
     m_note->setMaximumHeight(m_large ? 90 : 48);
-
-    m_saveNote =
-        button(QStringLiteral("SaveNote"), tr("Save Note"), tr("Keep the note with the reading"));
+    m_noteState = new QLabel;
+    m_noteState->setObjectName(QStringLiteral("JournalNoteState"));
+    m_noteState->setWordWrap(true);
+    m_noteState->setAccessibleName(tr("Note"));
     m_layAgain = button(QStringLiteral("LayAgain"), tr("Lay Again"),
                         tr("Put this reading back on the table as it was drawn"));
     m_delete = button(QStringLiteral("DeleteReading"), tr("Delete"),
@@ -182,6 +200,8 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
                           tr("Save the reading as a plain text file"));
     QPushButton *closeButton =
         button(QStringLiteral("CloseJournal"), tr("Close"), tr("Close the reading journal"));
+    m_patterns = button(QStringLiteral("JournalPatterns"), tr("Patterns..."),
+                        tr("Show how the cards have fallen over your kept readings"));
 
     auto *details = new QWidget;
     auto *detailsLayout = new QVBoxLayout(details);
@@ -190,14 +210,14 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     cardsLabel->setBuddy(m_cards);
     detailsLayout->addWidget(cardsLabel);
     detailsLayout->addWidget(m_cards, 1);
+    m_cardPictures = new CardPictures(m_geometry);
+    m_cardPictures->setObjectName(QStringLiteral("JournalCardPictures"));
+    detailsLayout->addWidget(m_cardPictures);
     auto *noteLabel = new QLabel(tr("Note"));
     noteLabel->setBuddy(m_note);
     detailsLayout->addWidget(noteLabel);
     detailsLayout->addWidget(m_note);
-    auto *noteRow = new QHBoxLayout;
-    noteRow->addStretch();
-    noteRow->addWidget(m_saveNote);
-    detailsLayout->addLayout(noteRow);
+    detailsLayout->addWidget(m_noteState);
 
     // Side by side on a large screen; one above the other on the small one.
     auto *splitter = new QSplitter(m_large ? Qt::Horizontal : Qt::Vertical);
@@ -208,7 +228,7 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     splitter->setStretchFactor(1, 2);
 
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {m_layAgain, m_delete, m_exportPdf, m_exportText})
+    for (QPushButton *b : {m_layAgain, m_delete, m_exportPdf, m_exportText, m_patterns})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(closeButton);
@@ -219,19 +239,24 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
 
-    if (!m_journal.isOpen())
-        m_problem->setText(tr("The reading journal is not available: %1 Readings are not kept "
-                              "until it can be opened.")
-                               .arg(m_journal.problem()));
-    m_problem->setVisible(!m_journal.isOpen());
     m_search->setEnabled(m_journal.isOpen());
 
     connect(m_search, &QLineEdit::textChanged, this, &JournalWindow::refresh);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &JournalWindow::showSelected);
     connect(m_list, &QTableView::doubleClicked, m_layAgain, &QPushButton::click);
-    connect(m_saveNote, &QPushButton::clicked, this, &JournalWindow::saveNote);
+    connect(m_note, &QPlainTextEdit::textChanged, this, &JournalWindow::noteTyped);
+    connect(&m_journal, &Journal::noteWritten, this, &JournalWindow::noteKept);
+    // A reading written from memory, or a journal that could be opened at last.
+    connect(&m_journal, &Journal::readingsChanged, this, &JournalWindow::refresh);
+    connect(&m_journal, &Journal::statusChanged, this, [this] {
+        m_search->setEnabled(m_journal.isOpen());
+        updateButtons();
+    });
+    // Ctrl+Q and the end of the session close the program without closing this window first.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &JournalWindow::keepNote);
     connect(m_layAgain, &QPushButton::clicked, this, [this] {
+        keepNote();
         if (const auto entry = selectedReading(); entry && m_actions.layAgain) {
             m_actions.layAgain(*entry);
             close();
@@ -243,27 +268,135 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     connect(m_exportText, &QPushButton::clicked, this,
             [this] { chooseExportFile(ExportFormat::Text); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_patterns, &QPushButton::clicked, this, &JournalWindow::openPatterns);
 
-    const QSize size = m_large ? QSize(940, 620) : QSize(760, 500);
-    resize(size);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    // As large as the design gives, zoomed with the program, on a screen with room for it.
+    placeWholeOnScreen(
+        this, m_large ? QSize(m_geometry.twipsToPixels(14100), m_geometry.twipsToPixels(9300))
+                      : QSize(m_geometry.twipsToPixels(11400), m_geometry.twipsToPixels(7500)));
     refresh();
 }
 
-JournalWindow::~JournalWindow() = default;
+JournalWindow::~JournalWindow()
+{
+    keepNote();
+}
 
 void JournalWindow::refresh()
 {
-    const auto chosen = selectedReading();
-    m_model->setReadings(m_journal.list(m_search->text()));
-    if (!chosen || !selectReading(chosen->id)) {
-        if (m_model->rowCount() > 0)
-            m_list->selectRow(0);
-        else
-            showSelected();
+    keepNote();
+    const std::pair<quint64, QString> asked{m_journal.revision(), m_search->text()};
+    const bool chosen = m_shown.has_value();
+    const qint64 chosenId = chosen ? m_shown->id : 0;
+    if (m_listed == asked && chosen) {
+        // Nothing was written since (a reading laid waits in memory): the list and the choice
+        // stay as they are.
+        return;
     }
-    updateButtons();
+    bool read = true;
+    auto readings = m_journal.list(asked.second, &read);
+    if (!read)
+        return; // the list stays as it was; the journal says why it cannot be read
+    m_listed = asked;
+    // The patterns follow what was kept, not what is searched for.
+    if (m_patternsWindow && m_patternsRevision != asked.first)
+        m_patternsWindow->refresh();
+    m_patternsRevision = asked.first;
+    if (readings == m_model->readings() && chosen) {
+        // Nothing came or went: the list and the choice stay, the reading is read again.
+        showSelected();
+        return;
+    }
+    m_refreshing = true;
+    m_model->setReadings(std::move(readings));
+    const bool kept = chosen && selectReading(chosenId);
+    if (!kept && m_model->rowCount() > 0)
+        m_list->selectRow(0);
+    m_refreshing = false;
+    showSelected();
+}
+
+void JournalWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Another copy of the program may have changed the journal while this window was behind
+    // it: it is read again when it comes to the front, and only then (no watching while idle).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        m_journal.retry();
+        if (m_journal.changedElsewhere())
+            refresh();
+    }
+}
+
+void JournalWindow::hideEvent(QHideEvent *event)
+{
+    keepNote();
+    QWidget::hideEvent(event);
+}
+
+void JournalWindow::noteTyped()
+{
+    if (m_settingNote || !m_shown)
+        return;
+    m_noteChanged = true;
+    m_notePause->start(kNotePause);
+}
+
+void JournalWindow::keepNote()
+{
+    m_notePause->stop();
+    if (!m_shown || !m_noteChanged)
+        return;
+    m_noteChanged = false;
+    // The answer comes through noteWritten, as for a note written later from memory.
+    m_journal.setNote(*m_shown, m_note->toPlainText());
+}
+
+void JournalWindow::setNoteText(const QString &text)
+{
+    if (m_note->toPlainText() == text)
+        return;
+    m_settingNote = true;
+    m_note->setPlainText(text);
+    m_note->moveCursor(QTextCursor::End);
+    m_settingNote = false;
+}
+
+void JournalWindow::noteKept(qint64 shownId, const KeptNote &kept)
+{
+    if (!m_shown || m_shown->id != shownId)
+        return;
+    switch (kept.how) {
+    case KeptNote::How::Written:
+        m_shown->note = kept.note;
+        // A note changed elsewhere while nothing was typed here is shown as it is now.
+        if (!m_noteChanged)
+            setNoteText(kept.note);
+        m_noteState->clear();
+        break;
+    case KeptNote::How::Merged:
+        m_shown->note = kept.note;
+        if (!m_noteChanged)
+            setNoteText(kept.note);
+        m_noteState->setText(tr("This note had been changed in another copy of the program as "
+                                "well: both are kept, the other one first."));
+        break;
+    case KeptNote::How::Restored:
+        m_shown->id = kept.id;
+        m_shown->note = kept.note;
+        m_noteState->setText(tr("This reading had been deleted in another copy of the program; "
+                                "it is kept again, with your note."));
+        // Once the choice that led here is done: the list then shows the reading again.
+        QMetaObject::invokeMethod(this, &JournalWindow::refresh, Qt::QueuedConnection);
+        break;
+    case KeptNote::How::Waiting:
+        m_noteState->setText(tr("Your note is kept here until the journal can write it."));
+        break;
+    case KeptNote::How::Refused:
+        m_noteState->setText(tr("Your note cannot be kept: the journal is not available."));
+        break;
+    }
+    m_noteState->setAccessibleDescription(m_noteState->text());
 }
 
 bool JournalWindow::selectReading(qint64 id)
@@ -289,10 +422,20 @@ std::optional<JournalEntry> JournalWindow::selectedReading() const
 
 void JournalWindow::showSelected()
 {
+    if (m_refreshing)
+        return;
     const auto entry = selectedReading();
+    // The note of the reading shown before is kept before another one takes its place.
+    if (m_shown && (!entry || entry->id != m_shown->id)) {
+        keepNote();
+        m_noteState->clear();
+    }
+    const bool same = entry && m_shown && entry->id == m_shown->id;
+    m_shown = entry;
     if (!entry) {
         m_cards->clear();
-        m_note->clear();
+        setNoteText(QString());
+        m_cardPictures->clear();
     } else {
         QStringList text;
         const Spread *spread = Content::builtIn().spread(entry->spreadType);
@@ -303,8 +446,13 @@ void JournalWindow::showSelected()
         if (!entry->question.isEmpty())
             text << tr("Question: %1").arg(entry->question.simplified());
         text << QString() << describeCards(*entry, Content::builtIn());
+        if (!entry->summary.isEmpty())
+            text << QString() << tr("Mireva sums up: %1").arg(entry->summary);
         m_cards->setPlainText(text.join(QLatin1Char('\n')));
-        m_note->setPlainText(entry->note);
+        m_cardPictures->showReading(*entry, Content::builtIn());
+        // The same reading read again keeps what is being typed (it has just been kept).
+        if (!same || !m_noteChanged)
+            setNoteText(entry->note);
     }
     updateButtons();
 }
@@ -313,18 +461,11 @@ void JournalWindow::updateButtons()
 {
     const bool chosen = !m_list->selectionModel()->selectedRows().isEmpty();
     m_layAgain->setEnabled(chosen);
-    m_delete->setEnabled(chosen);
-    m_saveNote->setEnabled(chosen);
-    m_note->setEnabled(chosen);
+    m_delete->setEnabled(chosen && m_journal.access() == Journal::Access::Writable);
+    m_note->setEnabled(chosen && m_journal.isOpen());
     const bool exportable = chosen || (m_actions.tableReading && m_actions.tableReading());
     m_exportPdf->setEnabled(exportable);
     m_exportText->setEnabled(exportable);
-}
-
-void JournalWindow::saveNote()
-{
-    if (const auto entry = selectedReading())
-        m_journal.setNote(entry->id, m_note->toPlainText());
 }
 
 void JournalWindow::askToDelete()
@@ -359,22 +500,54 @@ void JournalWindow::deleteSelected()
     if (rows.isEmpty())
         return;
     const int row = rows.first().row();
-    m_journal.remove(m_model->readings().value(row).id);
+    // The note goes with its reading.
+    m_notePause->stop();
+    m_noteChanged = false;
+    if (!m_journal.remove(m_model->readings().value(row).id)) {
+        auto *failed = new QMessageBox(
+            QMessageBox::Warning, tr("Delete Reading"),
+            tr("The reading could not be deleted now. %1").arg(m_journal.lastFailure()),
+            QMessageBox::Ok, this);
+        failed->setObjectName(QStringLiteral("DeleteFailed"));
+        failed->setAttribute(Qt::WA_DeleteOnClose);
+        failed->open();
+    }
     m_model->setReadings(m_journal.list(m_search->text()));
     if (m_model->rowCount() > 0)
         m_list->selectRow(qMin(row, m_model->rowCount() - 1));
     showSelected();
+    if (m_patternsWindow)
+        m_patternsWindow->refresh();
+}
+
+PatternsWindow *JournalWindow::openPatterns()
+{
+    if (!m_patternsWindow)
+        m_patternsWindow = new PatternsWindow(m_journal, m_geometry, this);
+    m_patternsWindow->show();
+    m_patternsWindow->raise();
+    m_patternsWindow->activateWindow();
+    return m_patternsWindow;
+}
+
+PatternsWindow *JournalWindow::patternsWindow() const
+{
+    return m_patternsWindow;
 }
 
 std::optional<JournalEntry> JournalWindow::readingToExport() const
 {
-    if (auto entry = selectedReading())
+    if (auto entry = selectedReading()) {
+        // With the note as it stands in the box.
+        entry->note = m_note->toPlainText();
         return entry;
+    }
     return m_actions.tableReading ? m_actions.tableReading() : std::nullopt;
 }
 
 bool JournalWindow::exportReading(ExportFormat format, const QString &path)
 {
+    keepNote();
     const auto entry = readingToExport();
     if (!entry || path.isEmpty())
         return false;
@@ -404,9 +577,12 @@ void JournalWindow::chooseExportFile(ExportFormat format)
     connect(dialog, &QFileDialog::fileSelected, this, [this, format](const QString &path) {
         if (exportReading(format, path))
             return;
-        auto *failed = new QMessageBox(QMessageBox::Warning, tr("Export"),
-                                       tr("The reading could not be written to %1.").arg(path),
-                                       QMessageBox::Ok, this);
+        auto *failed = new QMessageBox(
+            QMessageBox::Warning, tr("Export"),
+            tr("The reading could not be written whole to %1 (is the disk full, or the folder "
+               "read-only?). A file that was there before is left as it was.")
+                .arg(path),
+            QMessageBox::Ok, this);
         failed->setObjectName(QStringLiteral("ExportFailed"));
         failed->setAttribute(Qt::WA_DeleteOnClose);
         failed->open();

@@ -11,11 +11,15 @@ namespace {
 constexpr FontSpec kSans{FontRole::Sans, 8.25};
 constexpr FontSpec kSansBold{FontRole::Sans, 8.25, true};
 constexpr FontSpec kTitle{FontRole::Serif, 15.75, true, true};
+constexpr FontSpec kPrompt{FontRole::Sans, 9.75, true};
 
 LayoutPlan largePlan()
 {
-    LayoutPlan plan{DisplayMode::Large, kLargeWindowScale, "Form99",
-                    TEXT("Sorel Tarot - Orvanel - Mireva Edition v.9.0")};
+    LayoutPlan plan;
+    plan.layout = DisplayMode::Large;
+    plan.scale = kLargeWindowScale;
+    plan.name = "Form99";
+    plan.title = TEXT("Sorel Tarot - Orvanel - Mireva Edition v.9.0");
     // The design reaches to the right and bottom edges of the card details.
     plan.surfaceWidth = 15300;
     plan.surfaceHeight = 10960;
@@ -55,6 +59,9 @@ LayoutPlan largePlan()
          TEXT("Mireva Reads Text"), TEXT("Mireva reads your question aloud"), kSansBold},
         {Control::EndButton, "Command20", 6480, 3120, 2175, 495, Parent::Window,
          TEXT("End Reading"), TEXT("Clear the table for a new reading"), kSansBold},
+        // Under Mireva, clear of the button column, where the window has room.
+        {Control::SumUpButton, "Mireva_Sums_Up_Button", 240, 3960, 2175, 495, Parent::Window,
+         TEXT("Mireva Sums Up"), TEXT("Mireva sums up the cards you have turned"), kSansBold},
         {Control::DeckChoiceBox, "Picture1", 1200, 1200, 735, 255, Parent::Window,
          TEXT("Deck choice")},
         {Control::SpreadChoiceBox, "Picture2", 3960, 4320, 1455, 495, Parent::Window,
@@ -73,16 +80,9 @@ LayoutPlan largePlan()
         {Control::SpreadTitle, "Label16", 9240, 120, 5895, 495, Parent::Window,
          TEXT("Celtic Cross"), TEXT("The name of the chosen spread"), kTitle},
         {Control::PositionLabels, "Label%1"},
-        {Control::TurnPrompt,
-         "Label15",
-         9480,
-         7800,
-         5535,
-         375,
-         Parent::Window,
-         TEXT("Mouse click the Tarot card you would like to read."),
-         nullptr,
-         {FontRole::Sans, 9.75, true}},
+        // Under the spread's title, where no spread lays a card; shown while a reading is laid.
+        {Control::TurnPrompt, "Label15", 9480, 660, 5535, 375, Parent::Window,
+         TEXT("Mouse click the Tarot card you would like to read."), nullptr, kPrompt, true},
         {Control::LaidCards, "Image%1"},
     };
     plan.lines = {{"Line1", 6120, 0, 6120, 8400},
@@ -92,13 +92,14 @@ LayoutPlan largePlan()
     // The button column from the top, the picture, the question, then the card's details in the
     // order a sighted reader takes them.
     plan.tabOrder = {Control::PlayMusicButton, Control::QuietButton,   Control::AnswerButton,
-                     Control::ReadCardButton,  Control::ShuffleButton, Control::EndButton,
-                     Control::CardPicture,     Control::QuestionBox,   Control::CardLabel,
-                     Control::PositiveLine,    Control::ReversedLine,  Control::PositionHeading,
-                     Control::Interpretation};
+                     Control::ReadCardButton,  Control::SumUpButton,   Control::ShuffleButton,
+                     Control::EndButton,       Control::CardPicture,   Control::QuestionBox,
+                     Control::CardLabel,       Control::PositiveLine,  Control::ReversedLine,
+                     Control::PositionHeading, Control::Interpretation};
     plan.cardWidth = 735;
     plan.cardHeight = 1215;
-    plan.labelFont = kSansBold;
+    plan.labelHeight = 375;
+    plan.labelFont = kPrompt;
     plan.detailsOnTable = true;
     plan.layingHidesQuestionPanel = true;
     plan.backgroundClosesWindows = true;
@@ -108,12 +109,16 @@ LayoutPlan largePlan()
 
 LayoutPlan smallPlan()
 {
-    LayoutPlan plan{DisplayMode::Small, kSmallWindowScale, "Form99b",
-                    TEXT("Sorel Tarot - Orvanel - Mireva Edition - v.9.0")};
+    LayoutPlan plan;
+    plan.layout = DisplayMode::Small;
+    plan.scale = kSmallWindowScale;
+    plan.name = "Form99b";
+    plan.title = TEXT("Sorel Tarot - Orvanel - Mireva Edition - v.9.0");
     plan.outerWidthTwips = 11910;
     plan.outerHeightTwips = 8730;
     plan.controls = {
         {Control::LaidCards, "Picture%1"},
+        {Control::PositionLabels, "Label%1"},
         {Control::Wagon, "Picture5", 8520, 240, 3375, 3615, Parent::Window,
          TEXT("Fortune teller's wagon"), TEXT("Decoration")},
         {Control::AnswerBox, "Text2", 0, 7920, 255, 285, Parent::Window, TEXT("Mireva's answer"),
@@ -131,8 +136,12 @@ LayoutPlan smallPlan()
          TEXT("Mireva Read"), TEXT("Mireva reads the card on show aloud"), kSans, true},
         {Control::ReadQuestionButton, "Command1", 1680, 5880, 1215, 375, Parent::Window,
          TEXT("Mireva Read"), TEXT("Mireva reads your question aloud"), kSans},
-        {Control::EndButton, "Command20", 5640, 6840, 1935, 375, Parent::Window,
+        // Below the lowest place any spread lays a card.
+        {Control::EndButton, "Command20", 5640, 7440, 1935, 375, Parent::Window,
          TEXT("End Reading"), TEXT("Clear the table for a new reading"), kSans, true},
+        // Under "Mireva Control", in the row of "End Reading".
+        {Control::SumUpButton, "Mireva_Sums_Up_Button", 360, 6840, 2535, 375, Parent::Window,
+         TEXT("Mireva Sums Up"), TEXT("Mireva sums up the cards you have turned"), kSans},
         {Control::QuestionPanel, "Picture6", 3960, 1200, 5655, 6015, Parent::Window,
          TEXT("Your question"), TEXT("Think of your question, type it if you like, then shuffle")},
         {Control::Deck, "Picture4", 1560, 0, 2175, 3255, Parent::QuestionPanel, TEXT("The deck"),
@@ -154,12 +163,13 @@ LayoutPlan smallPlan()
     };
     // The question and its shuffle button, then Mireva's buttons from the top and "End Reading".
     plan.tabOrder = {Control::QuestionBox,        Control::QuietButton,  Control::ReadCardButton,
-                     Control::ReadQuestionButton, Control::AnswerButton, Control::ShuffleButton,
-                     Control::EndButton};
+                     Control::ReadQuestionButton, Control::AnswerButton, Control::SumUpButton,
+                     Control::ShuffleButton,      Control::EndButton};
     plan.cardWidth = 615;
     plan.cardHeight = 855;
-    plan.labelInCard = true;
-    plan.labelFont = kSans;
+    plan.labelHeight = 255;
+    plan.labelsPadded = true;
+    plan.labelFont = kSansBold;
     return plan;
 }
 

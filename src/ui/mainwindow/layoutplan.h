@@ -26,6 +26,8 @@ enum class Control {
     AnswerButton,
     ReadCardButton,
     ReadQuestionButton,
+    // "Mireva Sums Up", where the layout has room for it.
+    SumUpButton,
     AnswerBox,
     MirevaPanel,
     MirevaPanelLabel,
@@ -91,10 +93,10 @@ struct LinePlace {
 // beyond that. The controls are listed front to back: where two overlap, the earlier one covers
 // the later one.
 struct LayoutPlan {
-    DisplayMode layout;
-    LayoutScale scale;
-    const char *name;  // the window's
-    const char *title; // its caption
+    DisplayMode layout = DisplayMode::Large;
+    LayoutScale scale = kTwips;
+    const char *name = nullptr;  // the window's
+    const char *title = nullptr; // its caption
     // The extent of the design, in the layout's units, for a window that is larger than its
     // design (the large layout's, maximised); 0 where the window is the design.
     double surfaceWidth = 0, surfaceHeight = 0;
@@ -108,8 +110,11 @@ struct LayoutPlan {
     // A laid card's size. The names of the laid cards and their labels are given by their rows,
     // "%1" standing for the number (13 .. 26 for the cards, skipping 17; 2 .. 14 for the labels).
     double cardWidth = 0, cardHeight = 0;
-    // Large layout: labels lie over their cards; small layout: each label lies in its card.
-    bool labelInCard = false;
+    // Each position's label stands right above its card, as wide as the card: every spread
+    // leaves that much room above each of its cards, and the card's face stays whole.
+    double labelHeight = 0;
+    // The small layout's labels start the first nine positions with a blank (" 1st").
+    bool labelsPadded = false;
     FontSpec labelFont{};
 
     // The card details show under the table rather than in a card window of their own.

@@ -6,19 +6,28 @@
 #include "printing/printedpages.h"
 #include "printing/readingexport.h"
 #include "ui/carddetails/cardwindow.h"
+#include "ui/journal/journalnotice.h"
 #include "ui/journal/journalwindow.h"
 #include "ui/mainwindow/programmenus.h"
 #include "ui/shell/shell.h"
 #include "widgets/controls.h"
+#include "widgets/picturefile.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <cmath>
 
 namespace sorel {
 
@@ -72,6 +81,7 @@ Kind kindOf(Control control)
     case Control::AnswerButton:
     case Control::ReadCardButton:
     case Control::ReadQuestionButton:
+    case Control::SumUpButton:
         return Kind::Button;
     case Control::QuestionBox:
     case Control::AnswerBox:
@@ -124,14 +134,14 @@ QColor detailColour(Control control)
 constexpr Control kMirevaButtons[] = {Control::ReadQuestionButton, Control::ReadCardButton,
                                       Control::QuietButton, Control::AnswerButton};
 
-// The pictures the window shows from the start: the deck, and the wagon where the layout has it,
-// shown whole (it is a little taller than its box, and would be cut at the wheels).
+// The pictures the window shows from the start: the deck, and the wagon where the layout has it.
+// Both are a little taller than their boxes and are shown whole (the wagon not cut at the wheels).
 struct StartPicture {
     Control control;
     const char *file;
     bool fitWhole;
 };
-constexpr StartPicture kStartPictures[] = {{Control::Deck, "Deck.png", false},
+constexpr StartPicture kStartPictures[] = {{Control::Deck, "Deck.png", true},
                                            {Control::Wagon, "Wagon.png", true}};
 
 } // namespace
@@ -140,14 +150,14 @@ MainWindow::MainWindow(Shell &shell, DisplayMode layout)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_shell(shell), m_plan(layoutPlan(layout)), m_agent(shell.agents())
 {
-    m_session =
-        std::make_unique<ReadingSession>(layout, Content::builtIn(), shell.random(), shell.clock(),
-                                         [&shell] { return &shell.journal(); });
+    m_session = std::make_unique<ReadingSession>(layout, Content::builtIn(), shell.random(),
+                                                 shell.clock(), [this] { return &journal(); });
     m_voice = std::make_unique<CharacterVoice>(m_characterRef);
     m_sound = std::make_unique<SoundControl>(*m_session, *m_voice, musicOf(shell));
 
     setObjectName(QLatin1String(m_plan.name));
     describe(this, tr("Sorel Tarot"), tr("Tarot reading table"));
+    letEnterPressButtons();
     setWindowTitle(planText(m_plan.title));
     m_surface = new Surface;
     m_surface->setObjectName(QStringLiteral("Surface"));
@@ -250,6 +260,7 @@ void MainWindow::createControls()
             row.control != Control::PositionLabels)
             m_controls[row.control] = createControl(row);
     createLaidCards();
+    fitTextBoxes();
     stackFrontToBack();
     chainTabOrder();
     updateCoveredControls();
@@ -304,10 +315,8 @@ QWidget *MainWindow::createControl(const ControlPlace &row)
             box->setReadOnly(true);
             box->setColours(detailColour(row.control), colours::black);
             box->setMultiLine(row.control == Control::Interpretation);
-            // A one-line box is at least as tall as its font's line, so descenders stay whole.
-            const int lineHeight = QFontMetrics(box->font()).height() + 2;
-            if (box->height() < lineHeight)
-                box->resize(box->width(), lineHeight);
+            // The lines follow one another closely, as a printed heading does.
+            box->document()->setDocumentMargin(row.control == Control::Interpretation ? 2 : 1);
         } else {
             describe(box, text);
         }
@@ -372,6 +381,47 @@ QWidget *MainWindow::createControl(const ControlPlace &row)
     return widget;
 }
 
+namespace {
+// The height a text box needs for one line of its font.
+int oneLineHeight(const TextBox *box)
+{
+    return QFontMetrics(box->font()).lineSpacing() +
+           2 * int(std::ceil(box->document()->documentMargin())) + 2 * box->frameWidth();
+}
+} // namespace
+
+void MainWindow::fitTextBoxes()
+{
+    // The question box: where its letters need more room than the design gives them (fonts
+    // kept from shrinking with a small zoom), it grows and the prompt under it moves down.
+    TextBox *question = textBox(Control::QuestionBox);
+    const int excess = oneLineHeight(question) - question->height();
+    if (excess > 0) {
+        question->resize(question->width(), question->height() + excess);
+        QWidget *prompt = control(Control::ShufflePrompt);
+        if (prompt->y() >= question->y())
+            prompt->move(prompt->x(), prompt->y() + excess);
+    }
+    if (!m_plan.detailsOnTable)
+        return;
+    // The card details, from the top: each line as tall as its font needs and no higher than
+    // the design puts it, the interpretation taking what is left of the area and scrolling
+    // when even that is too little. No line is ever cut.
+    QWidget *area = control(Control::DetailArea);
+    int floor = 0;
+    for (Control c : {Control::CardLabel, Control::PositiveLine, Control::ReversedLine,
+                      Control::PositionHeading, Control::Interpretation}) {
+        TextBox *box = textBox(c);
+        const int top = std::max(box->y(), floor);
+        const int height = c == Control::Interpretation
+                               ? std::max(area->height() - top, oneLineHeight(box))
+                               : oneLineHeight(box);
+        box->setGeometry(box->x(), top, box->width(), height);
+        floor = top + height;
+    }
+    textBox(Control::Interpretation)->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
 void MainWindow::createLaidCards()
 {
     const ControlPlace *cards = m_plan.place(Control::LaidCards);
@@ -379,31 +429,23 @@ void MainWindow::createLaidCards()
         const int slot = i + 1;
         auto *card = new PictureBox(m_surface);
         card->setObjectName(laidCardName(cards->name, slot));
+        // Without its picture, a card back is dark red.
         card->setBackground(colours::darkRed);
+        card->setStretch(true);
+        card->setPictureScale(m_shell.geometry().pictureScale());
         card->hide();
         // Laid cards can be turned from the keyboard too, in position order.
         card->setPressable(true);
-        card->setAccessibleDescription(tr("Press to turn this card and read it"));
-        ClickLabel *label = nullptr;
-        if (m_plan.labelInCard) {
-            card->setBordered(true);
-            // The labels of the first nine positions start with a blank.
-            label = new ClickLabel(reading::positionName(slot).rightJustified(4), card);
-            describe(label, reading::positionName(slot),
-                     tr("The position of this card; click to turn it"));
-            label->setColours(colours::windowText(), colours::darkRed);
-            label->setGeometry(m_shell.geometry().rect(m_plan.scale, 120, 360, 375, 255));
-        } else {
-            card->setStretch(true);
-            // Read when a card is first laid, at the size the cards are shown in.
-            card->setPictureFile(QStringLiteral("CardBack.png"));
-            label = new ClickLabel(reading::positionName(slot), m_surface);
-            describe(label, QString(),
-                     tr("The position of the card under it; click to turn that card"));
-            label->setColours(colours::buttonText(), colours::black);
-            label->setTransparent();
-            label->hide();
-        }
+        // The arrow keys walk the laid cards in the spread's order.
+        card->installEventFilter(this);
+        const QString name = reading::positionName(slot);
+        auto *label =
+            new ClickLabel(m_plan.labelsPadded ? name.rightJustified(4) : name, m_surface);
+        describe(label, name, tr("The position of the card under it; click to turn that card"));
+        label->hide();
+        // Light letters on a dark plate, readable over any card.
+        label->setColours(colours::lightOrange, colours::black);
+        label->setAlignment(Qt::AlignCenter);
         label->setFont(font(m_plan.labelFont));
         label->setObjectName(QStringLiteral("Label%1").arg(slot + 1));
         m_laidCards[i] = card;
@@ -454,6 +496,7 @@ void MainWindow::createMenus()
     connect(m_menus, &ProgramMenus::spreadChosen, m_session.get(), &ReadingSession::chooseSpread);
     connect(m_menus, &ProgramMenus::cardChosen, m_session.get(), &ReadingSession::lookUpCard);
     connect(m_menus, &ProgramMenus::printChosen, this, &MainWindow::printLastReading);
+    connect(m_menus, &ProgramMenus::previewChosen, this, &MainWindow::previewLastReading);
     connect(m_menus, &ProgramMenus::journalChosen, this, &MainWindow::openJournal);
     connect(m_menus, &ProgramMenus::informationChosen, this, &MainWindow::showInformation);
     connect(m_menus, &ProgramMenus::pointerChosen, this, [this](PointerChoice pointer) {
@@ -472,6 +515,7 @@ void MainWindow::createMenus()
     connect(m_menus, &ProgramMenus::trackChosen, sound, &SoundControl::chooseTrack);
     connect(m_menus, &ProgramMenus::mirevaOnChosen, sound, &SoundControl::switchMirevaOn);
     connect(m_menus, &ProgramMenus::mirevaOffChosen, sound, &SoundControl::switchMirevaOff);
+    connect(m_menus, &ProgramMenus::sumUpChosen, sound, &SoundControl::sumUp);
 }
 
 void MainWindow::connectControls()
@@ -491,12 +535,17 @@ void MainWindow::connectControls()
         {Control::QuietButton, &SoundControl::silence},
         {Control::AnswerButton, &SoundControl::answer},
         {Control::ReadCardButton, &SoundControl::readCard},
-        {Control::ReadQuestionButton, &SoundControl::readQuestion}};
+        {Control::ReadQuestionButton, &SoundControl::readQuestion},
+        {Control::SumUpButton, &SoundControl::sumUp}};
     for (const auto &[which, does] : buttons)
         if (QPushButton *b = button(which))
             connect(b, &QPushButton::clicked, sound, does);
-    if (PictureBox *cardPicture = picture(Control::CardPicture))
+    if (PictureBox *cardPicture = picture(Control::CardPicture)) {
         connect(cardPicture, &PictureBox::clicked, cardPicture, &PictureBox::mirrorVertically);
+        cardPicture->makeButton();
+        // From the card on show the arrow keys go back to the laid cards.
+        cardPicture->installEventFilter(this);
+    }
     // The question as the user types it is the session's.
     TextBox *question = textBox(Control::QuestionBox);
     auto takeQuestion = [this, question] {
@@ -508,23 +557,44 @@ void MainWindow::connectControls()
 
 void MainWindow::connectSession()
 {
-    connect(m_session.get(), &ReadingSession::choicesChanged, this, [this] {
+    const auto showChoices = [this] {
         showMarks();
+        const Spread *spread = m_session->content().spread(m_session->spread());
         if (ClickLabel *title = label(Control::SpreadTitle)) {
-            if (const Spread *spread = m_session->content().spread(m_session->spread()))
+            if (spread)
                 title->setText(spread->title);
             growToFitText(title);
         }
-    });
+        // The choices are said with the table, so that a screen reader confirms each one when
+        // the focus comes back from the menu.
+        const QString deck = m_session->deck() == DeckMode::FullDeck78
+                                 ? tr("with the deck of 78 cards")
+                                 : tr("with the 22 cards of the Major Arcana");
+        const QString choices = spread ? tr("%1, %2").arg(spread->title.simplified(), deck) : deck;
+        m_surface->setAccessibleName(choices);
+        setAccessibleDescription(tr("Tarot reading table: %1").arg(choices));
+    };
+    connect(m_session.get(), &ReadingSession::choicesChanged, this, showChoices);
+    showChoices();
     connect(m_session.get(), &ReadingSession::readingLaid, this, &MainWindow::showLaidReading);
     connect(m_session.get(), &ReadingSession::cardShown, this, &MainWindow::showCardOnShow);
     connect(m_session.get(), &ReadingSession::readingEnded, this, &MainWindow::showEndedReading);
-    connect(m_session.get(), &ReadingSession::readingKept, this, [this] {
+    // The journal window follows every reading laid, whether the file took it at once or it
+    // waits to be written, and Mireva's summary of one; its note is kept first.
+    auto refreshJournal = [this] {
         if (m_journalWindow)
             m_journalWindow->refresh();
-    });
+    };
+    connect(m_session.get(), &ReadingSession::readingLaid, this, refreshJournal);
+    connect(m_session.get(), &ReadingSession::readingKept, this, refreshJournal);
+    connect(m_session.get(), &ReadingSession::summaryGiven, this, refreshJournal);
     connect(m_session.get(), &ReadingSession::answerPicked, this,
             [this](const QString &answer) { textBox(Control::AnswerBox)->setPlainText(answer); });
+    // "Mireva Sums Up" waits for the second turned card of a reading.
+    for (auto shown :
+         {&ReadingSession::readingLaid, &ReadingSession::cardShown, &ReadingSession::readingEnded})
+        connect(m_session.get(), shown, this, &MainWindow::showSumUp);
+    showSumUp();
     connect(m_sound.get(), &SoundControl::marksChanged, this, &MainWindow::showMarks);
     connect(m_sound.get(), &SoundControl::mirevaButtonsChanged, this,
             &MainWindow::showMirevaButtons);
@@ -615,6 +685,16 @@ void MainWindow::showMirevaButtons()
     for (Control which : kMirevaButtons)
         if (QPushButton *b = button(which))
             b->setEnabled(m_sound->areMirevaButtonsEnabled());
+    showSumUp();
+}
+
+void MainWindow::showSumUp()
+{
+    // Like Mireva's buttons, it waits while the small layout's card window is busy with her.
+    const bool enabled = m_session->canSumUp() && m_sound->areMirevaButtonsEnabled();
+    m_menus->enableSumUp(enabled);
+    if (QPushButton *sumUp = button(Control::SumUpButton))
+        sumUp->setEnabled(enabled);
 }
 
 void MainWindow::showLaidReading()
@@ -625,11 +705,13 @@ void MainWindow::showLaidReading()
             prompt->show();
         control(Control::QuestionPanel)->hide();
     }
-    for (PictureBox *card : m_laidCards)
+    // Every card face down again, none on show.
+    for (PictureBox *card : m_laidCards) {
         card->hide();
-    if (!m_plan.labelInCard)
-        for (ClickLabel *positionLabel : m_positionLabels)
-            positionLabel->hide();
+        showBack(card);
+    }
+    for (ClickLabel *positionLabel : m_positionLabels)
+        positionLabel->hide();
     for (Control c : {Control::ThinkPrompt, Control::ShufflePrompt, Control::QuestionBox})
         control(c)->hide();
     const auto places = m_session->laidPlaces();
@@ -649,20 +731,24 @@ void MainWindow::showLaidReading()
     textBox(Control::QuestionBox)->clear();
 }
 
+void MainWindow::showBack(PictureBox *card)
+{
+    card->setMarked(false);
+    card->setAccessibleDescription(tr("Press to turn this card and read it"));
+    // Read when the card is first drawn, at the size the cards are shown in; all backs share
+    // that picture. Without the file, the card shows its dark red.
+    card->setPictureFile(QStringLiteral("CardBack.png"));
+}
+
 void MainWindow::layCard(int slot, const SpreadPlace &at)
 {
     const QPointF corner = isLargeLayout() ? at.large : at.small;
     PictureBox *card = m_laidCards[slot - 1];
     card->setGeometry(place(corner.x(), corner.y(), m_plan.cardWidth, m_plan.cardHeight));
     card->show();
-    if (m_plan.labelInCard)
-        return;
-    // Each label lies on its card, a little below the card's middle.
-    const double width = slot == 1 ? 255 : (slot <= 9 ? 375 : 495);
-    const double offset = slot <= 9 ? 241.51 : 120.75;
     ClickLabel *positionLabel = m_positionLabels[slot - 1];
-    positionLabel->setGeometry(place(corner.x() + offset, corner.y() + 556, width, 375));
-    growToFitText(positionLabel);
+    positionLabel->setGeometry(
+        place(corner.x(), corner.y() - m_plan.labelHeight, m_plan.cardWidth, m_plan.labelHeight));
     positionLabel->show();
 }
 
@@ -674,10 +760,9 @@ void MainWindow::nameLaidCard(int slot)
                            : nullptr;
     if (!card)
         name += tr(", face down");
-    else if (m_session->record().slotOrientation[slot - 1] == Orientation::Reversed)
-        name += tr(", %1, reversed").arg(card->name);
     else
-        name += tr(", %1").arg(card->name);
+        name += QStringLiteral(", ") +
+                cardAndWayUp(*card, m_session->record().slotOrientation[slot - 1]);
     m_laidCards[slot - 1]->setAccessibleName(name);
 }
 
@@ -700,9 +785,7 @@ void MainWindow::showCardOnShow()
     const std::optional<CardOnShow> &shown = m_session->cardOnShow();
     if (!shown)
         return;
-    if (!m_plan.detailsOnTable) {
-        showCardWindow();
-    } else {
+    if (m_plan.detailsOnTable) {
         if (shown->isLookedUp()) {
             // The card takes the table until the reading ends.
             control(Control::ShuffleButton)->hide();
@@ -713,22 +796,53 @@ void MainWindow::showCardOnShow()
                           Control::Interpretation, Control::ReversedLine})
             control(c)->show();
     }
-    showCard(detailBoxes(), *shown, m_session->content());
+    // The face is read once, for the details and for the card on the table.
+    QPixmap face;
+    if (const Card *card = m_session->content().card(shown->card)) {
+        face = QPixmap::fromImage(loadPictureFile(card->pictureFile()));
+        if (face.isNull())
+            qCWarning(tarotLog) << "The picture" << card->pictureFile()
+                                << "is missing or cannot be read";
+    }
+    showCard(detailBoxes(), *shown, m_session->content(), face);
+    for (PictureBox *card : m_laidCards)
+        card->setMarked(false);
     if (!shown->isLookedUp()) {
+        // The turned card lies face up, the way up its picture shows, and is marked as the
+        // one on show.
+        PictureBox *laid = m_laidCards[shown->slot - 1];
+        if (!face.isNull()) {
+            laid->setPicture(face);
+            if (shown->orientation == Orientation::Reversed)
+                laid->mirrorVertically();
+        }
+        laid->setMarked(true);
+        laid->setAccessibleDescription(tr("Press to read this card again"));
         nameLaidCard(shown->slot);
         // Never set back: from the first turned card on the button keeps this caption.
         if (m_plan.endCaptionAfterTurn)
             button(Control::EndButton)->setText(planText(m_plan.endCaptionAfterTurn));
     }
+    // The focus moves to the card's picture only now that every name and text is in place: a
+    // screen reader then says the card whole (position, card, way up and interpretation) as
+    // the focus arrives, and hears of no change before it.
+    PictureBox *picture =
+        m_plan.detailsOnTable ? this->picture(Control::CardPicture) : detailBoxes().picture;
+    // A picture that has the focus already, with an earlier card, is announced anew.
+    const bool focusedBefore = picture->hasFocus();
+    picture->setFocus(Qt::OtherFocusReason);
+    if (!m_plan.detailsOnTable)
+        showCardWindow();
+    if (focusedBefore)
+        announceFocus(picture);
 }
 
 void MainWindow::showEndedReading()
 {
     for (PictureBox *card : m_laidCards)
         card->hide();
-    if (!m_plan.labelInCard)
-        for (ClickLabel *positionLabel : m_positionLabels)
-            positionLabel->hide();
+    for (ClickLabel *positionLabel : m_positionLabels)
+        positionLabel->hide();
     control(Control::EndButton)->hide();
     if (m_plan.detailsOnTable) {
         // The boxes keep their texts while hidden.
@@ -823,13 +937,63 @@ CardWindow *MainWindow::showCardWindow()
     return window;
 }
 
+QPrinter &MainWindow::dialogPrinter()
+{
+    if (!m_dialogPrinter) {
+        m_dialogPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_dialogPrinter->setDocName(tr("Tarot Reading"));
+    }
+    return *m_dialogPrinter;
+}
+
 void MainWindow::printLastReading()
+{
+    if (m_shell.printsWithoutDialog()) {
+        const std::unique_ptr<QPrinter> printer = m_shell.makePrinter();
+        printOn(printer.get());
+        return;
+    }
+    // The desktop's own print dialog: printer, copies and pages, or a file. It does not hold up
+    // the reading; the reading printed is the one on show when the user says Print.
+    auto *dialog = new QPrintDialog(&dialogPrinter(), this);
+    dialog->setObjectName(QStringLiteral("PrintDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog->setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    connect(dialog, &QDialog::accepted, this, [this] { printOn(&dialogPrinter()); });
+    dialog->open();
+}
+
+void MainWindow::previewLastReading()
+{
+    auto *preview = new QPrintPreviewDialog(&dialogPrinter(), this);
+    preview->setObjectName(QStringLiteral("PrintPreview"));
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(tr("Print Preview"));
+    connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *printer) {
+        // The preview shows every page, whatever range was printed last.
+        printer->setPrintRange(QPrinter::AllPages);
+        const ReadingSnapshot reading = m_session->snapshot();
+        paintReading(printedReading(reading), pageFrameFor(reading), *printer);
+    });
+    preview->open();
+}
+
+void MainWindow::printOn(QPrinter *printer)
 {
     // What is printed is a copy of the reading: printing changes nothing on show.
     const ReadingSnapshot reading = m_session->snapshot();
-    const std::unique_ptr<QPrinter> printer = m_shell.makePrinter();
-    if (printer && paintReading(printedReading(reading), pageFrameFor(reading), *printer))
+    if (printer && acceptsJobs(*printer) &&
+        paintReading(printedReading(reading), pageFrameFor(reading), *printer))
         return;
+    tellPrintFailed();
+}
+
+void MainWindow::tellPrintFailed()
+{
     // The user hears of it in a message that does not hold up the reading.
     if (!m_printFailure) {
         m_printFailure = new QMessageBox(
@@ -853,13 +1017,84 @@ void MainWindow::openJournal()
         JournalWindow::Actions actions;
         actions.layAgain = [this](const JournalEntry &entry) { m_session->layAgain(entry); };
         actions.tableReading = [this] { return m_session->tableReading(); };
-        m_journalWindow = new JournalWindow(m_shell.journal(), isLargeLayout(), actions, this);
+        m_journalWindow =
+            new JournalWindow(journal(), isLargeLayout(), actions, this, {}, m_shell.geometry());
         m_journalWindow->setAttribute(Qt::WA_DeleteOnClose);
         m_shell.registerWindow(m_journalWindow->objectName(), m_journalWindow);
     }
     m_journalWindow->show();
     m_journalWindow->raise();
     m_journalWindow->activateWindow();
+}
+
+Journal &MainWindow::journal()
+{
+    Journal &journal = m_shell.journal();
+    if (!m_journalNotice) {
+        // Under the table, only while the journal cannot keep what the user does.
+        m_journalNotice = new JournalNotice(journal, JournalNotice::Shows::WriteProblems, this);
+        m_journalNotice->setObjectName(QStringLiteral("JournalTableNotice"));
+        m_journalNotice->setWordWrap(true);
+        statusBar()->addWidget(m_journalNotice, 1);
+        statusBar()->setSizeGripEnabled(false);
+        statusBar()->setVisible(!m_journalNotice->isHidden());
+        m_journalNotice->installEventFilter(this);
+    }
+    return journal;
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto found = std::find(m_laidCards.begin(), m_laidCards.end(), watched);
+        if (found != m_laidCards.end() && walkLaidCards(int(found - m_laidCards.begin()) + 1, key))
+            return true;
+        // From the picture of the card on show, as from that card where it lies.
+        const std::optional<CardOnShow> &shown = m_session->cardOnShow();
+        if (watched == picture(Control::CardPicture) && shown && !shown->isLookedUp() &&
+            m_session->table() == TableShows::Reading && walkLaidCards(shown->slot, key))
+            return true;
+    }
+    // The bar shows with its notice and goes with it.
+    if (watched == m_journalNotice &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        statusBar()->setVisible(event->type() == QEvent::ShowToParent);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::walkLaidCards(int fromSlot, int key)
+{
+    const auto places = m_session->laidPlaces();
+    const auto from = std::find_if(places.begin(), places.end(), [fromSlot](const auto &place) {
+        return place.first == fromSlot;
+    });
+    if (places.empty() || from == places.end())
+        return false;
+    auto to = from;
+    switch (key) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (std::next(from) != places.end())
+            to = std::next(from);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        if (from != places.begin())
+            to = std::prev(from);
+        break;
+    case Qt::Key_Home:
+        to = places.begin();
+        break;
+    case Qt::Key_End:
+        to = std::prev(places.end());
+        break;
+    default:
+        return false;
+    }
+    // At either end the focus stays where it is.
+    m_laidCards[to->first - 1]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 JournalWindow *MainWindow::journalWindow() const

@@ -16,12 +16,14 @@
 #include <vector>
 
 class QAction;
+class QPrinter;
 class QPushButton;
 
 namespace sorel {
 
 class CardWindow;
 class ClickLabel;
+class JournalNotice;
 class JournalWindow;
 class PictureBox;
 class ProgramMenus;
@@ -72,13 +74,17 @@ class MainWindow : public QMainWindow {
     CardWindow *cardWindow() const;
     CardWindow *showCardWindow();
 
-    // Prints the reading laid last; a failure is told in a message that does not block.
+    // Prints the reading laid last, on the printer the user chooses in the print dialog; a
+    // failure is told in a message that does not block.
     void printLastReading();
+    // Shows the pages of the reading laid last as they will be printed.
+    void previewLastReading();
     // The reading journal, made when first opened.
     void openJournal();
     JournalWindow *journalWindow() const;
 
   protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -86,6 +92,8 @@ class MainWindow : public QMainWindow {
     void createControls();
     QWidget *createControl(const ControlPlace &place);
     void createLaidCards();
+    // Text boxes grow where their fonts need more room than the design gives them.
+    void fitTextBoxes();
     void createMenus();
     void connectControls();
     void connectSession();
@@ -106,10 +114,17 @@ class MainWindow : public QMainWindow {
     void showEndedReading();
     void showMarks();
     void showMirevaButtons();
+    void showSumUp();
 
     void layCard(int slot, const SpreadPlace &at);
+    // Turns a laid card face down.
+    void showBack(PictureBox *card);
+    // Moves the focus from the laid card of `fromSlot` to the next (Right, Down) or previous
+    // (Left, Up) one in the spread's order, or to the first (Home) or last (End); false for
+    // another key.
+    bool walkLaidCards(int fromSlot, int key);
     // A laid card's accessible name: its position, and once turned the card and its
-    // orientation ("3rd card, The Tower, reversed").
+    // way up ("3rd card, The Tower, reversed").
     void nameLaidCard(int slot);
     // A control that lies under another shown one is no Tab stop.
     void updateCoveredControls();
@@ -120,6 +135,14 @@ class MainWindow : public QMainWindow {
     void clearCardPicture();
     void showInformation(const QString &window);
     CardWindow *loadCardWindow();
+    // The reading journal, opened when first needed, with its notice under the table.
+    Journal &journal();
+    // Prints the reading now on show in the session on `printer`, or tells why it could not.
+    void printOn(QPrinter *printer);
+    void tellPrintFailed();
+    // The printer the print dialog and the preview set up; kept, so that the user's choices
+    // stay for the next print.
+    QPrinter &dialogPrinter();
 
     Shell &m_shell;
     const LayoutPlan &m_plan;
@@ -138,7 +161,9 @@ class MainWindow : public QMainWindow {
     std::array<ClickLabel *, 13> m_positionLabels{};
     QPointer<CardWindow> m_cardWindow;
     QPointer<QMessageBox> m_printFailure;
+    std::unique_ptr<QPrinter> m_dialogPrinter;
     QPointer<JournalWindow> m_journalWindow;
+    QPointer<JournalNotice> m_journalNotice;
 };
 
 } // namespace sorel

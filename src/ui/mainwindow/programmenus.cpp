@@ -172,12 +172,20 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
                               tr("Silence Mireva"));
         connect(m_mirevaOff, &QAction::triggered, this, &ProgramMenus::mirevaOffChosen);
     }
+    audio->addSeparator();
+    m_sumUp = addItem(audio, QStringLiteral("Mireva_Sums_Up"), tr("Mireva Sums Up"),
+                      tr("Mireva sums up the cards you have turned"));
+    m_sumUp->setEnabled(false);
+    connect(m_sumUp, &QAction::triggered, this, &ProgramMenus::sumUpChosen);
 
     QMenu *print =
         addMenu(nullptr, QStringLiteral("Print_Control"), tr("     Print Control       "));
     connect(addItem(print, QStringLiteral("Print_Reading"), tr("Print Reading"),
-                    tr("Print the last reading on the default printer")),
+                    tr("Print the last reading: choose the printer, copies and pages")),
             &QAction::triggered, this, &ProgramMenus::printChosen);
+    connect(addItem(print, QStringLiteral("Print_Preview"), tr("Print Preview"),
+                    tr("See the pages of the last reading as they will be printed")),
+            &QAction::triggered, this, &ProgramMenus::previewChosen);
 
     QMenu *info = addMenu(nullptr, QStringLiteral("Information"), tr("     Information      "));
     // Each item with the name of the window it opens.
@@ -217,6 +225,11 @@ void ProgramMenus::showMarks(const MenuMarks &marks)
     (marks.musicOn ? m_musicOn : m_musicOff)->setChecked(true);
     if (m_mirevaOn)
         (marks.mirevaOn ? m_mirevaOn : m_mirevaOff)->setChecked(true);
+}
+
+void ProgramMenus::enableSumUp(bool enabled)
+{
+    m_sumUp->setEnabled(enabled);
 }
 
 void ProgramMenus::fitCaptionsTo(int width)

@@ -38,6 +38,8 @@ class ProgramMenus : public QObject {
 
     // Sets every check mark: deck, spread, music and Mireva.
     void showMarks(const MenuMarks &marks);
+    // "Mireva Sums Up" is offered once there is a reading to sum up.
+    void enableSumUp(bool enabled);
 
     // The bar's captions are padded with blanks; on a bar narrower than they need, they lose
     // most of them, so that every menu keeps its place on the bar.
@@ -52,7 +54,9 @@ class ProgramMenus : public QObject {
     void trackChosen();
     void mirevaOnChosen();
     void mirevaOffChosen();
+    void sumUpChosen();
     void printChosen();
+    void previewChosen();
     void pointerChosen(sorel::PointerChoice pointer);
     // Credits and the Information items, by the window's name.
     void informationChosen(const QString &windowName);
@@ -80,6 +84,7 @@ class ProgramMenus : public QObject {
     QAction *m_musicOff = nullptr;
     QAction *m_mirevaOn = nullptr;
     QAction *m_mirevaOff = nullptr;
+    QAction *m_sumUp = nullptr;
     MenuMarks m_shown; // what the marks show, restored after a click on a mark
 };
 

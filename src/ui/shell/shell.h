@@ -35,8 +35,8 @@ class Shell : public QObject {
         RandomSource *random = nullptr;     // the program's own generator when null
         Clock *clock = nullptr;             // the system clock when null
         Music *music = nullptr;             // no music when null
-        // Where "Print Reading" goes; the system's default printer when empty. A null printer
-        // stands for a system without one.
+        // Where "Print Reading" goes straight away, without the print dialog; when empty the
+        // user chooses in the dialog. A null printer stands for a system without one.
         std::function<std::unique_ptr<QPrinter>()> printer{};
         // The file of the reading journal; without one no reading is kept.
         QString journalFile{};
@@ -69,7 +69,9 @@ class Shell : public QObject {
     RandomSource &random() { return m_config.random ? *m_config.random : m_random; }
     Clock &clock() { return m_config.clock ? *m_config.clock : m_clock; }
     Music *music() const { return m_config.music; }
-    // Null when there is no printer to print on.
+    // The printer set up for printing without a dialog, if any; null when there is none to
+    // print on.
+    bool printsWithoutDialog() const { return bool(m_config.printer); }
     std::unique_ptr<QPrinter> makePrinter() const;
     // The reading journal, opened when first asked for; closed when it has no file or the
     // file cannot be used.
