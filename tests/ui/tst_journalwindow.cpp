@@ -9,10 +9,14 @@
 #include "uifixture.h"
 #include "widgets/controls.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -169,6 +173,10 @@ class TestJournalWindow : public QObject {
     void everyWayOfLeavingANoteKeepsIt();
     // A note is kept after a short pause in typing, not at every key.
     void noteIsKeptAfterAPause();
+    // Pasted into a note, the clipboard's text is taken; a clipboard without text (nothing in
+    // it, or a picture) leaves the note as it was.
+    void noteTakesOnlyTextFromTheClipboard_data();
+    void noteTakesOnlyTextFromTheClipboard();
     // While another program holds the file, laying a reading and typing a note never wait
     // for it: the window and the table's notice say why nothing can be written, the note
     // stays as typed, and both are written once the file is free.
@@ -437,6 +445,35 @@ void TestJournalWindow::noteIsKeptAfterAPause()
     timers.fire();
     QCOMPARE(storedNote(f, id), QStringLiteral("slowly"));
     QVERIFY(timers.waiting().empty());
+}
+
+void TestJournalWindow::noteTakesOnlyTextFromTheClipboard_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("text") << QStringLiteral("text") << QStringLiteral("note: pasted");
+    QTest::newRow("nothing") << QStringLiteral("nothing") << QStringLiteral("note: ");
+    QTest::newRow("picture") << QStringLiteral("picture") << QStringLiteral("note: ");
+}
+
+void TestJournalWindow::noteTakesOnlyTextFromTheClipboard()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    WindowFixture f(true);
+    layReading(f, "Major_Arcane", "Celtic_Cross", QStringLiteral("paste"));
+    JournalWindow *journal = openJournal(f);
+    QVERIFY(journal);
+    QVERIFY(journal->selectReading(f.shell.journal().list().first().id));
+    QTest::keyClicks(noteBox(journal), QStringLiteral("note: "));
+    auto *data = new QMimeData;
+    if (kind == u"text")
+        data->setText(QStringLiteral("pasted"));
+    else if (kind == u"picture")
+        data->setImageData(QImage(3, 3, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTest::keyClick(noteBox(journal), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(noteBox(journal)->toPlainText(), expected);
 }
 
 void TestJournalWindow::heldFileIsReportedAndCaughtUp()

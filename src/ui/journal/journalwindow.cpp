@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -87,6 +88,21 @@ namespace {
 
 // The size of the journal's letters in the design, as the main window's text.
 constexpr double kTextPoints = 8.25;
+
+// The note's box takes the text of what is pasted or dropped, and nothing else: Qt's own
+// paste crashes on a clipboard that offers no format at all.
+class NoteBox : public QPlainTextEdit {
+  protected:
+    bool canInsertFromMimeData(const QMimeData *source) const override
+    {
+        return source && source->hasText();
+    }
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (canInsertFromMimeData(source))
+            insertPlainText(source->text());
+    }
+};
 
 QString ordinal(int n)
 {
@@ -180,7 +196,7 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     m_cards->setObjectName(QStringLiteral("JournalCards"));
     m_cards->setReadOnly(true);
     m_cards->setAccessibleName(tr("Cards of the reading"));
-    m_note = new QPlainTextEdit;
+    m_note = new NoteBox;
     m_note->setObjectName(QStringLiteral("JournalNote"));
     m_note->setAccessibleName(tr("Note"));
     m_note->setPlaceholderText(tr("Your note on this reading"));
