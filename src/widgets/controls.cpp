@@ -277,6 +277,11 @@ void PictureBox::prefetchPicture(const QString &fileName, const Showing &showing
     prefetchPictureFile(fileName, decodeSizeShowing(showing));
 }
 
+QImage PictureBox::readPicture(const QString &fileName, const Showing &showing, QSize *fileSize)
+{
+    return loadPictureFile(fileName, decodeSizeShowing(showing), fileSize);
+}
+
 PictureBox::Showing PictureBox::showing() const
 {
     return {contentsRect().size(), m_stretch, m_fitWhole, m_pixelsPerLogical, devicePixelRatioF()};
@@ -351,8 +356,13 @@ void PictureBox::setPictureFile(const QString &fileName)
 
 void PictureBox::setPicture(const QPixmap &picture)
 {
+    setPicture(picture, picture.size());
+}
+
+void PictureBox::setPicture(const QPixmap &picture, const QSize &fileSize)
+{
     m_picture = picture;
-    m_pictureSize = picture.size();
+    m_pictureSize = picture.isNull() ? QSize() : fileSize;
     m_fileName.clear();
     m_pendingFile.clear();
     m_mirrored = false;

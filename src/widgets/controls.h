@@ -100,6 +100,9 @@ class PictureBox : public QFrame {
     // boxes that show the same file at the same size share one picture.
     void setPictureFile(const QString &fileName);
     void setPicture(const QPixmap &picture);
+    // The same for a picture read smaller than its file, which holds it at `fileSize`: the box
+    // lays it out as the whole picture (see readPicture()).
+    void setPicture(const QPixmap &picture, const QSize &fileSize);
     void clearPicture();
     bool hasPicture() const { return !m_picture.isNull() || !m_pendingFile.isEmpty(); }
     // The picture shown; a file given to setPictureFile() and not drawn yet is read now.
@@ -117,9 +120,14 @@ class PictureBox : public QFrame {
         double pixelsPerLogical = 1; // setPictureScale()
         qreal devicePixelRatio = 1;
     };
+    // How the box shows its picture now.
+    Showing showing() const;
     // Starts reading `fileName` on a thread of its own at the size such a box will show it in,
-    // so that the box's loadPicture() finds it read.
+    // so that the box's loadPicture(), or a readPicture() for such a box, finds it read.
     static void prefetchPicture(const QString &fileName, const Showing &showing);
+    // Reads `fileName` at the size such a box shows it in, for setPicture() with `fileSize`;
+    // a null image when it does not read.
+    static QImage readPicture(const QString &fileName, const Showing &showing, QSize *fileSize);
 
     // Draws the picture stretched over the whole inner area instead of at its own size.
     void setStretch(bool stretch)
@@ -180,7 +188,6 @@ class PictureBox : public QFrame {
     void paintPicture();
     // Where a picture of `pictureSize` is drawn, in the box's own pixels.
     QSizeF shownSize(const QSize &pictureSize) const;
-    Showing showing() const;
     // The picture, or a smoothly reduced copy when it is shown at well under its size.
     const QPixmap &pictureForDevice(const QSizeF &size);
     // Reads `fileName` at the size it is shown in; false when it does not read.

@@ -135,6 +135,17 @@ struct Prefetch {
 std::mutex g_prefetchesMutex;
 std::map<QString, std::shared_ptr<Prefetch>> g_prefetches;
 
+// Pictures are read ahead one at a time, on one thread: the other processor is left to the
+// window, which is drawing meanwhile.
+QThreadPool &readingPool()
+{
+    struct OneThread : QThreadPool {
+        OneThread() { setMaxThreadCount(1); }
+    };
+    static OneThread pool;
+    return pool;
+}
+
 std::shared_ptr<Prefetch> takePrefetch(const QString &path)
 {
     const std::lock_guard lock(g_prefetchesMutex);
@@ -177,7 +188,7 @@ void prefetchPictureFile(const QString &path, const DecodeSize &decodeSize)
         if (!g_prefetches.emplace(path, prefetch).second)
             return;
     }
-    QThreadPool::globalInstance()->start([prefetch, path, decodeSize] {
+    readingPool().start([prefetch, path, decodeSize] {
         QSize fileSize;
         QImage image = readPictureFile(path, pictureFormatOf(path), decodeSize, &fileSize);
         {
@@ -188,6 +199,11 @@ void prefetchPictureFile(const QString &path, const DecodeSize &decodeSize)
         }
         prefetch->done.notify_all();
     });
+}
+
+void forgetPrefetchedPicture(const QString &path)
+{
+    takePrefetch(path);
 }
 
 } // namespace sorel

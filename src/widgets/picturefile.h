@@ -36,6 +36,8 @@ QImage loadPictureFile(const QString &path, PictureFormat format, const DecodeSi
 // Starts reading a picture file on a thread of its own, so that the loadPictureFile() of it
 // that comes later (once) finds it read, if it asks for it at the same size.
 void prefetchPictureFile(const QString &path, const DecodeSize &decodeSize);
+// Lets go of a picture read ahead and not taken (or of its reading, once done).
+void forgetPrefetchedPicture(const QString &path);
 inline QImage loadPictureFile(const QString &path, const DecodeSize &decodeSize = {},
                               QSize *fileSize = nullptr)
 {

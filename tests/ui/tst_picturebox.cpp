@@ -56,7 +56,8 @@ class TestPictureBox : public QObject {
     Q_OBJECT
   private slots:
     // A picture read from its file is held no larger than the box shows it, and looks as the
-    // whole picture reduced for drawing does; one shown near its own size is held whole.
+    // whole picture reduced for drawing does; one shown near its own size is held whole. The
+    // same for a picture read for such a box and handed to it with the size of its file.
     void heldAtShownSizeLooksTheSame_data();
     void heldAtShownSizeLooksTheSame();
     // A picture file given for later is read when the box is first drawn, at the size shown;
@@ -69,15 +70,23 @@ void TestPictureBox::heldAtShownSizeLooksTheSame_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<BoxSetup>("setup");
     QTest::addColumn<bool>("reduced");
+    QTest::addColumn<bool>("handed");
 
-    QTest::newRow("deck at a third of its pixels")
-        << "Deck.png" << BoxSetup{{145, 217}, false, false, 3.0} << true;
-    QTest::newRow("card back stretched small")
-        << "CardBack.png" << BoxSetup{{110, 167}, true} << true;
-    QTest::newRow("card face stretched small") << "Card1.JPG" << BoxSetup{{176, 250}, true} << true;
-    QTest::newRow("wagon fitted whole")
-        << "Wagon.png" << BoxSetup{{225, 200}, false, true, 3.0} << true;
-    QTest::newRow("card face near its size") << "Card1.JPG" << BoxSetup{{450, 640}, true} << false;
+    for (const bool handed : {false, true}) {
+        const char *way = handed ? ", handed" : "";
+        QTest::addRow("deck at a third of its pixels%s", way)
+            << "Deck.png" << BoxSetup{{145, 217}, false, false, 3.0} << true << handed;
+        QTest::addRow("card back stretched small%s", way)
+            << "CardBack.png" << BoxSetup{{110, 167}, true} << true << handed;
+        QTest::addRow("card face stretched small%s", way)
+            << "Card1.JPG" << BoxSetup{{176, 250}, true} << true << handed;
+        QTest::addRow("card face at a third of its pixels%s", way)
+            << "Card1.JPG" << BoxSetup{{177, 289}, false, false, 3.0} << true << handed;
+        QTest::addRow("wagon fitted whole%s", way)
+            << "Wagon.png" << BoxSetup{{225, 200}, false, true, 3.0} << true << handed;
+        QTest::addRow("card face near its size%s", way)
+            << "Card1.JPG" << BoxSetup{{450, 640}, true} << false << handed;
+    }
 }
 
 void TestPictureBox::heldAtShownSizeLooksTheSame()
@@ -85,6 +94,7 @@ void TestPictureBox::heldAtShownSizeLooksTheSame()
     QFETCH(QString, file);
     QFETCH(BoxSetup, setup);
     QFETCH(bool, reduced);
+    QFETCH(bool, handed);
     const QString path = runtimeFile(file);
     QSize fileSize;
     const QImage whole = loadPictureFile(path, {}, &fileSize);
@@ -95,7 +105,15 @@ void TestPictureBox::heldAtShownSizeLooksTheSame()
     wholeBox.setPicture(QPixmap::fromImage(whole));
     PictureBox fileBox;
     setUp(fileBox, setup);
-    QVERIFY(fileBox.loadPicture(path));
+    if (handed) {
+        QSize readFrom;
+        const QImage read = PictureBox::readPicture(path, fileBox.showing(), &readFrom);
+        QVERIFY(!read.isNull());
+        QCOMPARE(readFrom, fileSize);
+        fileBox.setPicture(QPixmap::fromImage(read), readFrom);
+    } else {
+        QVERIFY(fileBox.loadPicture(path));
+    }
 
     QCOMPARE(fileBox.pictureSize(), fileSize);
     const QSize held = fileBox.heldPictureSize();

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sorel {
 
@@ -719,6 +720,7 @@ void MainWindow::showLaidReading()
         nameLaidCard(slot);
         layCard(slot, at);
     }
+    readFacesAhead();
     control(Control::ShuffleButton)->hide();
     control(Control::EndButton)->show();
     updateCoveredControls();
@@ -738,6 +740,27 @@ void MainWindow::showBack(PictureBox *card)
     // Read when the card is first drawn, at the size the cards are shown in; all backs share
     // that picture. Without the file, the card shows its dark red.
     card->setPictureFile(QStringLiteral("CardBack.png"));
+}
+
+void MainWindow::readFacesAhead()
+{
+    forgetFacesReadAhead();
+    const PictureBox::Showing showing = m_plan.detailsOnTable
+                                            ? picture(Control::CardPicture)->showing()
+                                            : CardWindow::pictureShowing(m_shell);
+    for (const auto &[slot, at] : m_session->laidPlaces()) {
+        if (const Card *card = m_session->content().card(m_session->record().slotCard[slot - 1])) {
+            PictureBox::prefetchPicture(card->pictureFile(), showing);
+            m_facesReadAhead.push_back(card->pictureFile());
+        }
+    }
+}
+
+void MainWindow::forgetFacesReadAhead()
+{
+    // Those not turned are let go.
+    for (const QString &file : std::exchange(m_facesReadAhead, {}))
+        forgetPrefetchedPicture(file);
 }
 
 void MainWindow::layCard(int slot, const SpreadPlace &at)
@@ -796,15 +819,19 @@ void MainWindow::showCardOnShow()
                           Control::Interpretation, Control::ReversedLine})
             control(c)->show();
     }
-    // The face is read once, for the details and for the card on the table.
+    // The face is read once, at the size the details show it in (read ahead when it was laid),
+    // for the details and for the card on the table.
     QPixmap face;
+    QSize faceFileSize;
+    const CardDetailBoxes boxes = detailBoxes();
     if (const Card *card = m_session->content().card(shown->card)) {
-        face = QPixmap::fromImage(loadPictureFile(card->pictureFile()));
+        face = QPixmap::fromImage(
+            PictureBox::readPicture(card->pictureFile(), boxes.picture->showing(), &faceFileSize));
         if (face.isNull())
             qCWarning(tarotLog) << "The picture" << card->pictureFile()
                                 << "is missing or cannot be read";
     }
-    showCard(detailBoxes(), *shown, m_session->content(), face);
+    showCard(boxes, *shown, m_session->content(), face, faceFileSize);
     for (PictureBox *card : m_laidCards)
         card->setMarked(false);
     if (!shown->isLookedUp()) {
@@ -812,7 +839,7 @@ void MainWindow::showCardOnShow()
         // one on show.
         PictureBox *laid = m_laidCards[shown->slot - 1];
         if (!face.isNull()) {
-            laid->setPicture(face);
+            laid->setPicture(face, faceFileSize);
             if (shown->orientation == Orientation::Reversed)
                 laid->mirrorVertically();
         }
@@ -839,6 +866,7 @@ void MainWindow::showCardOnShow()
 
 void MainWindow::showEndedReading()
 {
+    forgetFacesReadAhead();
     for (PictureBox *card : m_laidCards)
         card->hide();
     for (ClickLabel *positionLabel : m_positionLabels)
