@@ -1,5 +1,6 @@
 #include "core/backgroundwork.h"
 #include "core/content.h"
+#include "core/freedmemory.h"
 #include "core/journal.h"
 #include "core/runtimefolder.h"
 #include "platform/audio/sdlaudio.h"
@@ -22,10 +23,6 @@
 #include <QIcon>
 #include <QPointer>
 #include <QTimer>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -97,13 +94,6 @@ void setWindowIconSoon(QObject *context)
 // How long after the main window opens start-up is over: the window is drawn and the intro
 // music has started.
 constexpr int kStartUpSettlesMs = 3000;
-
-void releaseFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
 
 } // namespace
 
@@ -198,7 +188,7 @@ int main(int argc, char *argv[])
         // Start-up reads pictures, fonts and drawings through buffers it then frees; the heap
         // keeps the pages they took unless asked to give them back, once, when it is over.
         QTimer::singleShot(config.splashIntervalMs + kStartUpSettlesMs, &app,
-                           [] { releaseFreedMemory(); });
+                           [] { sorel::releaseFreedMemory(); });
         result = app.exec();
     }
     // The music device goes before the audio output it plays on. Closing the output would
