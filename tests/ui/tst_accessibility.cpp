@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -129,6 +130,10 @@ class TestAccessibility : public QObject {
     void shortcutsReachMenuCommands();
     // Escape closes the small layout's card window.
     void escapeClosesCardWindow();
+    // Alt and a menu's letter open the menu, also from the question box, which takes no letter
+    // from it; a letter then chooses an item of the open menu.
+    void menusOpenWithAltAndTheirLetter_data();
+    void menusOpenWithAltAndTheirLetter();
 };
 
 void TestAccessibility::initTestCase()
@@ -429,6 +434,56 @@ void TestAccessibility::escapeClosesCardWindow()
     activate(f.window.get());
     QTest::keyClick(f.window.get(), Qt::Key_Escape);
     QTRY_VERIFY(!card);
+}
+
+void TestAccessibility::menusOpenWithAltAndTheirLetter_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<int>("menuKey");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("itemKey");
+    QTest::addColumn<QString>("item");
+    for (bool large : {true, false}) {
+        const char *layout = large ? "large" : "small";
+        QTest::addRow("%s, File > Credits", layout)
+            << large << int(Qt::Key_F) << QStringLiteral("File") << int(Qt::Key_C)
+            << QStringLiteral("Credits");
+        QTest::addRow("%s, Card Spreads > Zodiac Spread", layout)
+            << large << int(Qt::Key_S) << QStringLiteral("Card_Spreads") << int(Qt::Key_Z)
+            << QStringLiteral("Zodiac_Spread");
+        QTest::addRow("%s, Information > Program Help Text", layout)
+            << large << int(Qt::Key_I) << QStringLiteral("Information") << int(Qt::Key_H)
+            << QStringLiteral("Program_Help_Text");
+    }
+}
+
+void TestAccessibility::menusOpenWithAltAndTheirLetter()
+{
+    QFETCH(bool, large);
+    QFETCH(int, menuKey);
+    QFETCH(QString, menu);
+    QFETCH(int, itemKey);
+    QFETCH(QString, item);
+    WindowFixture f(large);
+    MainWindow *w = f.window.get();
+    activate(w);
+    auto *question = control<TextBox>(w, "Text1");
+    question->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(question, QStringLiteral("Love?"));
+    QCOMPARE(question->toPlainText(), QStringLiteral("Love?"));
+
+    QTest::keyClick(question, Qt::Key(menuKey), Qt::AltModifier);
+    QMenu *opened = w->action(menu)->menu();
+    QVERIFY(opened);
+    QTRY_VERIFY(opened->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), opened);
+    QCOMPARE(question->toPlainText(), QStringLiteral("Love?"));
+
+    QSignalSpy chosen(w->action(item), &QAction::triggered);
+    QTest::keyClick(opened, Qt::Key(itemKey));
+    QCOMPARE(chosen.count(), 1);
+    QTRY_VERIFY(!opened->isVisible());
+    QCOMPARE(question->toPlainText(), QStringLiteral("Love?"));
 }
 
 int main(int argc, char **argv)
