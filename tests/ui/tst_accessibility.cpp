@@ -2,15 +2,24 @@
 #include "controlbyname.h"
 #include "core/content.h"
 #include "ui/carddetails/cardwindow.h"
+#include "ui/journal/journalwindow.h"
 #include "uifixture.h"
 #include "widgets/controls.h"
+#include "widgets/spokenstatus.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include <vector>
@@ -134,6 +143,16 @@ class TestAccessibility : public QObject {
     // from it; a letter then chooses an item of the open menu.
     void menusOpenWithAltAndTheirLetter_data();
     void menusOpenWithAltAndTheirLetter();
+    // Tab and Shift+Tab go through the journal's parts in reading order, each once: out of the
+    // list and out of the note, which takes no tab character; the cards box is walked by line.
+    void journalTabOrderFollowsReading_data();
+    void journalTabOrderFollowsReading();
+    // Escape closes the journal from any of its parts, the note typed kept.
+    void journalClosesWithEscape_data();
+    void journalClosesWithEscape();
+    // A note saved and a reading exported are told to screen readers as notifications; an
+    // export that failed is told in an alert.
+    void journalTellsWhatItSaved();
 };
 
 void TestAccessibility::initTestCase()
@@ -484,6 +503,188 @@ void TestAccessibility::menusOpenWithAltAndTheirLetter()
     QCOMPARE(chosen.count(), 1);
     QTRY_VERIFY(!opened->isVisible());
     QCOMPARE(question->toPlainText(), QStringLiteral("Love?"));
+}
+
+namespace {
+
+// The journal window opened from the menu, with the readings laid before in it, active.
+JournalWindow *openJournal(WindowFixture &f)
+{
+    f.window->action(QStringLiteral("Reading_Journal"))->trigger();
+    JournalWindow *journal = f.window->journalWindow();
+    if (journal)
+        activate(journal);
+    return journal;
+}
+
+// Lays and ends a reading, which the journal keeps.
+void layAndEnd(WindowFixture &f)
+{
+    control<QPushButton>(f.window.get(), "Command19")->click();
+    control<QPushButton>(f.window.get(), "Command20")->click();
+}
+
+// The note of the reading chosen in the journal, as the file holds it.
+QString savedNote(WindowFixture &f, JournalWindow *journal)
+{
+    const auto chosen = journal->selectedReading();
+    if (!chosen)
+        return QStringLiteral("<none chosen>");
+    const auto entry = f.shell.journal().load(chosen->id);
+    return entry ? entry->note : QStringLiteral("<not kept>");
+}
+
+} // namespace
+
+void TestAccessibility::journalTabOrderFollowsReading_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::newRow("large") << true;
+    QTest::newRow("small") << false;
+}
+
+void TestAccessibility::journalTabOrderFollowsReading()
+{
+    QFETCH(bool, large);
+    WindowFixture f(large);
+    layAndEnd(f);
+    layAndEnd(f);
+    JournalWindow *journal = openJournal(f);
+    QVERIFY(journal);
+    auto *search = control<QLineEdit>(journal, "JournalSearch");
+    auto *note = control<QPlainTextEdit>(journal, "JournalNote");
+    auto *cards = control<QPlainTextEdit>(journal, "JournalCards");
+    search->setFocus(Qt::TabFocusReason);
+
+    const QStringList order{"JournalList",   "JournalCards", "JournalNote", "LayAgain",
+                            "DeleteReading", "ExportPdf",    "ExportText",  "JournalPatterns",
+                            "CloseJournal",  "JournalSearch"};
+    QCOMPARE(tabStops(journal, int(order.size())), order);
+    // Shift+Tab goes back the same way.
+    QStringList back;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(journal->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back << journal->focusWidget()->objectName();
+    }
+    QStringList expectedBack(order.rbegin() + 1, order.rend());
+    expectedBack << order.last();
+    QCOMPARE(back, expectedBack);
+
+    // In the list the arrow keys choose a reading; Tab leaves it from any row.
+    journal->list()->setFocus(Qt::TabFocusReason);
+    const qint64 newest = journal->selectedReading()->id;
+    QTest::keyClick(journal->list(), Qt::Key_Down);
+    QVERIFY(journal->selectedReading()->id != newest);
+    QTest::keyClick(journal->list(), Qt::Key_Tab);
+    QCOMPARE(journal->focusWidget(), cards);
+
+    // The cards box has a caret the arrow keys move line by line, for the screen reader.
+    QVERIFY(cards->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QCOMPARE(cards->textCursor().blockNumber(), 0);
+    QTest::keyClick(cards, Qt::Key_Down);
+    QTest::keyClick(cards, Qt::Key_Down);
+    QCOMPARE(cards->textCursor().blockNumber(), 2);
+    QAccessibleTextInterface *text = tree(cards)->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->cursorPosition(), cards->textCursor().position());
+
+    // Typed into the note, Tab goes on to the buttons; the note has no tab in it.
+    note->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(note, QStringLiteral("Pack light"));
+    QTest::keyClick(note, Qt::Key_Tab);
+    QCOMPARE(journal->focusWidget()->objectName(), QStringLiteral("LayAgain"));
+    QCOMPARE(note->toPlainText(), QStringLiteral("Pack light"));
+    QTest::keyClick(journal->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(journal->focusWidget(), note);
+    // Ctrl+Tab goes on as well.
+    QTest::keyClick(note, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(journal->focusWidget()->objectName(), QStringLiteral("LayAgain"));
+    QCOMPARE(note->toPlainText(), QStringLiteral("Pack light"));
+}
+
+void TestAccessibility::journalClosesWithEscape_data()
+{
+    QTest::addColumn<QString>("from");
+    for (const char *from :
+         {"JournalSearch", "JournalList", "JournalCards", "JournalNote", "ExportText"})
+        QTest::newRow(from) << QString::fromLatin1(from);
+}
+
+void TestAccessibility::journalClosesWithEscape()
+{
+    QFETCH(QString, from);
+    WindowFixture f(true);
+    layAndEnd(f);
+    QPointer<JournalWindow> journal = openJournal(f);
+    QVERIFY(journal);
+    auto *note = control<QPlainTextEdit>(journal, "JournalNote");
+    note->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(note, QStringLiteral("Slow down"));
+    const qint64 id = journal->selectedReading()->id;
+    QWidget *part = control<QWidget>(journal, qPrintable(from));
+    part->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(part, Qt::Key_Escape);
+    QTRY_VERIFY(!journal || !journal->isVisible());
+    QCOMPARE(f.shell.journal().load(id)->note, QStringLiteral("Slow down"));
+    // The main window goes on as it was.
+    QVERIFY(f.window->isVisible());
+}
+
+void TestAccessibility::journalTellsWhatItSaved()
+{
+    WindowFixture f(true);
+    layAndEnd(f);
+    JournalWindow *journal = openJournal(f);
+    QVERIFY(journal);
+    auto *note = control<QPlainTextEdit>(journal, "JournalNote");
+    auto *noteState = control<SpokenStatus>(journal, "JournalNoteState");
+    auto *exportState = control<SpokenStatus>(journal, "JournalExportState");
+    QCOMPARE(tree(noteState)->role(), QAccessible::Notification);
+    QCOMPARE(tree(exportState)->role(), QAccessible::Notification);
+
+    // The note, kept after the pause in typing (or now), is told as saved, each time.
+    note->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(note, QStringLiteral("Pack light"));
+    g_heard.clear();
+    journal->keepNote();
+    QCOMPARE(savedNote(f, journal), QStringLiteral("Pack light"));
+    QVERIFY(heard(noteState, QAccessible::ObjectShow, QStringLiteral("Note saved.")));
+    QVERIFY(noteState->isVisible());
+    QTest::keyClicks(note, QStringLiteral(", and early"));
+    g_heard.clear();
+    journal->keepNote();
+    QVERIFY(heard(noteState, QAccessible::ObjectShow, QStringLiteral("Note saved.")));
+    // Nothing typed, nothing told.
+    g_heard.clear();
+    journal->keepNote();
+    QVERIFY(!heard(noteState, QAccessible::ObjectShow));
+
+    // The export, to the file chosen in the dialog, is told with the file's name.
+    auto exportTo = [&](const QString &path) {
+        control<QPushButton>(journal, "ExportText")->click();
+        auto *dialog = journal->findChild<QFileDialog *>(QStringLiteral("ExportFile"));
+        QVERIFY(dialog);
+        g_heard.clear();
+        emit dialog->fileSelected(path);
+        dialog->close();
+    };
+    const QString saved = f.folder.filePath(QStringLiteral("kept reading.txt"));
+    exportTo(saved);
+    QVERIFY(QFileInfo(saved).size() > 0);
+    const QString told = QStringLiteral("The reading is saved as kept reading.txt in %1.")
+                             .arg(QDir::toNativeSeparators(f.folder.path()));
+    QCOMPARE(exportState->text(), told);
+    QVERIFY(heard(exportState, QAccessible::ObjectShow, told));
+    QVERIFY(!journal->findChild<QMessageBox *>(QStringLiteral("ExportFailed")));
+
+    // A failed export is told in an alert, and the line no longer says a file was saved.
+    exportTo(f.folder.filePath(QStringLiteral("no such folder/reading.txt")));
+    auto *failed = journal->findChild<QMessageBox *>(QStringLiteral("ExportFailed"));
+    QVERIFY(failed && failed->isVisible());
+    QCOMPARE(tree(failed)->role(), QAccessible::AlertMessage);
+    QVERIFY(exportState->text().isEmpty());
+    QVERIFY(!heard(exportState, QAccessible::ObjectShow));
+    failed->close();
 }
 
 int main(int argc, char **argv)
