@@ -153,6 +153,9 @@ class TestAccessibility : public QObject {
     // A note saved and a reading exported are told to screen readers as notifications; an
     // export that failed is told in an alert.
     void journalTellsWhatItSaved();
+    // An alert gives its message once to screen readers, not again as a description.
+    void alertsGiveTheirMessageOnce_data();
+    void alertsGiveTheirMessageOnce();
 };
 
 void TestAccessibility::initTestCase()
@@ -534,6 +537,16 @@ QString savedNote(WindowFixture &f, JournalWindow *journal)
     return entry ? entry->note : QStringLiteral("<not kept>");
 }
 
+// Every name and description the tree of `object` gives, the object's own first.
+QStringList accessibleTexts(QAccessibleInterface *iface)
+{
+    QStringList texts{iface->text(QAccessible::Name), iface->text(QAccessible::Description)};
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface *child = iface->child(i))
+            texts << accessibleTexts(child);
+    return texts;
+}
+
 } // namespace
 
 void TestAccessibility::journalTabOrderFollowsReading_data()
@@ -685,6 +698,51 @@ void TestAccessibility::journalTellsWhatItSaved()
     QVERIFY(exportState->text().isEmpty());
     QVERIFY(!heard(exportState, QAccessible::ObjectShow));
     failed->close();
+}
+
+void TestAccessibility::alertsGiveTheirMessageOnce_data()
+{
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("delete a reading") << QStringLiteral("ConfirmDelete");
+    QTest::newRow("export failed") << QStringLiteral("ExportFailed");
+    QTest::newRow("print failed") << QStringLiteral("PrintFailed");
+}
+
+void TestAccessibility::alertsGiveTheirMessageOnce()
+{
+    QFETCH(QString, alert);
+    WindowFixture f(true);
+    QTest::keyClicks(control<TextBox>(f.window.get(), "Text1"), QStringLiteral("Which way?"));
+    layAndEnd(f);
+    QMessageBox *box = nullptr;
+    if (alert == QLatin1String("PrintFailed")) {
+        // Where the printer's file should go there is a folder: nothing can be printed.
+        QVERIFY(QDir(f.folder.path()).mkdir(QFileInfo(f.printout()).fileName()));
+        f.window->action(QStringLiteral("Print_Reading"))->trigger();
+        box = f.window->findChild<QMessageBox *>(alert);
+    } else {
+        JournalWindow *journal = openJournal(f);
+        QVERIFY(journal);
+        if (alert == QLatin1String("ConfirmDelete")) {
+            control<QPushButton>(journal, "DeleteReading")->click();
+        } else {
+            control<QPushButton>(journal, "ExportPdf")->click();
+            auto *dialog = journal->findChild<QFileDialog *>(QStringLiteral("ExportFile"));
+            QVERIFY(dialog);
+            emit dialog->fileSelected(f.folder.filePath(QStringLiteral("missing/reading.pdf")));
+            dialog->close();
+        }
+        box = journal->findChild<QMessageBox *>(alert);
+    }
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    const QString message = box->text();
+    QVERIFY(!message.isEmpty());
+    const QStringList texts = accessibleTexts(tree(box));
+    QCOMPARE(texts.filter(message).size(), 1);
+    if (!box->informativeText().isEmpty())
+        QCOMPARE(texts.filter(box->informativeText()).size(), 1);
+    box->close();
 }
 
 int main(int argc, char **argv)

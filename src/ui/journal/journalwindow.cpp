@@ -530,7 +530,6 @@ void JournalWindow::askToDelete()
             .arg(entry->laidAt.toLocalTime().toString(QStringLiteral("d MMMM yyyy, HH:mm"))));
     m_confirmDelete->setInformativeText(question.isEmpty() ? QString()
                                                            : tr("Question: %1").arg(question));
-    m_confirmDelete->setAccessibleDescription(m_confirmDelete->text());
     m_confirmDelete->open();
 }
 
