@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 
 namespace sorel {
 
@@ -60,6 +61,50 @@ void nameObjects(std::initializer_list<std::pair<QObject *, const char *>> names
         object->setObjectName(QLatin1String(name));
 }
 
+namespace {
+
+class EnterPressesButtons : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || !button->hasFocus() || !button->isEnabled() ||
+            !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)))
+            return false;
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void announceFocus(QWidget *widget)
+{
+    QAccessibleEvent focus(widget, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void letEnterPressButtons()
+{
+    static EnterPressesButtons *const filter = [] {
+        auto *installed = new EnterPressesButtons(qApp);
+        qApp->installEventFilter(installed);
+        return installed;
+    }();
+    Q_UNUSED(filter);
+}
+
 void placeWholeOnScreen(QWidget *window, QSize wanted, std::optional<QPoint> at)
 {
     const QScreen *screen = window->screen();
@@ -96,8 +141,9 @@ void describe(QWidget *widget, const QString &accessibleName, const QString &des
 
 namespace {
 
-// A picture box as assistive tools see it: a button while it can be pressed, a picture when it
-// only shows one, a panel when it holds other controls.
+// A picture box as assistive tools see it: a button once it could be pressed (unavailable while
+// it cannot: a role is read once and not told again when it changes), a picture when it only
+// shows one, a panel when it holds other controls.
 class PictureBoxAccessible : public QAccessibleWidget {
   public:
     explicit PictureBoxAccessible(PictureBox *box) : QAccessibleWidget(box, QAccessible::Graphic) {}
@@ -105,11 +151,20 @@ class PictureBoxAccessible : public QAccessibleWidget {
     QAccessible::Role role() const override
     {
         const auto *box = static_cast<const PictureBox *>(widget());
-        if (box->isPressable())
+        if (box->isButton())
             return QAccessible::Button;
         return box->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
                    ? QAccessible::Pane
                    : QAccessible::Graphic;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto *box = static_cast<const PictureBox *>(widget());
+        if (box->isButton() && !box->isPressable())
+            state.disabled = true;
+        return state;
     }
 
     QStringList actionNames() const override
@@ -128,13 +183,6 @@ class PictureBoxAccessible : public QAccessibleWidget {
             return;
         }
         QAccessibleWidget::doAction(actionName);
-    }
-
-    QStringList keyBindingsForAction(const QString &actionName) const override
-    {
-        if (actionName == pressAction())
-            return {QStringLiteral("Space"), QStringLiteral("Return")};
-        return QAccessibleWidget::keyBindingsForAction(actionName);
     }
 };
 
@@ -171,6 +219,7 @@ PictureBox::PictureBox(QWidget *parent) : QFrame(parent)
 void PictureBox::setPressable(bool pressable)
 {
     m_pressable = pressable;
+    m_button = m_button || pressable;
     setFocusPolicy(pressable ? Qt::StrongFocus : Qt::NoFocus);
     update();
 }
@@ -398,6 +447,13 @@ void TextBox::setMultiLine(bool multiLine, bool verticalScrollBar)
     setLineWrapMode(multiLine ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     setVerticalScrollBarPolicy(verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TextBox::setReadOnly(bool readOnly)
+{
+    QTextEdit::setReadOnly(readOnly);
+    if (readOnly)
+        setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 }
 
 void TextBox::setBordered(bool bordered)

@@ -58,6 +58,14 @@ inline constexpr int kFrameAllowanceHeight = 48;
 // would stick out, centred when `at` is not given. A window of fixed size is only placed.
 void placeWholeOnScreen(QWidget *window, QSize wanted, std::optional<QPoint> at = std::nullopt);
 
+// Tells assistive tools that `widget`, which has the focus, has just taken it: a screen reader
+// then says it whole again, after its words were changed in place.
+void announceFocus(QWidget *widget);
+
+// From now on Enter and Return press the push button that has the focus, as Space does, in
+// every window of the program (the toolkit leaves them to a dialog's default button).
+void letEnterPressButtons();
+
 // The colour of the focus ring on the program's own controls.
 inline const QColor &focusRingColour()
 {
@@ -74,6 +82,10 @@ class PictureBox : public QFrame {
 
     void setPressable(bool pressable);
     bool isPressable() const { return m_pressable; }
+    // Once pressable, or made a button, a box stays a button to assistive tools, unavailable
+    // while not pressable: they read a control's role once and are not told when it changes.
+    void makeButton() { m_button = true; }
+    bool isButton() const { return m_button; }
     // What a click does, for the keyboard and for assistive tools.
     void press() { emit clicked(); }
 
@@ -133,6 +145,7 @@ class PictureBox : public QFrame {
     bool m_stretch = false;
     bool m_fitWhole = false;
     bool m_pressable = false;
+    bool m_button = false;
     bool m_marked = false;
     QString m_uprightName;
     QString m_turnedName;
@@ -172,6 +185,9 @@ class TextBox : public QTextEdit {
     void setColours(const QColor &text, const QColor &background);
     void setMultiLine(bool multiLine, bool verticalScrollBar = false);
     void setBordered(bool bordered);
+    // A read-only box keeps a caret the arrow keys move, so that a screen reader walks its text
+    // by line, word and sentence; the text cannot be changed.
+    void setReadOnly(bool readOnly);
 
     // Shows `prompt` as the box's text. While the box still holds it, taking the focus selects
     // it whole, so that what the user types replaces it.

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 using namespace sorel;
@@ -29,22 +30,39 @@ using namespace sorel::testing;
 
 namespace {
 
-// The accessibility events a screen reader would hear of, with the name the object had then.
+// The accessibility events a screen reader would hear of, with the name and description the
+// object had then.
 struct HeardEvent {
     QPointer<QObject> object;
     QAccessible::Event type;
     QString name;
+    QString description;
 };
 std::vector<HeardEvent> g_heard;
 
 void hear(QAccessibleEvent *event)
 {
-    const QAccessible::Event type = event->type();
-    if (type != QAccessible::Focus && type != QAccessible::NameChanged &&
-        type != QAccessible::ObjectShow)
-        return;
     QAccessibleInterface *iface = event->accessibleInterface();
-    g_heard.push_back({event->object(), type, iface ? iface->text(QAccessible::Name) : QString()});
+    g_heard.push_back({event->object(), event->type(),
+                       iface ? iface->text(QAccessible::Name) : QString(),
+                       iface ? iface->text(QAccessible::Description) : QString()});
+}
+
+// Events that change what an object says: its name, its description or its text.
+bool changesWhatIsSaid(QAccessible::Event type)
+{
+    switch (type) {
+    case QAccessible::NameChanged:
+    case QAccessible::DescriptionChanged:
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::TextSelectionChanged:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool heard(QObject *object, QAccessible::Event type, const QString &name = {})
@@ -77,14 +95,24 @@ void pressThroughTree(QObject *object)
     actions->doAction(QAccessibleActionInterface::pressAction());
 }
 
-// What the card of `slot` is, as a screen reader should name it after it was turned.
+// What the card of `slot` is, as a screen reader should name it after it was turned: the card
+// and the way it lies.
 QString turnedName(MainWindow *w, int slot)
 {
     const ReadingRecord &record = w->session().record();
     const Card *card = Content::builtIn().card(record.slotCard[slot - 1]);
     return record.slotOrientation[slot - 1] == Orientation::Reversed
                ? card->name + QStringLiteral(", reversed")
-               : card->name;
+               : card->name + QStringLiteral(", upright");
+}
+
+// The picture of the card on show: on the table, or in the card window.
+PictureBox *cardPicture(WindowFixture &f)
+{
+    if (f.window->isLargeLayout())
+        return control<PictureBox>(f.window.get(), "Picture7");
+    return f.window->cardWindow() ? control<PictureBox>(f.window->cardWindow(), "Picture5")
+                                  : nullptr;
 }
 
 // The Tab stops from the focus on, by name, until the focus comes back or `count` are seen.
@@ -118,11 +146,15 @@ class TestAccessibility : public QObject {
     void init() { g_heard.clear(); }
 
     // A whole reading done with the keyboard alone, checked through the accessibility tree:
-    // laid cards are named buttons that turn with Space, the turned card is announced through
-    // a focus move into the details named after it, End Reading brings the focus back to
-    // "Shuffle and Lay Cards".
+    // Enter presses buttons, laid cards are named buttons the arrow keys walk and Space or
+    // Enter turn, the turned card is announced through a focus move onto its picture, which
+    // says it whole; End Reading brings the focus back to "Shuffle and Lay Cards".
     void wholeReadingByKeyboard_data();
     void wholeReadingByKeyboard();
+    // The focus arrives on the card turned or looked up after everything it says is in place,
+    // and before nothing of its text has been heard: the order a screen reader needs to say it.
+    void cardIsSaidWholeWhenTheFocusArrives_data();
+    void cardIsSaidWholeWhenTheFocusArrives();
     // The card picture is a button named after the card it shows and turns with Enter.
     void pictureTurnsFromKeyboard_data();
     void pictureTurnsFromKeyboard();
@@ -185,12 +217,16 @@ void TestAccessibility::wholeReadingByKeyboard()
     activate(w);
     w->action(spreadItem)->trigger();
     const Spread *spread = Content::builtIn().spreadByItem(spreadItem);
+    // The choice is said with the table.
+    QVERIFY(tree(w)->text(QAccessible::Description).contains(spread->title.simplified()));
 
     auto *shuffle = control<QPushButton>(w, "Command19");
     auto *end = control<QPushButton>(w, "Command20");
     QCOMPARE(tree(shuffle)->role(), QAccessible::Button);
     QVERIFY(!tree(end)->state().focusable || !end->isVisible());
-    pressThroughTree(shuffle);
+    // Enter presses a push button, as Space does.
+    shuffle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shuffle, Qt::Key_Return);
 
     // The focus is on the first card of the spread, a button named by its position.
     PictureBox *first = w->laidCards()[0];
@@ -202,11 +238,34 @@ void TestAccessibility::wholeReadingByKeyboard()
              QStringLiteral("1st"));
     QVERIFY(tree(end)->state().focusable);
 
-    // Tab runs through the laid cards in their order; the third is turned with Space.
+    // The arrow keys walk the laid cards in their order and stop at either end; so does Tab.
+    const auto focusedSlot = [w] {
+        const auto &cards = w->laidCards();
+        return int(std::find(cards.begin(), cards.end(), QApplication::focusWidget()) -
+                   cards.begin()) +
+               1;
+    };
+    QTest::keyClick(first, Qt::Key_Left);
+    QCOMPARE(focusedSlot(), 1);
+    for (int slot = 2; slot <= spread->cards; ++slot) {
+        QTest::keyClick(QApplication::focusWidget(), slot % 2 ? Qt::Key_Down : Qt::Key_Right);
+        QCOMPARE(focusedSlot(), slot);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(focusedSlot(), spread->cards);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(focusedSlot(), spread->cards - 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QCOMPARE(focusedSlot(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QCOMPARE(focusedSlot(), spread->cards);
+    first->setFocus(Qt::TabFocusReason);
     for (int slot = 2; slot <= spread->cards; ++slot) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w->laidCards()[slot - 1]);
+        QCOMPARE(focusedSlot(), slot);
     }
+
+    // The third is turned with Space; it is named after the card and the way it lies.
     PictureBox *third = w->laidCards()[2];
     QCOMPARE(nameOf(third), QStringLiteral("3rd card, face down"));
     third->setFocus(Qt::TabFocusReason);
@@ -215,48 +274,67 @@ void TestAccessibility::wholeReadingByKeyboard()
     QCOMPARE(w->session().cardOnShow()->card, w->session().record().slotCard[2]);
     const QString shown = turnedName(w, 3);
     QCOMPARE(nameOf(third), QStringLiteral("3rd card, ") + shown);
-    QVERIFY(heard(third, QAccessible::NameChanged, QStringLiteral("3rd card, ") + shown));
 
-    // The details are announced: the focus moves into the group named after the card and its
-    // position, onto the interpretation.
+    // The focus moves to the card's picture, which says the card, the way it lies, its
+    // position, the position's meaning and the interpretation (the event order is checked
+    // below).
     QWidget *details = large ? static_cast<QWidget *>(f.window.get()) : f.window->cardWindow();
     QVERIFY(details);
     if (!large) {
         QTRY_COMPARE(QApplication::activeWindow(), details);
         QCOMPARE(tree(details)->role(), QAccessible::Dialog);
     }
+    PictureBox *picture = cardPicture(f);
+    QTRY_COMPARE(QApplication::focusWidget(), picture);
+    QCOMPARE(tree(picture)->role(), QAccessible::Button);
+    QCOMPARE(nameOf(picture), shown);
     auto *interpretation = control<TextBox>(details, "Text5");
     auto *heading = control<TextBox>(details, "Text2");
-    QTRY_COMPARE(QApplication::focusWidget(), interpretation);
-    QVERIFY(heard(interpretation, QAccessible::Focus));
+    QVERIFY(!heading->toPlainText().isEmpty());
+    QCOMPARE(tree(picture)->text(QAccessible::Description),
+             QStringLiteral("3rd card. ") + heading->toPlainText().simplified() + QLatin1Char(' ') +
+                 interpretation->toPlainText().simplified());
     // The eye finds the focus there too.
-    QCOMPARE(interpretation->viewport()->grab().toImage().pixelColor(1, 5), focusRingColour());
+    QCOMPARE(picture->grab().toImage().pixelColor(1, picture->height() / 2), focusRingColour());
     QAccessibleInterface *group = tree(interpretation)->parent();
     QCOMPARE(group->role(), QAccessible::Grouping);
     QCOMPARE(group->text(QAccessible::Name),
              shown + QStringLiteral(": ") + heading->toPlainText().simplified());
-    QVERIFY(!heading->toPlainText().isEmpty());
     QCOMPARE(tree(interpretation)->text(QAccessible::Value), interpretation->toPlainText());
-    auto *picture =
-        large ? control<PictureBox>(details, "Picture7") : control<PictureBox>(details, "Picture5");
-    QCOMPARE(nameOf(picture), shown);
     if (large)
         QCOMPARE(nameOf(end), QStringLiteral("End Card Spread"));
 
-    // Back on the table, the next card announces itself the same way.
-    if (!large) {
+    // The interpretation is read-only text whose lines the caret walks.
+    QVERIFY(interpretation->isReadOnly());
+    QVERIFY(tree(interpretation)->state().multiLine);
+    interpretation->setFocus(Qt::TabFocusReason);
+    interpretation->moveCursor(QTextCursor::Start);
+    QTest::keyClick(interpretation, Qt::Key_Down);
+    QVERIFY(interpretation->textCursor().position() > 0);
+    QCOMPARE(interpretation->toPlainText(), tree(interpretation)->text(QAccessible::Value));
+
+    // From the picture on the table the arrow keys go on to the next laid card; the card
+    // window closes with Escape, back on the card turned.
+    if (large) {
+        picture->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picture, Qt::Key_Right);
+        QCOMPARE(focusedSlot(), 4);
+    } else {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!f.window->cardWindow());
         activate(w);
+        QTRY_COMPARE(focusedSlot(), 3);
     }
+
+    // The next card turned with Enter is said the same way.
     PictureBox *second = w->laidCards()[1];
     second->setFocus(Qt::TabFocusReason);
-    g_heard.clear();
     QTest::keyClick(second, Qt::Key_Return);
-    details = large ? static_cast<QWidget *>(f.window.get()) : f.window->cardWindow();
-    interpretation = control<TextBox>(details, "Text5");
-    QTRY_COMPARE(QApplication::focusWidget(), interpretation);
-    QVERIFY(tree(interpretation)->parent()->text(QAccessible::Name).startsWith(turnedName(w, 2)));
+    picture = cardPicture(f);
+    QVERIFY(picture);
+    QTRY_COMPARE(QApplication::focusWidget(), picture);
+    QCOMPARE(nameOf(picture), turnedName(w, 2));
+    QVERIFY(tree(picture)->text(QAccessible::Description).startsWith(QStringLiteral("2nd card. ")));
     QCOMPARE(nameOf(third), QStringLiteral("3rd card, ") + shown);
 
     // End Reading, pressed from the keyboard: the focus goes to "Shuffle and Lay Cards".
@@ -267,7 +345,7 @@ void TestAccessibility::wholeReadingByKeyboard()
     }
     end->setFocus(Qt::TabFocusReason);
     QVERIFY(tree(end)->state().focused);
-    QTest::keyClick(end, Qt::Key_Space);
+    QTest::keyClick(end, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), shuffle);
     QVERIFY(!tree(end)->state().focusable || !end->isVisible());
 
@@ -275,6 +353,84 @@ void TestAccessibility::wholeReadingByKeyboard()
     QTest::keyClick(shuffle, Qt::Key_Space);
     QCOMPARE(QApplication::focusWidget(), first);
     QCOMPARE(nameOf(third), QStringLiteral("3rd card, face down"));
+}
+
+void TestAccessibility::cardIsSaidWholeWhenTheFocusArrives_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<bool>("lookedUp");
+    QTest::newRow("large, turned") << true << false;
+    QTest::newRow("large, looked up") << true << true;
+    QTest::newRow("small, turned") << false << false;
+    QTest::newRow("small, looked up") << false << true;
+}
+
+void TestAccessibility::cardIsSaidWholeWhenTheFocusArrives()
+{
+    QFETCH(bool, large);
+    QFETCH(bool, lookedUp);
+    WindowFixture f(large);
+    for (int card = 1; card <= 22; ++card)
+        f.drawPicture(card, Qt::blue);
+    MainWindow *w = f.window.get();
+    activate(w);
+    if (lookedUp) {
+        // A card on show before: the one looked up replaces its words.
+        w->action(QStringLiteral("Moon"))->trigger();
+        if (!large) {
+            QTRY_VERIFY(w->cardWindow() && w->cardWindow()->isActiveWindow());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!w->cardWindow());
+            activate(w);
+        }
+        g_heard.clear();
+        w->action(QStringLiteral("Sun"))->trigger();
+    } else {
+        control<QPushButton>(w, "Command19")->click();
+        w->laidCards()[0]->press();
+        if (!large) {
+            QTRY_VERIFY(w->cardWindow() && w->cardWindow()->isActiveWindow());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!w->cardWindow());
+            activate(w);
+        }
+        PictureBox *second = w->laidCards()[1];
+        second->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), second);
+        g_heard.clear();
+        QTest::keyClick(second, Qt::Key_Return);
+    }
+    PictureBox *picture = cardPicture(f);
+    QVERIFY(picture);
+    QTRY_COMPARE(QApplication::focusWidget(), picture);
+
+    // What the screen reader hears of the object that takes the focus: nothing of its text
+    // before the focus arrives (it would move there silently), then the focus with the words
+    // in place, and no change after it (it would not be said).
+    std::vector<HeardEvent> ofPicture;
+    for (const HeardEvent &e : g_heard)
+        if (e.object == picture)
+            ofPicture.push_back(e);
+    const auto focus = std::find_if(ofPicture.begin(), ofPicture.end(), [](const HeardEvent &e) {
+        return e.type == QAccessible::Focus;
+    });
+    QVERIFY(focus != ofPicture.end());
+    for (auto e = ofPicture.begin(); e != focus; ++e)
+        QVERIFY2(e->type == QAccessible::NameChanged ||
+                     e->type == QAccessible::DescriptionChanged || !changesWhatIsSaid(e->type),
+                 qPrintable(QStringLiteral("event %1 before the focus").arg(int(e->type), 0, 16)));
+    for (auto e = std::next(focus); e != ofPicture.end(); ++e)
+        QVERIFY2(!changesWhatIsSaid(e->type),
+                 qPrintable(QStringLiteral("event %1 after the focus").arg(int(e->type), 0, 16)));
+
+    const CardOnShow shown = *w->session().cardOnShow();
+    const Card *card = Content::builtIn().card(shown.card);
+    const QString wayUp = shown.orientation == Orientation::Reversed ? QStringLiteral("reversed")
+                                                                     : QStringLiteral("upright");
+    QCOMPARE(focus->name, card->name + QStringLiteral(", ") + wayUp);
+    QVERIFY(focus->description.contains(shown.interpretation.simplified()));
+    QVERIFY(focus->description.contains(shown.heading.simplified()));
+    QCOMPARE(focus->description.startsWith(QStringLiteral("2nd card. ")), !lookedUp);
 }
 
 void TestAccessibility::pictureTurnsFromKeyboard_data()
@@ -297,7 +453,7 @@ void TestAccessibility::pictureTurnsFromKeyboard()
     auto *picture =
         large ? control<PictureBox>(details, "Picture7") : control<PictureBox>(details, "Picture5");
     const QString sun = Content::builtIn().card(19)->name;
-    QCOMPARE(nameOf(picture), sun);
+    QCOMPARE(nameOf(picture), sun + QStringLiteral(", upright"));
     QCOMPARE(tree(picture)->role(), QAccessible::Button);
     QVERIFY(tree(picture)->state().focusable);
     picture->setFocus(Qt::TabFocusReason);
@@ -309,7 +465,7 @@ void TestAccessibility::pictureTurnsFromKeyboard()
     QVERIFY(heard(picture, QAccessible::NameChanged, sun + QStringLiteral(", reversed")));
     pressThroughTree(picture);
     QVERIFY(!picture->isMirrored());
-    QCOMPARE(nameOf(picture), sun);
+    QCOMPARE(nameOf(picture), sun + QStringLiteral(", upright"));
     // The focus ring is drawn in the program's colour.
     const QImage shot = picture->grab().toImage();
     QCOMPARE(shot.pixelColor(1, picture->height() / 2), focusRingColour());

@@ -30,9 +30,9 @@ Character::Character(const QString &id, std::unique_ptr<CharacterData> data,
     describe(m_figure.get(), name,
              tr("%1, the fortune teller, who reads the cards aloud").arg(name));
     m_figure->setWindowTitle(name);
-    // The balloon is named by the sentence it shows.
+    // The balloon is named by the sentence it shows and nothing more: a description
+    // would be spoken again after each of her sentences.
     m_balloon->setObjectName(id + QStringLiteral("Balloon"));
-    describe(m_balloon.get(), QString(), tr("What %1 is saying").arg(name));
     m_balloon->setWindowTitle(name);
     m_speech.setVoice(voiceForLanguage(kUsEnglish));
 

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -25,6 +26,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sorel {
@@ -145,6 +147,7 @@ MainWindow::MainWindow(Shell &shell, DisplayMode layout)
 
     setObjectName(QLatin1String(m_plan.name));
     describe(this, tr("Sorel Tarot"), tr("Tarot reading table"));
+    letEnterPressButtons();
     setWindowTitle(planText(m_plan.title));
     m_surface = new Surface;
     m_surface->setObjectName(QStringLiteral("Surface"));
@@ -411,7 +414,8 @@ void MainWindow::createLaidCards()
         card->hide();
         // Laid cards can be turned from the keyboard too, in position order.
         card->setPressable(true);
-        card->setAccessibleDescription(tr("Press to turn this card and read it"));
+        // The arrow keys walk the laid cards in the spread's order.
+        card->installEventFilter(this);
         const QString name = reading::positionName(slot);
         auto *label =
             new ClickLabel(m_plan.labelsPadded ? name.rightJustified(4) : name, m_surface);
@@ -514,8 +518,12 @@ void MainWindow::connectControls()
     for (const auto &[which, does] : buttons)
         if (QPushButton *b = button(which))
             connect(b, &QPushButton::clicked, sound, does);
-    if (PictureBox *cardPicture = picture(Control::CardPicture))
+    if (PictureBox *cardPicture = picture(Control::CardPicture)) {
         connect(cardPicture, &PictureBox::clicked, cardPicture, &PictureBox::mirrorVertically);
+        cardPicture->makeButton();
+        // From the card on show the arrow keys go back to the laid cards.
+        cardPicture->installEventFilter(this);
+    }
     // The question as the user types it is the session's.
     TextBox *question = textBox(Control::QuestionBox);
     auto takeQuestion = [this, question] {
@@ -527,14 +535,25 @@ void MainWindow::connectControls()
 
 void MainWindow::connectSession()
 {
-    connect(m_session.get(), &ReadingSession::choicesChanged, this, [this] {
+    const auto showChoices = [this] {
         showMarks();
+        const Spread *spread = m_session->content().spread(m_session->spread());
         if (ClickLabel *title = label(Control::SpreadTitle)) {
-            if (const Spread *spread = m_session->content().spread(m_session->spread()))
+            if (spread)
                 title->setText(spread->title);
             growToFitText(title);
         }
-    });
+        // The choices are said with the table, so that a screen reader confirms each one when
+        // the focus comes back from the menu.
+        const QString deck = m_session->deck() == DeckMode::FullDeck78
+                                 ? tr("with the deck of 78 cards")
+                                 : tr("with the 22 cards of the Major Arcana");
+        const QString choices = spread ? tr("%1, %2").arg(spread->title.simplified(), deck) : deck;
+        m_surface->setAccessibleName(choices);
+        setAccessibleDescription(tr("Tarot reading table: %1").arg(choices));
+    };
+    connect(m_session.get(), &ReadingSession::choicesChanged, this, showChoices);
+    showChoices();
     connect(m_session.get(), &ReadingSession::readingLaid, this, &MainWindow::showLaidReading);
     connect(m_session.get(), &ReadingSession::cardShown, this, &MainWindow::showCardOnShow);
     connect(m_session.get(), &ReadingSession::readingEnded, this, &MainWindow::showEndedReading);
@@ -693,6 +712,7 @@ void MainWindow::showLaidReading()
 void MainWindow::showBack(PictureBox *card)
 {
     card->setMarked(false);
+    card->setAccessibleDescription(tr("Press to turn this card and read it"));
     if (m_cardBack.isNull())
         card->clearPicture();
     else
@@ -719,10 +739,9 @@ void MainWindow::nameLaidCard(int slot)
                            : nullptr;
     if (!card)
         name += tr(", face down");
-    else if (m_session->record().slotOrientation[slot - 1] == Orientation::Reversed)
-        name += tr(", %1, reversed").arg(card->name);
     else
-        name += tr(", %1").arg(card->name);
+        name += QStringLiteral(", ") +
+                cardAndWayUp(*card, m_session->record().slotOrientation[slot - 1]);
     m_laidCards[slot - 1]->setAccessibleName(name);
 }
 
@@ -745,9 +764,7 @@ void MainWindow::showCardOnShow()
     const std::optional<CardOnShow> &shown = m_session->cardOnShow();
     if (!shown)
         return;
-    if (!m_plan.detailsOnTable) {
-        showCardWindow();
-    } else {
+    if (m_plan.detailsOnTable) {
         if (shown->isLookedUp()) {
             // The card takes the table until the reading ends.
             control(Control::ShuffleButton)->hide();
@@ -779,11 +796,24 @@ void MainWindow::showCardOnShow()
                 laid->mirrorVertically();
         }
         laid->setMarked(true);
+        laid->setAccessibleDescription(tr("Press to read this card again"));
         nameLaidCard(shown->slot);
         // Never set back: from the first turned card on the button keeps this caption.
         if (m_plan.endCaptionAfterTurn)
             button(Control::EndButton)->setText(planText(m_plan.endCaptionAfterTurn));
     }
+    // The focus moves to the card's picture only now that every name and text is in place: a
+    // screen reader then says the card whole (position, card, way up and interpretation) as
+    // the focus arrives, and hears of no change before it.
+    PictureBox *picture =
+        m_plan.detailsOnTable ? this->picture(Control::CardPicture) : detailBoxes().picture;
+    // A picture that has the focus already, with an earlier card, is announced anew.
+    const bool focusedBefore = picture->hasFocus();
+    picture->setFocus(Qt::OtherFocusReason);
+    if (!m_plan.detailsOnTable)
+        showCardWindow();
+    if (focusedBefore)
+        announceFocus(picture);
 }
 
 void MainWindow::showEndedReading()
@@ -995,11 +1025,56 @@ Journal &MainWindow::journal()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto found = std::find(m_laidCards.begin(), m_laidCards.end(), watched);
+        if (found != m_laidCards.end() && walkLaidCards(int(found - m_laidCards.begin()) + 1, key))
+            return true;
+        // From the picture of the card on show, as from that card where it lies.
+        const std::optional<CardOnShow> &shown = m_session->cardOnShow();
+        if (watched == picture(Control::CardPicture) && shown && !shown->isLookedUp() &&
+            m_session->table() == TableShows::Reading && walkLaidCards(shown->slot, key))
+            return true;
+    }
     // The bar shows with its notice and goes with it.
     if (watched == m_journalNotice &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         statusBar()->setVisible(event->type() == QEvent::ShowToParent);
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::walkLaidCards(int fromSlot, int key)
+{
+    const auto places = m_session->laidPlaces();
+    const auto from = std::find_if(places.begin(), places.end(), [fromSlot](const auto &place) {
+        return place.first == fromSlot;
+    });
+    if (places.empty() || from == places.end())
+        return false;
+    auto to = from;
+    switch (key) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (std::next(from) != places.end())
+            to = std::next(from);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        if (from != places.begin())
+            to = std::prev(from);
+        break;
+    case Qt::Key_Home:
+        to = places.begin();
+        break;
+    case Qt::Key_End:
+        to = std::prev(places.end());
+        break;
+    default:
+        return false;
+    }
+    // At either end the focus stays where it is.
+    m_laidCards[to->first - 1]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 JournalWindow *MainWindow::journalWindow() const

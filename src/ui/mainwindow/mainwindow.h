@@ -115,8 +115,12 @@ class MainWindow : public QMainWindow {
     void layCard(int slot, const SpreadPlace &at);
     // Turns a laid card face down.
     void showBack(PictureBox *card);
+    // Moves the focus from the laid card of `fromSlot` to the next (Right, Down) or previous
+    // (Left, Up) one in the spread's order, or to the first (Home) or last (End); false for
+    // another key.
+    bool walkLaidCards(int fromSlot, int key);
     // A laid card's accessible name: its position, and once turned the card and its
-    // orientation ("3rd card, The Tower, reversed").
+    // way up ("3rd card, The Tower, reversed").
     void nameLaidCard(int slot);
     // A control that lies under another shown one is no Tab stop.
     void updateCoveredControls();
