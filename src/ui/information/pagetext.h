@@ -32,8 +32,8 @@ class PageText : public QTextEdit {
 
     // Adds a part below those added so far, at `place` (its top and sides), or lower by as much
     // as the parts above need more lines than their places gave them.
-    void addPart(const QString &name, const QString &text, const QFont &font,
-                 const QColor &colour, bool centred, const QRect &place);
+    void addPart(const QString &name, const QString &text, const QFont &font, const QColor &colour,
+                 bool centred, const QRect &place);
     // The parts as laid out, in reading order.
     QList<PagePart> parts() const;
     // The height the parts take from the page's top.
