@@ -3,6 +3,7 @@
 #include "core/content.h"
 #include "ui/carddetails/cardwindow.h"
 #include "ui/journal/journalwindow.h"
+#include "ui/journal/patternswindow.h"
 #include "uifixture.h"
 #include "widgets/controls.h"
 #include "widgets/spokenstatus.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -182,6 +184,10 @@ class TestAccessibility : public QObject {
     // Escape closes the journal from any of its parts, the note typed kept.
     void journalClosesWithEscape_data();
     void journalClosesWithEscape();
+    // Escape closes the journal's patterns, from its period choice or its tables, and leaves
+    // the journal open.
+    void patternsCloseWithEscape_data();
+    void patternsCloseWithEscape();
     // A note saved and a reading exported are told to screen readers as notifications; an
     // export that failed is told in an alert.
     void journalTellsWhatItSaved();
@@ -797,6 +803,34 @@ void TestAccessibility::journalClosesWithEscape()
     QCOMPARE(f.shell.journal().load(id)->note, QStringLiteral("Slow down"));
     // The main window goes on as it was.
     QVERIFY(f.window->isVisible());
+}
+
+void TestAccessibility::patternsCloseWithEscape_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("charts") << 0;
+    QTest::newRow("tables") << 1;
+}
+
+void TestAccessibility::patternsCloseWithEscape()
+{
+    QFETCH(int, page);
+    WindowFixture f(true);
+    layAndEnd(f);
+    QPointer<JournalWindow> journal = openJournal(f);
+    QVERIFY(journal);
+    control<QPushButton>(journal, "JournalPatterns")->click();
+    QPointer<PatternsWindow> patterns = journal->patternsWindow();
+    QVERIFY(patterns);
+    activate(patterns);
+    patterns->pages()->setCurrentIndex(page);
+    QWidget *part = page == 0 ? control<QWidget>(patterns, "PatternsPeriod")
+                              : static_cast<QWidget *>(patterns->cardTable());
+    QVERIFY(part);
+    part->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(part, Qt::Key_Escape);
+    QTRY_VERIFY(!patterns);
+    QVERIFY(journal && journal->isVisible());
 }
 
 void TestAccessibility::journalTellsWhatItSaved()
