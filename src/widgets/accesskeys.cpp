@@ -1,8 +1,13 @@
 #include "widgets/accesskeys.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHash>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -150,6 +155,78 @@ void giveAccessKeys(QWidget *menuOrBar)
     const QStringList marked = withAccessKeys(captions);
     for (qsizetype i = 0; i < items.size(); ++i)
         items[i]->setText(marked[i]);
+}
+
+namespace {
+
+// Watches the bar for the shortcuts of its access keys and the menus they open for the Alt
+// press that came with the letter.
+class LateAltGuard : public QObject {
+  public:
+    explicit LateAltGuard(QMenuBar *bar) : QObject(bar), m_bar(bar) {}
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_bar) {
+            if (event->type() == QEvent::Shortcut)
+                m_opening = menuOf(static_cast<QShortcutEvent *>(event)->key());
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::Show:
+            // Opened by its access key: the Alt key is still down, its press perhaps to come.
+            if (watched == m_opening)
+                m_waitingForAlt = m_opening;
+            m_opening = nullptr;
+            break;
+        case QEvent::Hide:
+            if (watched == m_waitingForAlt)
+                m_waitingForAlt = nullptr;
+            break;
+        case QEvent::KeyPress:
+            if (watched == m_waitingForAlt && isAlt(event))
+                return true;
+            break;
+        case QEvent::KeyRelease:
+            if (watched == m_waitingForAlt && isAlt(event))
+                m_waitingForAlt = nullptr;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    static bool isAlt(QEvent *event)
+    {
+        return static_cast<QKeyEvent *>(event)->key() == Qt::Key_Alt;
+    }
+
+    // The menu of the bar whose access key is `keys`, if any.
+    QMenu *menuOf(const QKeySequence &keys) const
+    {
+        for (QAction *item : m_bar->actions())
+            if (item->menu() && QKeySequence::mnemonic(item->text()) == keys)
+                return item->menu();
+        return nullptr;
+    }
+
+    QMenuBar *m_bar;
+    QPointer<QMenu> m_opening;
+    QPointer<QMenu> m_waitingForAlt;
+};
+
+} // namespace
+
+void keepMenusOpenOnLateAlt(QMenuBar *bar)
+{
+    auto *guard = new LateAltGuard(bar);
+    bar->installEventFilter(guard);
+    for (QAction *item : bar->actions())
+        if (QMenu *menu = item->menu())
+            menu->installEventFilter(guard);
 }
 
 } // namespace sorel

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QMenuBar;
 class QWidget;
 
 namespace sorel {
@@ -21,5 +22,12 @@ QStringList withAccessKeys(const QStringList &captions);
 // Gives every item of a menu bar or a menu, and of the menus under them, an access key unique
 // within its menu.
 void giveAccessKeys(QWidget *menuOrBar);
+
+// Keeps a menu of the bar that Alt and its letter opened from closing on that same Alt press
+// when the press reaches it late. With a screen reader the toolkit hands every key to the
+// reader first and takes it back only after the reply; the letter's shortcut does not wait, so
+// the menu is open by the time the Alt press comes back to it, and an Alt press closes a menu.
+// An Alt press after the Alt key was let go closes the menu as always.
+void keepMenusOpenOnLateAlt(QMenuBar *bar);
 
 } // namespace sorel

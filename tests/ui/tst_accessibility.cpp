@@ -177,6 +177,11 @@ class TestAccessibility : public QObject {
     // from it; a letter then chooses an item of the open menu.
     void menusOpenWithAltAndTheirLetter_data();
     void menusOpenWithAltAndTheirLetter();
+    // With a screen reader the Alt press of Alt and a letter reaches the program again only
+    // after the letter opened the menu: that press leaves the menu open; a press after Alt was
+    // let go closes it.
+    void lateAltPressLeavesMenuOpen_data();
+    void lateAltPressLeavesMenuOpen();
     // Tab and Shift+Tab go through the journal's parts in reading order, each once: out of the
     // list and out of the note, which takes no tab character; the cards box is walked by line.
     void journalTabOrderFollowsReading_data();
@@ -668,6 +673,38 @@ void TestAccessibility::menusOpenWithAltAndTheirLetter()
     QCOMPARE(chosen.count(), 1);
     QTRY_VERIFY(!opened->isVisible());
     QCOMPARE(question->toPlainText(), QStringLiteral("Love?"));
+}
+
+void TestAccessibility::lateAltPressLeavesMenuOpen_data()
+{
+    QTest::addColumn<QList<int>>("late"); // key presses (+) and releases (-) of Alt, in order
+    QTest::addColumn<bool>("open");
+    const int press = Qt::Key_Alt;
+    const int release = -Qt::Key_Alt;
+    QTest::newRow("press, then release") << QList<int>{press, release} << true;
+    QTest::newRow("release only") << QList<int>{release} << true;
+    QTest::newRow("press, release, press again") << QList<int>{press, release, press} << false;
+}
+
+void TestAccessibility::lateAltPressLeavesMenuOpen()
+{
+    QFETCH(QList<int>, late);
+    QFETCH(bool, open);
+    WindowFixture f(true);
+    MainWindow *w = f.window.get();
+    activate(w);
+    QTest::keyClick(w, Qt::Key_D, Qt::AltModifier);
+    QMenu *decks = w->action(QStringLiteral("Card_Decks"))->menu();
+    QTRY_VERIFY(decks->isVisible());
+    // As the screen reader's bridge hands the keys back: posted to the window they came to.
+    for (int key : late) {
+        auto *event = new QKeyEvent(key > 0 ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Alt,
+                                    key > 0 ? Qt::NoModifier : Qt::AltModifier);
+        QCoreApplication::postEvent(w->windowHandle(), event);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(decks->isVisible(), open);
+    QCOMPARE(QApplication::activePopupWidget() == decks, open);
 }
 
 namespace {

@@ -222,6 +222,7 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     // captions show as they are, the key's letter underlined. The lists of cards and spreads
     // take theirs from their captions.
     giveAccessKeys(bar);
+    keepMenusOpenOnLateAlt(bar);
     for (auto &[item, caption] : m_barCaptions)
         caption = item->text();
 }
