@@ -182,6 +182,10 @@ class TestAccessibility : public QObject {
     // let go closes it.
     void lateAltPressLeavesMenuOpen_data();
     void lateAltPressLeavesMenuOpen();
+    // The deck and spread chosen are the name of the table, a group around the controls on it,
+    // which screen readers say as the focus comes back to one of them from the menu.
+    void choicesAreTheTablesName_data();
+    void choicesAreTheTablesName();
     // Tab and Shift+Tab go through the journal's parts in reading order, each once: out of the
     // list and out of the note, which takes no tab character; the cards box is walked by line.
     void journalTabOrderFollowsReading_data();
@@ -705,6 +709,41 @@ void TestAccessibility::lateAltPressLeavesMenuOpen()
     }
     QCOMPARE(decks->isVisible(), open);
     QCOMPARE(QApplication::activePopupWidget() == decks, open);
+}
+
+void TestAccessibility::choicesAreTheTablesName_data()
+{
+    QTest::addColumn<QString>("deck");
+    QTest::addColumn<QString>("spread");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("78 cards, Celtic Cross")
+        << QStringLiteral("Major_Minor_Arcane") << QStringLiteral("Celtic_Cross")
+        << QStringLiteral("Celtic Cross, with the deck of 78 cards");
+    QTest::newRow("22 cards, Zodiac")
+        << QStringLiteral("Major_Arcane") << QStringLiteral("Zodiac_Spread")
+        << Content::builtIn().spreadByItem(QStringLiteral("Zodiac_Spread"))->title.simplified() +
+               QStringLiteral(", with the 22 cards of the Major "
+                              "Arcana");
+}
+
+void TestAccessibility::choicesAreTheTablesName()
+{
+    QFETCH(QString, deck);
+    QFETCH(QString, spread);
+    QFETCH(QString, name);
+    WindowFixture f(true);
+    MainWindow *w = f.window.get();
+    activate(w);
+    w->action(deck)->trigger();
+    w->action(spread)->trigger();
+    QAccessibleInterface *table = tree(w->surface());
+    QCOMPARE(table->role(), QAccessible::Grouping);
+    QCOMPARE(table->text(QAccessible::Name), name);
+    // The shuffle button, where the focus comes back to from the menus, lies on it.
+    QAccessibleInterface *ancestor = tree(control<QPushButton>(w, "Command19"))->parent();
+    while (ancestor && ancestor->object() != w->surface())
+        ancestor = ancestor->parent();
+    QVERIFY(ancestor);
 }
 
 namespace {
