@@ -4,7 +4,11 @@
 #include "platform/character/figurewindow.h"
 #include "platform/character/speechengine.h"
 #include "platform/character/wordballoon.h"
+#include "platform/desktop/windowsystem.h"
 #include "widgets/controls.h"
+#include "widgets/windowplacement.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -17,6 +21,14 @@ constexpr int kLingerMs = 900;
 // Sizes beyond these are refused; they could only come from a mistake.
 constexpr int kSmallestSide = 8;
 constexpr int kLargestSide = 4096;
+
+// How much her figure is drawn larger (or smaller) than the drawing's own size.
+double scaleOf(const FigureWindow &figure, const CharacterData &data)
+{
+    const QSize natural = data.naturalSize();
+    return std::min(double(figure.width()) / natural.width(),
+                    double(figure.height()) / natural.height());
+}
 
 } // namespace
 
@@ -98,7 +110,20 @@ void Character::moveTo(int x, int y)
 
 void Character::show()
 {
+    // Her balloon stays in front of her; the program's windows placed later stand beside her.
+    windowsystem::stayInFrontOf(m_balloon.get(), m_figure.get());
+    keepWindowsClearOf([figure = QPointer<FigureWindow>(m_figure.get()), data = m_data] {
+        if (!figure || !figure->isVisible())
+            return QRect();
+        const QRect frame = figure->frameGeometry();
+        return frame.united(WordBalloon::roomBeside(frame, scaleOf(*figure, *data)));
+    });
     m_figure->appear();
+}
+
+void Character::standInFrontOf(QWidget *window)
+{
+    windowsystem::stayInFrontOf(m_figure.get(), window);
 }
 
 void Character::speak(const QString &text)
@@ -114,10 +139,7 @@ void Character::stop()
 void Character::startSentence(const QString &sentence)
 {
     m_linger.stop();
-    const QSize natural = m_data->naturalSize();
-    const double scale = std::min(double(m_figure->width()) / natural.width(),
-                                  double(m_figure->height()) / natural.height());
-    m_balloon->setSentence(sentence, scale);
+    m_balloon->setSentence(sentence, scaleOf(*m_figure, *m_data));
     placeBalloon();
     // The balloon belongs to the figure: while she is not on screen she only speaks.
     if (m_figure->isVisible() && !m_balloon->isVisible())
@@ -126,7 +148,7 @@ void Character::startSentence(const QString &sentence)
 
 void Character::placeBalloon()
 {
-    m_balloon->pointAt(m_figure->geometry(), m_figure->mouthOnScreen());
+    m_balloon->pointAt(m_figure->geometry(), m_figure->mouthOnScreen(), placedWindowsOnShow());
 }
 
 } // namespace sorel

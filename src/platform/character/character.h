@@ -31,6 +31,7 @@ class Character : public QObject, public AgentCharacter {
     void setHeight(int height) override;
     void moveTo(int x, int y) override;
     void show() override;
+    void standInFrontOf(QWidget *window) override;
     void speak(const QString &text) override;
     void stop() override;
 

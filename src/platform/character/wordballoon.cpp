@@ -1,7 +1,6 @@
 #include "platform/character/wordballoon.h"
 
 #include "core/geometry.h"
-#include "platform/desktop/windowsystem.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -57,9 +56,8 @@ QAccessibleInterface *balloonAccessible(const QString &, QObject *object)
 } // namespace
 
 WordBalloon::WordBalloon()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
-                           Qt::NoDropShadowWindowHint)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -70,7 +68,6 @@ WordBalloon::WordBalloon()
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
-    windowsystem::stayOnTopWhileActive(this);
 }
 
 WordBalloon::~WordBalloon() = default;
@@ -143,7 +140,17 @@ void WordBalloon::layOut()
     m_textSize = QSize(int(std::ceil(width)), m_visibleLines * lineHeight);
 }
 
-void WordBalloon::pointAt(const QRect &figure, const QPoint &mouth)
+QRect WordBalloon::roomBeside(const QRect &figure, double scale)
+{
+    const int width = scaled(kWrapWidth + 2 * kPadding + 16, scale) + kShadow;
+    QScreen *screen = QGuiApplication::screenAt(figure.center());
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    if (area.isValid() && figure.right() + width > area.right())
+        return QRect(figure.left() - width, figure.top(), width, figure.height());
+    return QRect(figure.right() + 1, figure.top(), width, figure.height());
+}
+
+void WordBalloon::pointAt(const QRect &figure, const QPoint &mouth, const QList<QRect> &windows)
 {
     const double scale = m_scale;
     const int pad = scaled(kPadding, scale);
@@ -156,24 +163,64 @@ void WordBalloon::pointAt(const QRect &figure, const QPoint &mouth)
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
 
-    // The tip rests just beside her face; the body stands clear of the figure on the side of the
-    // screen that has room for it.
-    QPoint tip(mouth.x() + reach, mouth.y());
-    int bodyLeft = std::max(figure.right() - figure.width() / 10, tip.x() + gap);
-    m_tailOnLeft = bodyLeft + body.width() + kShadow <= area.right();
-    if (!m_tailOnLeft) {
-        tip = QPoint(mouth.x() - reach, mouth.y());
-        bodyLeft = std::min(figure.left() + figure.width() / 10, tip.x() - gap) - body.width();
-    }
-    int bodyTop = mouth.y() - body.height() * 11 / 20;
-    bodyTop = std::clamp(bodyTop, area.top() + 2,
-                         std::max(area.top() + 2, area.bottom() - body.height() - kShadow - 2));
+    // The tip rests just beside her face; the body stands clear of the figure on a side of the
+    // screen that has room for it, level with her mouth or as near as free space allows.
+    struct Side {
+        QPoint tip;
+        int bodyLeft;
+        bool tailOnLeft;
+    };
+    const QPoint rightTip(mouth.x() + reach, mouth.y());
+    const QPoint leftTip(mouth.x() - reach, mouth.y());
+    const Side right{rightTip, std::max(figure.right() - figure.width() / 10, rightTip.x() + gap),
+                     true};
+    const Side left{leftTip,
+                    std::min(figure.left() + figure.width() / 10, leftTip.x() - gap) - body.width(),
+                    false};
+    const bool rightHasRoom = right.bodyLeft + body.width() + kShadow <= area.right();
+    const bool leftHasRoom = left.bodyLeft >= area.left();
+    const int lowest = std::max(area.top() + 2, area.bottom() - body.height() - kShadow - 2);
+    const int levelTop = std::clamp(mouth.y() - body.height() * 11 / 20, area.top() + 2, lowest);
 
-    const QRect bodyOnScreen(QPoint(bodyLeft, bodyTop), body);
+    auto isClear = [&](const Side &side, int top) {
+        // The body with its shadow, and the tip: the thin tail between them may cross a corner.
+        const QRect shape =
+            QRect(QPoint(side.bodyLeft, top), body).adjusted(0, 0, kShadow, kShadow);
+        return std::none_of(windows.begin(), windows.end(), [&](const QRect &w) {
+            return w.intersects(shape) || w.contains(side.tip);
+        });
+    };
+    Side chosen = rightHasRoom ? right : left;
+    int bodyTop = levelTop;
+    if (!isClear(chosen, bodyTop)) {
+        // Nearest free place first, on the preferred side before the other one.
+        bool found = false;
+        const int step = std::max(4, body.height() / 8);
+        for (int offset = 0; !found && offset <= area.height(); offset += step) {
+            for (const Side *side :
+                 {rightHasRoom ? &right : &left, rightHasRoom ? &left : &right}) {
+                if ((side == &right && !rightHasRoom) || (side == &left && !leftHasRoom))
+                    continue;
+                for (int top : {levelTop + offset, levelTop - offset}) {
+                    if (top < area.top() + 2 || top > lowest || !isClear(*side, top))
+                        continue;
+                    chosen = *side;
+                    bodyTop = top;
+                    found = true;
+                    break;
+                }
+                if (found)
+                    break;
+            }
+        }
+    }
+    m_tailOnLeft = chosen.tailOnLeft;
+
+    const QRect bodyOnScreen(QPoint(chosen.bodyLeft, bodyTop), body);
     const QRect window =
-        bodyOnScreen.united(QRect(tip, QSize(1, 1))).adjusted(0, 0, kShadow, kShadow);
+        bodyOnScreen.united(QRect(chosen.tip, QSize(1, 1))).adjusted(0, 0, kShadow, kShadow);
     setGeometry(window);
-    m_tip = tip - window.topLeft();
+    m_tip = chosen.tip - window.topLeft();
     m_body = bodyOnScreen.translated(-window.topLeft());
     update();
 }

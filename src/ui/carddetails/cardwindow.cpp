@@ -20,7 +20,8 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
                                    Qt::WindowCloseButtonHint),
       m_shell(shell), m_agent(shell.agents())
 {
-    describe(this, tr("Card"), tr("The card on show; Escape or a click anywhere but the picture closes it"));
+    describe(this, tr("Card"),
+             tr("The card on show; Escape or a click anywhere but the picture closes it"));
     setWindowTitle(tr("Sorel Tarot - Mireva Edition - v.9.0"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
