@@ -70,7 +70,7 @@ class TestWordBalloon : public QObject {
     void keepsTheCurrentWordInView();
     // The balloon opens into free space: clear of the program's other windows on show, on her
     // preferred side first and as near her mouth as it can; where no free space is left it
-    // stands level with her mouth as before.
+    // says so (she then speaks without it).
     void opensIntoFreeSpace_data();
     void opensIntoFreeSpace();
     // Each sentence is announced to assistive tools as a notification that reads it, also
@@ -191,7 +191,7 @@ void TestWordBalloon::opensIntoFreeSpace()
 
     WordBalloon balloon;
     balloon.setSentence(kSentence, 1.0);
-    balloon.pointAt(figure, mouth, windows);
+    QCOMPARE(balloon.pointAt(figure, mouth, windows), clear);
     const QRect placed = balloon.geometry();
     QCOMPARE(balloon.isRightOfFigure(), rightOfHer);
     QVERIFY(QApplication::primaryScreen()->availableGeometry().contains(placed));

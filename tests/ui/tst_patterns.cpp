@@ -182,6 +182,17 @@ void TestSummaryAndPatterns::journalShowsTheCards()
                  qPrintable(colourAt(0).name()));
         QVERIFY2(colourAt(1).blue() > 180 && colourAt(1).red() < 90,
                  qPrintable(colourAt(1).name()));
+
+        // In a narrow window the cards wrap into rows, every one of them whole.
+        journal.resize(journal.minimumSizeHint().width(), journal.height());
+        QTRY_VERIFY(pictures->pictureRect(2).top() > pictures->pictureRect(0).bottom() ||
+                    zoom == 1.0);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(pictures->rect().contains(pictures->pictureRect(i)),
+                     qPrintable(QStringLiteral("card %1 outside %2x%3")
+                                    .arg(i + 1)
+                                    .arg(pictures->width())
+                                    .arg(pictures->height())));
     }
 }
 

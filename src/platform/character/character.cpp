@@ -69,8 +69,8 @@ Character::Character(const QString &id, std::unique_ptr<CharacterData> data,
         m_figure->setSpeaking(false);
     });
     connect(m_figure.get(), &FigureWindow::placeChanged, this, [this] {
-        if (m_balloon->isVisible())
-            placeBalloon();
+        if (m_balloon->isVisible() && !placeBalloon())
+            m_balloon->hide();
     });
 }
 
@@ -140,15 +140,19 @@ void Character::startSentence(const QString &sentence)
 {
     m_linger.stop();
     m_balloon->setSentence(sentence, scaleOf(*m_figure, *m_data));
-    placeBalloon();
-    // The balloon belongs to the figure: while she is not on screen she only speaks.
-    if (m_figure->isVisible() && !m_balloon->isVisible())
+    // The balloon belongs to the figure: while she is not on screen, or the program's other
+    // windows leave no room for it, she only speaks.
+    const bool roomForBalloon = placeBalloon();
+    if (!roomForBalloon)
+        m_balloon->hide();
+    else if (m_figure->isVisible() && !m_balloon->isVisible())
         m_balloon->show();
 }
 
-void Character::placeBalloon()
+bool Character::placeBalloon()
 {
-    m_balloon->pointAt(m_figure->geometry(), m_figure->mouthOnScreen(), placedWindowsOnShow());
+    return m_balloon->pointAt(m_figure->geometry(), m_figure->mouthOnScreen(),
+                              placedWindowsOnShow());
 }
 
 } // namespace sorel

@@ -40,7 +40,7 @@ class Character : public QObject, public AgentCharacter {
     SpeechPlayer *speech() { return &m_speech; }
 
   private:
-    void placeBalloon();
+    bool placeBalloon();
     void startSentence(const QString &sentence);
 
     std::shared_ptr<const CharacterData> m_data;

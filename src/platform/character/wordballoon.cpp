@@ -150,7 +150,7 @@ QRect WordBalloon::roomBeside(const QRect &figure, double scale)
     return QRect(figure.right() + 1, figure.top(), width, figure.height());
 }
 
-void WordBalloon::pointAt(const QRect &figure, const QPoint &mouth, const QList<QRect> &windows)
+bool WordBalloon::pointAt(const QRect &figure, const QPoint &mouth, const QList<QRect> &windows)
 {
     const double scale = m_scale;
     const int pad = scaled(kPadding, scale);
@@ -192,9 +192,9 @@ void WordBalloon::pointAt(const QRect &figure, const QPoint &mouth, const QList<
     };
     Side chosen = rightHasRoom ? right : left;
     int bodyTop = levelTop;
-    if (!isClear(chosen, bodyTop)) {
+    bool found = isClear(chosen, bodyTop);
+    if (!found) {
         // Nearest free place first, on the preferred side before the other one.
-        bool found = false;
         const int step = std::max(4, body.height() / 8);
         for (int offset = 0; !found && offset <= area.height(); offset += step) {
             for (const Side *side :
@@ -223,6 +223,7 @@ void WordBalloon::pointAt(const QRect &figure, const QPoint &mouth, const QList<
     m_tip = chosen.tip - window.topLeft();
     m_body = bodyOnScreen.translated(-window.topLeft());
     update();
+    return found;
 }
 
 QRegion WordBalloon::spokenRegion(int from, int to, const QPointF &origin) const

@@ -25,8 +25,9 @@ class WordBalloon : public QWidget {
 
     // Places the balloon beside the figure with its tail at her mouth, on the side with room,
     // clear of the `windows` given (the program's other windows on show) where the screen has
-    // free space for it.
-    void pointAt(const QRect &figure, const QPoint &mouth, const QList<QRect> &windows = {});
+    // free space for it. Returns false when it found none and stands level with her mouth,
+    // over a window.
+    bool pointAt(const QRect &figure, const QPoint &mouth, const QList<QRect> &windows = {});
 
     // The room the balloon may take beside `figure`, drawn at `scale`, on the side pointAt
     // prefers: as wide as its widest line and as high as the figure.

@@ -28,7 +28,7 @@ CardPictures::CardPictures(const Geometry &geometry, QWidget *parent) : QWidget(
     setFont(designFont(geometry, FontRole::Sans, 8.25));
     m_labelHeight = fontMetrics().height();
     // As high as its rows of cards need at the width it is given, never squeezed.
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(tr("Card pictures"));
