@@ -125,7 +125,7 @@ void placeWholeOnScreen(QWidget *window, QSize wanted, std::optional<QPoint> at)
     const QSize smallest =
         fixed ? size : window->minimumSizeHint().expandedTo(window->minimumSize());
     const QRect outer =
-        placeWindowOnArea(area, size + frame, smallest + frame, at, areaToKeepClear());
+        placeWindowOnArea(area, size + frame, smallest + frame, at, areasToKeepClear());
     if (!fixed)
         window->resize(outer.size() - frame);
     window->move(outer.topLeft());

@@ -17,10 +17,10 @@ QPoint clampCorner(QPoint corner, QSize size, const QRect &region)
     return corner;
 }
 
-std::function<QRect()> &keptClearArea()
+std::function<QList<QRect>()> &keptClearAreas()
 {
-    static std::function<QRect()> area;
-    return area;
+    static std::function<QList<QRect>()> areas;
+    return areas;
 }
 
 std::vector<QPointer<QWidget>> &placedWindows()
@@ -31,17 +31,13 @@ std::vector<QPointer<QWidget>> &placedWindows()
 
 } // namespace
 
-QRect placeWindowOnArea(const QRect &area, QSize wanted, QSize smallest, std::optional<QPoint> at,
-                        const QRect &keepClear)
-{
-    smallest = smallest.boundedTo(wanted);
-    const QSize size = wanted.boundedTo(area.size()).expandedTo(smallest);
-    const QPoint meant = at.value_or(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    const QRect whole(clampCorner(meant, size, area), size);
-    if (!keepClear.isValid() || !whole.intersects(keepClear))
-        return whole;
+namespace {
 
-    // The room on each side of what is kept clear, within the area.
+// The place beside `keepClear` nearest the `whole` place and as large as the room allows; none
+// when no room takes the window.
+std::optional<QRect> besideKeptClear(const QRect &area, QSize size, QSize smallest,
+                                     const QRect &whole, const QRect &keepClear)
+{
     const QRect rooms[] = {
         QRect(QPoint(keepClear.right() + 1, area.top()), area.bottomRight()),
         QRect(area.topLeft(), QPoint(keepClear.left() - 1, area.bottom())),
@@ -68,17 +64,35 @@ QRect placeWindowOnArea(const QRect &area, QSize wanted, QSize smallest, std::op
         if (better(candidate))
             best = candidate;
     }
-    return best.value_or(whole);
+    return best;
 }
 
-void keepWindowsClearOf(std::function<QRect()> area)
+} // namespace
+
+QRect placeWindowOnArea(const QRect &area, QSize wanted, QSize smallest, std::optional<QPoint> at,
+                        const QList<QRect> &keepClear)
 {
-    keptClearArea() = std::move(area);
+    smallest = smallest.boundedTo(wanted);
+    const QSize size = wanted.boundedTo(area.size()).expandedTo(smallest);
+    const QPoint meant = at.value_or(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    const QRect whole(clampCorner(meant, size, area), size);
+    for (const QRect &kept : keepClear) {
+        if (!kept.isValid() || !whole.intersects(kept))
+            return whole;
+        if (const auto beside = besideKeptClear(area, size, smallest, whole, kept))
+            return *beside;
+    }
+    return whole;
 }
 
-QRect areaToKeepClear()
+void keepWindowsClearOf(std::function<QList<QRect>()> areas)
 {
-    return keptClearArea() ? keptClearArea()() : QRect();
+    keptClearAreas() = std::move(areas);
+}
+
+QList<QRect> areasToKeepClear()
+{
+    return keptClearAreas() ? keptClearAreas()() : QList<QRect>();
 }
 
 void rememberPlacedWindow(QWidget *window)

@@ -26,28 +26,32 @@ void TestWindowPlacement::standsBesideWhatIsKeptClear_data()
     QTest::addColumn<QSize>("wanted");
     QTest::addColumn<QSize>("smallest");
     QTest::addColumn<std::optional<QPoint>>("at");
-    QTest::addColumn<QRect>("keepClear");
+    QTest::addColumn<QList<QRect>>("keepClear");
     QTest::addColumn<QRect>("expected");
     const std::optional<QPoint> centred;
-    QTest::newRow("nothing kept clear: centred")
-        << QSize(956, 668) << QSize(500, 400) << centred << QRect() << QRect(33, 49, 956, 668);
-    QTest::newRow("kept clear elsewhere") << QSize(956, 668) << QSize(500, 400) << centred
-                                          << QRect(0, 0, 20, 20) << QRect(33, 49, 956, 668);
+    QTest::newRow("nothing kept clear: centred") << QSize(956, 668) << QSize(500, 400) << centred
+                                                 << QList<QRect>{} << QRect(33, 49, 956, 668);
+    QTest::newRow("kept clear elsewhere")
+        << QSize(956, 668) << QSize(500, 400) << centred << QList<QRect>{QRect(0, 0, 20, 20)}
+        << QRect(33, 49, 956, 668);
     QTest::newRow("more room below than to the right")
-        << QSize(956, 668) << QSize(500, 400) << centred << QRect(0, 40, 440, 200)
+        << QSize(956, 668) << QSize(500, 400) << centred << QList<QRect>{QRect(0, 40, 440, 200)}
         << QRect(33, 240, 956, 528);
     QTest::newRow("more room to the right than below")
-        << QSize(956, 668) << QSize(500, 400) << centred << QRect(0, 40, 160, 600)
+        << QSize(956, 668) << QSize(500, 400) << centred << QList<QRect>{QRect(0, 40, 160, 600)}
         << QRect(160, 49, 864, 668);
     QTest::newRow("room too small for a window of fixed size: it covers")
-        << QSize(600, 400) << QSize(600, 400) << centred << QRect(0, 0, 1024, 700)
+        << QSize(600, 400) << QSize(600, 400) << centred << QList<QRect>{QRect(0, 0, 1024, 700)}
         << QRect(211, 183, 600, 400);
     QTest::newRow("too little room to shrink into: it covers")
-        << QSize(956, 668) << QSize(900, 600) << centred << QRect(0, 0, 300, 300)
+        << QSize(956, 668) << QSize(900, 600) << centred << QList<QRect>{QRect(0, 0, 300, 300)}
         << QRect(33, 49, 956, 668);
+    QTest::newRow("no room beside the first, room beside the second")
+        << QSize(956, 668) << QSize(600, 400) << centred
+        << QList<QRect>{QRect(0, 40, 500, 600), QRect(0, 40, 160, 600)} << QRect(160, 49, 864, 668);
     QTest::newRow("at a point: the nearest room of the same size")
         << QSize(300, 200) << QSize(300, 200) << std::optional<QPoint>(QPoint(0, 0))
-        << QRect(0, 0, 160, 240) << QRect(160, 0, 300, 200);
+        << QList<QRect>{QRect(0, 0, 160, 240)} << QRect(160, 0, 300, 200);
 }
 
 void TestWindowPlacement::standsBesideWhatIsKeptClear()
@@ -55,7 +59,7 @@ void TestWindowPlacement::standsBesideWhatIsKeptClear()
     QFETCH(QSize, wanted);
     QFETCH(QSize, smallest);
     QFETCH(std::optional<QPoint>, at);
-    QFETCH(QRect, keepClear);
+    QFETCH(QList<QRect>, keepClear);
     QFETCH(QRect, expected);
     const QRect area(0, 0, 1024, 768);
     const QRect placed = placeWindowOnArea(area, wanted, smallest, at, keepClear);
@@ -67,7 +71,7 @@ void TestWindowPlacement::placedWindowsKeepClearOfHer()
 {
     const QRect area = QApplication::primaryScreen()->availableGeometry();
     const QRect her(area.topLeft(), QSize(250, area.height()));
-    keepWindowsClearOf([her] { return her; });
+    keepWindowsClearOf([her] { return QList<QRect>{her}; });
     QWidget window;
     window.setMinimumSize(200, 150);
     placeWholeOnScreen(&window, QSize(area.width(), 300));

@@ -114,9 +114,10 @@ void Character::show()
     windowsystem::stayInFrontOf(m_balloon.get(), m_figure.get());
     keepWindowsClearOf([figure = QPointer<FigureWindow>(m_figure.get()), data = m_data] {
         if (!figure || !figure->isVisible())
-            return QRect();
+            return QList<QRect>();
         const QRect frame = figure->frameGeometry();
-        return frame.united(WordBalloon::roomBeside(frame, scaleOf(*figure, *data)));
+        return QList<QRect>{frame.united(WordBalloon::roomBeside(frame, scaleOf(*figure, *data))),
+                            frame};
     });
     m_figure->appear();
 }

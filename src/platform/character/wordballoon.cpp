@@ -46,6 +46,19 @@ class BalloonAccessible : public QAccessibleWidget {
     }
 };
 
+// As large as the figure is drawn, up to two and a half times the balloon's own size; never
+// so small that it is hard to read: at least three quarters of its size, less only on screens
+// smaller than the design's, as the design itself is zoomed there (never under the design's
+// smallest letters), so that it leaves room for the program's controls.
+double shownScale(double figureScale, const QScreen *screen)
+{
+    const double designZoom = screen ? Geometry::zoomToFit(screen->availableGeometry().size(),
+                                                           screen->logicalDotsPerInchX())
+                                     : 1.0;
+    const double smallest = std::clamp(designZoom, kSmallestFontPixels / kLetterPixels, 0.75);
+    return std::clamp(figureScale, smallest, 2.5);
+}
+
 QAccessibleInterface *balloonAccessible(const QString &, QObject *object)
 {
     if (auto *balloon = qobject_cast<WordBalloon *>(object))
@@ -75,16 +88,7 @@ WordBalloon::~WordBalloon() = default;
 void WordBalloon::setSentence(const QString &sentence, double scale)
 {
     m_sentence = sentence;
-    // As large as the figure is drawn, up to two and a half times the balloon's own size; never
-    // so small that it is hard to read: at least three quarters of its size, less only on
-    // screens smaller than the design's, as the design itself is zoomed there (never under the
-    // design's smallest letters), so that it leaves room for the program's controls.
-    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double designZoom = shownOn ? Geometry::zoomToFit(shownOn->availableGeometry().size(),
-                                                            shownOn->logicalDotsPerInchX())
-                                      : 1.0;
-    const double smallest = std::clamp(designZoom, kSmallestFontPixels / kLetterPixels, 0.75);
-    m_scale = std::clamp(scale, smallest, 2.5);
+    m_scale = shownScale(scale, screen() ? screen() : QGuiApplication::primaryScreen());
     m_shownEnd = 0;
     m_wordBegin = 0;
     setAccessibleName(sentence);
@@ -142,8 +146,8 @@ void WordBalloon::layOut()
 
 QRect WordBalloon::roomBeside(const QRect &figure, double scale)
 {
-    const int width = scaled(kWrapWidth + 2 * kPadding + 16, scale) + kShadow;
     QScreen *screen = QGuiApplication::screenAt(figure.center());
+    const int width = scaled(kWrapWidth + 2 * kPadding + 16, shownScale(scale, screen)) + kShadow;
     const QRect area = screen ? screen->availableGeometry() : QRect();
     if (area.isValid() && figure.right() + width > area.right())
         return QRect(figure.left() - width, figure.top(), width, figure.height());
@@ -202,7 +206,9 @@ bool WordBalloon::pointAt(const QRect &figure, const QPoint &mouth, const QList<
                 if ((side == &right && !rightHasRoom) || (side == &left && !leftHasRoom))
                     continue;
                 for (int top : {levelTop + offset, levelTop - offset}) {
-                    if (top < area.top() + 2 || top > lowest || !isClear(*side, top))
+                    // Alongside her, so that its tail stays short.
+                    if (top < std::max(area.top() + 2, figure.top() - body.height()) ||
+                        top > std::min(lowest, figure.bottom()) || !isClear(*side, top))
                         continue;
                     chosen = *side;
                     bodyTop = top;
