@@ -1,7 +1,6 @@
 #include "platform/character/figurewindow.h"
 
 #include "platform/character/characterdata.h"
-#include "platform/desktop/windowsystem.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -26,8 +25,8 @@ constexpr qint64 kRetryMs = 1200;
 } // namespace
 
 FigureWindow::FigureWindow(std::shared_ptr<const CharacterData> characterData)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::NoDropShadowWindowHint),
       m_data(std::move(characterData))
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -48,8 +47,6 @@ FigureWindow::FigureWindow(std::shared_ptr<const CharacterData> characterData)
             m_appearTimer.stop();
         update();
     });
-
-    windowsystem::stayOnTopWhileActive(this);
 
     addTrack(QStringLiteral("breathe"), false, true);
     addTrack(QStringLiteral("blink"), false, false);

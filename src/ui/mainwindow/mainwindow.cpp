@@ -615,6 +615,7 @@ void MainWindow::showOnScreen()
             setGeometry(screen->availableGeometry());
         windowsystem::keepMaximised(this);
         showMaximized();
+        m_characterRef.standInFrontOf(this);
         return;
     }
     const QSize inside = m_shell.geometry().insideSize(kSizableFrame, m_plan.outerWidthTwips,
@@ -626,6 +627,7 @@ void MainWindow::showOnScreen()
     }
     windowsystem::keepInPlace(this, false);
     show();
+    m_characterRef.standInFrontOf(this);
 }
 
 void MainWindow::quitProgram()
