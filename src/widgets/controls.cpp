@@ -192,6 +192,10 @@ QAccessibleInterface *controlsAccessible(const QString &, QObject *object)
         return new PictureBoxAccessible(box);
     if (auto *group = qobject_cast<ControlGroup *>(object))
         return new QAccessibleWidget(group, QAccessible::Grouping);
+    // The table is a named group: screen readers say its name, the reading's choices, as the
+    // focus comes to a control on it from elsewhere, from a menu say.
+    if (auto *table = qobject_cast<Surface *>(object))
+        return new QAccessibleWidget(table, QAccessible::Grouping);
     // The card window and the information windows are dialogs of the main window.
     if (auto *window = qobject_cast<ClickClosedWindow *>(object))
         return new QAccessibleWidget(window, QAccessible::Dialog);
@@ -557,6 +561,7 @@ void LineShape::paintEvent(QPaintEvent *)
 
 Surface::Surface(QWidget *parent) : QWidget(parent)
 {
+    installAccessibleControls();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colours::black);

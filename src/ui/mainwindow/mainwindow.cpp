@@ -985,8 +985,9 @@ void MainWindow::tellPrintFailed()
         m_printFailure->setObjectName(QStringLiteral("PrintFailed"));
         m_printFailure->setWindowModality(Qt::NonModal);
         m_printFailure->setAttribute(Qt::WA_DeleteOnClose);
+        // Named, not described: screen readers speak an alert's message from its text, and
+        // would speak a description with the same words again.
         m_printFailure->setAccessibleName(tr("Printing failed"));
-        m_printFailure->setAccessibleDescription(m_printFailure->text());
     }
     m_printFailure->show();
     m_printFailure->raise();
