@@ -9,10 +9,14 @@
 #include "uifixture.h"
 #include "widgets/controls.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -169,6 +173,10 @@ class TestJournalWindow : public QObject {
     void everyWayOfLeavingANoteKeepsIt();
     // A note is kept after a short pause in typing, not at every key.
     void noteIsKeptAfterAPause();
+    // What is pasted into the note is taken as plain text; a paste that offers nothing at all
+    // (an empty clipboard, a picture) changes nothing and does not bring the program down.
+    void notePastesPlainTextOnly_data();
+    void notePastesPlainTextOnly();
     // While another program holds the file, laying a reading and typing a note never wait
     // for it: the window and the table's notice say why nothing can be written, the note
     // stays as typed, and both are written once the file is free.
@@ -437,6 +445,45 @@ void TestJournalWindow::noteIsKeptAfterAPause()
     timers.fire();
     QCOMPARE(storedNote(f, id), QStringLiteral("slowly"));
     QVERIFY(timers.waiting().empty());
+}
+
+void TestJournalWindow::notePastesPlainTextOnly_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing at all") << "empty"
+                                    << "Pack ";
+    QTest::newRow("a picture") << "picture"
+                               << "Pack ";
+    QTest::newRow("text") << "text"
+                          << "Pack light";
+    QTest::newRow("formatted text") << "html"
+                                    << "Pack light";
+}
+
+void TestJournalWindow::notePastesPlainTextOnly()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    WindowFixture f(true);
+    layReading(f, "Major_Arcane", "Celtic_Cross", QStringLiteral("paste"));
+    JournalWindow journal(f.shell.journal(), true, {});
+    journal.show();
+    QVERIFY(journal.selectReading(f.shell.journal().list().first().id));
+    QPlainTextEdit *note = noteBox(&journal);
+    QTest::keyClicks(note, QStringLiteral("Pack "));
+
+    auto *data = new QMimeData;
+    if (kind == QLatin1String("picture"))
+        data->setImageData(QImage(3, 3, QImage::Format_RGB32));
+    else if (kind == QLatin1String("text"))
+        data->setText(QStringLiteral("light"));
+    else if (kind == QLatin1String("html"))
+        data->setHtml(QStringLiteral("<b>light</b>"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(note->toPlainText(), expected);
+    QGuiApplication::clipboard()->clear();
 }
 
 void TestJournalWindow::heldFileIsReportedAndCaughtUp()

@@ -7,6 +7,7 @@
 #include "ui/journal/journalnotice.h"
 #include "ui/journal/patternswindow.h"
 #include "widgets/controls.h"
+#include "widgets/plaintextbox.h"
 #include "widgets/spokenstatus.h"
 
 #include <QAbstractTableModel>
@@ -189,7 +190,7 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     m_cards->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     m_cards->setTabChangesFocus(true);
     m_cards->setAccessibleName(tr("Cards of the reading"));
-    m_note = new QPlainTextEdit;
+    m_note = new PlainTextBox;
     m_note->setObjectName(QStringLiteral("JournalNote"));
     m_note->setAccessibleName(tr("Note"));
     m_note->setPlaceholderText(tr("Your note on this reading"));
