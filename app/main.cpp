@@ -18,7 +18,13 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -57,6 +63,45 @@ int answerCommandLine(const sorel::CommandLine &command)
     return -1;
 }
 
+// The program's icon in its six sizes, read on a thread of its own while the first windows come
+// up, and put on every window once it is there.
+void setWindowIconSoon(QObject *context)
+{
+    QPointer<QObject> receiver(context);
+    QThreadPool::globalInstance()->start([receiver] {
+        QList<QImage> images;
+        for (const sorel::RuntimeFile &file : sorel::runtimeFiles()) {
+            if (file.kind != sorel::RuntimeFile::Kind::Icon)
+                continue;
+            QImage image = sorel::loadPictureFile(file.name);
+            if (!image.isNull())
+                images.append(std::move(image));
+        }
+        if (!receiver)
+            return;
+        QMetaObject::invokeMethod(
+            receiver,
+            [images] {
+                QIcon icon;
+                for (const QImage &image : images)
+                    icon.addPixmap(QPixmap::fromImage(image));
+                QApplication::setWindowIcon(icon);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// How long after the main window opens start-up is over: the window is drawn and the intro
+// music has started.
+constexpr int kStartUpSettlesMs = 3000;
+
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -92,15 +137,7 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("sorel-tarot"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     sorel::installFontSubstitutions();
-    QIcon icon;
-    for (const sorel::RuntimeFile &file : sorel::runtimeFiles()) {
-        if (file.kind != sorel::RuntimeFile::Kind::Icon)
-            continue;
-        const QImage image = sorel::loadPictureFile(file.name);
-        if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
-    }
-    QApplication::setWindowIcon(icon);
+    setWindowIconSoon(&app);
 
     // The sound device is let go while nothing plays, and taken again for the next sound.
     sorel::sdlaudio::setCloseWhenSilent(true);
@@ -109,14 +146,24 @@ int main(int argc, char *argv[])
     {
         sorel::MusicPlayer music;
         sorel::CharacterServer agents;
+        // Mireva's drawings are read on a thread of their own while the splash is made.
+        agents.preload(sorel::kCharacterFile);
 
         sorel::ShellSlots steps;
-        // Opening the sound device and reading the track would hold up the splash: the intro
-        // starts once the splash has been shown. It plays once.
-        steps.introMusic = [&music, &app] {
-            QTimer::singleShot(0, &app, [&music] { music.play(false); });
+        // Opening the sound device and reading the track would hold up the splash, and loading
+        // the sound libraries the windows after it: the libraries are loaded on a thread of
+        // their own, and the intro starts once they are there. It plays once.
+        bool quitting = false;
+        steps.introMusic = [&music, &app, &quitting] {
+            sorel::sdlaudio::preload(&app, [&music, &quitting] {
+                if (!quitting)
+                    music.play(false);
+            });
         };
-        steps.musicOnQuit = [&music] { music.stop(); };
+        steps.musicOnQuit = [&music, &quitting] {
+            quitting = true;
+            music.stop();
+        };
 
         steps.cursorOnLoad = [] { sorel::pointers::useLacePointer(); };
         steps.cursorOnQuit = [] { sorel::pointers::useNormalPointer(); };
@@ -141,6 +188,10 @@ int main(int argc, char *argv[])
         QObject::connect(&quitSignals, &sorel::QuitSignals::quitRequested, &shell,
                          &sorel::Shell::shutDown);
         shell.start();
+        // Start-up reads pictures, fonts and drawings through buffers it then frees; the heap
+        // keeps the pages they took unless asked to give them back, once, when it is over.
+        QTimer::singleShot(config.splashIntervalMs + kStartUpSettlesMs, &app,
+                           [] { releaseFreedMemory(); });
         result = app.exec();
     }
     // The music device goes before the audio output it plays on. Closing the output would

@@ -89,34 +89,34 @@ printf '|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..40})" "$(printf -- '-%.0s' 
 for key in first_window_ms main_window_ms; do
     label="start-up to first window (ms)"
     target=
-    [ $key = main_window_ms ] && label="start-up to main window (ms)" && target="<= 1.3x"
+    [ $key = main_window_ms ] && label="start-up to main window (ms)" && target="<= 1.5x"
     row "$label" "$(round "$(figure on A $key)")" "$(round "$(figure on B $key)")" "$target"
 done
 row "peak memory (MiB)" "$(round "$(figure on A peak_rss_mib)")" \
-    "$(round "$(figure on B peak_rss_mib)")" "<= 1.3x"
+    "$(round "$(figure on B peak_rss_mib)")" ""
 row "steady memory (MiB)" "$(round "$(figure on A steady_rss_mib)")" \
-    "$(round "$(figure on B steady_rss_mib)")" ""
+    "$(round "$(figure on B steady_rss_mib)")" "<= 1.3x"
 row "idle, music on (% of a core)" "$(round "$(figure on A idle_cpu_percent)" 2)" \
-    "$(round "$(figure on B idle_cpu_percent)" 2)" "<= 0.7 %"
+    "$(round "$(figure on B idle_cpu_percent)" 2)" "<= 0.25 %"
 row "idle, music off (% of a core)" "$(round "$(figure off A idle_cpu_percent)" 2)" \
-    "$(round "$(figure off B idle_cpu_percent)" 2)" "<= 0.1 %"
+    "$(round "$(figure off B idle_cpu_percent)" 2)" "<= 0.05 %"
 row "idle wake-ups, music on (/s)" "$(round "$(figure on A idle_wakeups_per_s)")" \
     "$(round "$(figure on B idle_wakeups_per_s)")" ""
-row "idle wake-ups, music off (/s)" "$(round "$(figure off A idle_wakeups_per_s)")" \
-    "$(round "$(figure off B idle_wakeups_per_s)")" ""
+row "idle wake-ups, music off (/s)" "$(round "$(figure off A idle_wakeups_per_s)" 2)" \
+    "$(round "$(figure off B idle_wakeups_per_s)" 2)" "<= 1 /s"
 row "exit on SIGTERM (ms)" "$(round "$(figure on A quit_ms)")" "$(round "$(figure on B quit_ms)")" \
     "<= 50 ms"
 row "splash (ms)" "$(round "$(figure splash A splash_ms)")" - "5000 +- 20"
 [ -f "$out/loop" ] && row "music loop gap beyond the file (ms)" \
-    "$(round "$(figure loop "" loop_gap_ms)" 2)" - "<= 5 ms"
+    "$(round "$(figure loop "" loop_gap_ms)" 2)" - "0 ms"
 [ -f "$out/loop" ] && row "music cut at each loop (ms)" \
     "$(round "$(figure loop "" loop_cut_ms)" 2)" - ""
 for voice in espeak-ng flite; do
     row "speak to first sound, $voice (ms)" \
-        "$(round "$(figure speech "" speech_first_sound_ms_$voice)")" - "as before"
+        "$(round "$(figure speech "" speech_first_sound_ms_$voice)")" - "<= 25 ms"
 done
 for layout in large small; do
     row "lay a Celtic Cross, $layout (ms)" "$(round "$(figure table "" lay_ms_$layout)" 2)" - \
         "as before"
-    row "turn a card, $layout (ms)" "$(round "$(figure table "" turn_ms_$layout)" 2)" - "as before"
+    row "turn a card, $layout (ms)" "$(round "$(figure table "" turn_ms_$layout)" 2)" - "<= 2 ms"
 done

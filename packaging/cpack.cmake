@@ -29,10 +29,11 @@ if(SOREL_HOMEPAGE)
 endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened at run time, so dpkg-shlibdeps cannot see them: the fonts the windows and the balloon
-# ask for, espeak-ng's voices and dictionaries, and Qt SQL's SQLite driver that keeps the
-# reading journal. (Flite's voices, loaded by name, come with
-# libflite1, which dpkg-shlibdeps finds for the library the program links.)
+# ask for, espeak-ng's voices and dictionaries, Qt SQL's SQLite driver that keeps the reading
+# journal, and the libraries the program loads when it first needs them instead of linking them
+# (core/systemlibrary.h): SDL2 and SDL2_mixer for sound (Mix_MusicDuration needs 2.6), espeak-ng
+# and Flite with its voices for speech, CUPS for printing.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "espeak-ng-data, fonts-liberation, fonts-dejavu-core, libqt6sql6-sqlite")
+    "espeak-ng-data, fonts-liberation, fonts-dejavu-core, libqt6sql6-sqlite, libsdl2-2.0-0 (>= 2.0.7), libsdl2-mixer-2.0-0 (>= 2.6.0), libespeak-ng1, libflite1, libcups2")
 
 include(CPack)

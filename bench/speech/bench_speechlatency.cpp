@@ -1,5 +1,5 @@
 // Measures, for espeak-ng and Flite side by side, how long a request waits for its first sound:
-// from the call to speak() until the speech channel starts playing. The requests are the texts
+// from the call to speak() until the speech output starts playing it. The requests are the texts
 // she reads: the card paragraphs (in capitals, as the program has them) and the short phrases
 // around them. Runs on SDL's dummy audio driver, which plays in real time without a device.
 //
@@ -88,7 +88,7 @@ double percentile(std::vector<double> values, double p)
 int latency(int rounds)
 {
     const QStringList texts = requests(40);
-    std::printf("first sound of %lld requests x %d rounds (ms from speak() to the speech channel "
+    std::printf("first sound of %lld requests x %d rounds (ms from speak() to the speech output "
                 "playing)\n",
                 qsizetype(texts.size()), rounds);
     std::printf("%-10s %8s %8s %8s %8s   %s\n", "voice", "median", "p90", "max", "<=25ms",
@@ -236,12 +236,13 @@ int record(const QString &folder)
         sdlaudio::close();
         qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(path));
-        if (!sdlaudio::open()) {
+        // Her voice plays on the speech output, which alone writes to the file.
+        if (!sdlaudio::openSpeech()) {
             std::fprintf(stderr, "SDL's disk driver does not open\n");
             return 1;
         }
-        const int rate = sdlaudio::sampleRate();
-        const int channels = sdlaudio::channels();
+        const int rate = sdlaudio::speechSampleRate();
+        const int channels = sdlaudio::speechChannels();
         {
             SpeechPlayer player(voice.engine);
             player.setVoice(QStringLiteral("en-us"));

@@ -36,13 +36,14 @@ QString Card::pictureFile() const
 
 const Content &Content::builtIn()
 {
-    static const Content content = fromFolder(QStringLiteral(":/content"));
+    static const Content content = fromFolder(QStringLiteral(":/content"), TextChecks::Skip);
     return content;
 }
 
-Content Content::fromFolder(const QString &folder)
+Content Content::fromFolder(const QString &folder, TextChecks textChecks)
 {
     Content c;
+    c.m_checkTexts = textChecks == TextChecks::Run;
     struct Source {
         const char *name;
         void (Content::*read)(const QString &);
@@ -71,6 +72,8 @@ Content Content::fromFolder(const QString &folder)
 
 void Content::checkSpelling(const QString &file, int line, const QString &text)
 {
+    if (!m_checkTexts)
+        return;
     for (const QString &found : britishSpellings(text))
         problem(file, line, QStringLiteral("British spelling %1").arg(found));
 }
@@ -99,6 +102,8 @@ void Content::problem(const QString &file, int line, const QString &what)
 void Content::checkParagraph(const QString &file, int line, const QString &paragraph, int minLength,
                              int maxLength, QSet<QString> &seen)
 {
+    if (!m_checkTexts)
+        return;
     if (paragraph.size() < minLength || paragraph.size() > maxLength)
         problem(file, line, QStringLiteral("paragraph of %1 characters").arg(paragraph.size()));
     if (!isUpperText(paragraph))

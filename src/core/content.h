@@ -51,12 +51,17 @@ struct SpreadPlace {
 // answers. Read from the data files compiled into the program and checked as they are read.
 class Content {
   public:
-    // The compiled-in content, read once.
+    // Whether the texts are checked: the form of each paragraph (its length, its case, a repeat)
+    // and the spelling of every text. The build checks the files it compiles into the program,
+    // so the program need not again.
+    enum class TextChecks { Run, Skip };
+
+    // The compiled-in content, read once, without the text checks the build made.
     static const Content &builtIn();
     // Content read from a folder of data files (the build checks the sources this way). When
     // the folder holds the information windows' texts (info/*.txt), their spelling is checked
     // too.
-    static Content fromFolder(const QString &folder);
+    static Content fromFolder(const QString &folder, TextChecks textChecks = TextChecks::Run);
 
     // Everything that did not pass the checks; empty for sound content.
     const QStringList &problems() const { return m_problems; }
@@ -99,6 +104,7 @@ class Content {
     std::map<int, QString> m_generalTexts;
     QStringList m_answers;
     QStringList m_problems;
+    bool m_checkTexts = true;
 };
 
 } // namespace sorel

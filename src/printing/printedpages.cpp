@@ -13,6 +13,8 @@
 #include <QTextDocument>
 
 #ifdef SOREL_HAVE_CUPS
+#include "core/systemlibrary.h"
+
 #include <cups/cups.h>
 #endif
 
@@ -86,21 +88,50 @@ QRectF bodyOf(QPainter &painter, const PageFrame &frame, const QRectF &page)
     return QRectF(page.left(), y, page.width(), page.bottom() - line - line / 2 - y);
 }
 
+#ifdef SOREL_HAVE_CUPS
+// The functions of CUPS asked here. The library is loaded when the program first prints, not
+// linked: it and the libraries it brings (encryption, Kerberos, service discovery) are not
+// needed before.
+struct Cups {
+    decltype(&::cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&::cupsGetOption) getOption = nullptr;
+    decltype(&::cupsFreeDests) freeDests = nullptr;
+};
+
+// The functions, loaded on the first call; null when the library cannot be loaded.
+const Cups *loadCups()
+{
+    static const Cups *const loaded = []() -> const Cups * {
+        static SystemLibrary library("libcups.so.2");
+        static Cups functions;
+        const bool all = library.resolve(functions.getNamedDest, "cupsGetNamedDest") &&
+                         library.resolve(functions.getOption, "cupsGetOption") &&
+                         library.resolve(functions.freeDests, "cupsFreeDests");
+        return all ? &functions : nullptr;
+    }();
+    return loaded;
+}
+#endif
+
 // Qt hands the finished document to CUPS without looking at the answer, so a queue that turns
-// jobs away would lose the reading without a word: ask the queue first.
+// jobs away would lose the reading without a word: ask the queue first. Without CUPS to ask,
+// the queue is taken at its word.
 bool acceptsJobs(const QPrinterInfo &info)
 {
     if (info.state() == QPrinter::Error)
         return false;
 #ifdef SOREL_HAVE_CUPS
-    cups_dest_t *dest =
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, info.printerName().toLocal8Bit().constData(), nullptr);
+    const Cups *cups = loadCups();
+    if (!cups)
+        return true;
+    cups_dest_t *dest = cups->getNamedDest(CUPS_HTTP_DEFAULT,
+                                           info.printerName().toLocal8Bit().constData(), nullptr);
     if (!dest)
         return false;
     const char *accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        cups->getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const bool accepts = !accepting || qstrcmp(accepting, "false") != 0;
-    cupsFreeDests(1, dest);
+    cups->freeDests(1, dest);
     return accepts;
 #else
     return true;

@@ -6,15 +6,18 @@
 #include "widgets/windowplacement.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -240,20 +243,132 @@ void PictureBox::setBordered(bool bordered)
     setLineWidth(1);
 }
 
+namespace {
+
+// The size a picture shown at `device` pixels is read at: that size when it is well under the
+// picture's own (where the whole picture would be reduced before drawing anyway), else whole.
+QSize decodeSizeFor(const QSize &pictureSize, const QSize &device)
+{
+    if (device.isEmpty() || device.width() * 3 / 2 > pictureSize.width() ||
+        device.height() * 3 / 2 > pictureSize.height())
+        return pictureSize;
+    return device;
+}
+
+// Where a picture of `pictureSize` is drawn in a box that shows it so.
+QSizeF shownSizeFor(const QSize &pictureSize, const PictureBox::Showing &showing)
+{
+    const QSize &inside = showing.inside;
+    QSizeF size = showing.stretch ? QSizeF(inside) : QSizeF(pictureSize) / showing.pixelsPerLogical;
+    if (showing.fitWhole && (size.width() > inside.width() || size.height() > inside.height()))
+        size = size.scaled(QSizeF(inside), Qt::KeepAspectRatio);
+    return size;
+}
+
+DecodeSize decodeSizeShowing(const PictureBox::Showing &showing)
+{
+    return [showing](const QSize &pictureSize) {
+        const QSize device =
+            (shownSizeFor(pictureSize, showing) * showing.devicePixelRatio).toSize();
+        return decodeSizeFor(pictureSize, device);
+    };
+}
+
+} // namespace
+
+void PictureBox::prefetchPicture(const QString &fileName, const Showing &showing)
+{
+    prefetchPictureFile(fileName, decodeSizeShowing(showing));
+}
+
+QImage PictureBox::readPicture(const QString &fileName, const Showing &showing, QSize *fileSize)
+{
+    return loadPictureFile(fileName, decodeSizeShowing(showing), fileSize);
+}
+
+PictureBox::Showing PictureBox::showing() const
+{
+    return {contentsRect().size(), m_stretch, m_fitWhole, m_pixelsPerLogical, devicePixelRatioF()};
+}
+
+QSizeF PictureBox::shownSize(const QSize &pictureSize) const
+{
+    return shownSizeFor(pictureSize, showing());
+}
+
+bool PictureBox::readPictureFile(const QString &fileName, bool shared)
+{
+    const DecodeSize decodeSize = decodeSizeShowing(showing());
+    // Boxes that show one file at one size (the backs of the laid cards) share its picture; the
+    // size the file holds is remembered with it, and a file that did not read is said once.
+    static QHash<QString, QSize> fileSizes;
+    const auto keyFor = [&fileName](const QSize &decoded) {
+        return QStringLiteral("sorel:%1@%2x%3")
+            .arg(fileName)
+            .arg(decoded.width())
+            .arg(decoded.height());
+    };
+    QPixmap picture;
+    QSize fileSize;
+    if (shared && fileSizes.contains(fileName)) {
+        fileSize = fileSizes.value(fileName);
+        if (!fileSize.isValid())
+            return false;
+        QPixmapCache::find(keyFor(decodeSize(fileSize)), &picture);
+    }
+    if (picture.isNull()) {
+        const QImage image = loadPictureFile(fileName, decodeSize, &fileSize);
+        if (image.isNull()) {
+            qCWarning(tarotLog) << "The picture" << fileName << "is missing or cannot be read";
+            if (shared)
+                fileSizes.insert(fileName, QSize());
+            return false;
+        }
+        picture = QPixmap::fromImage(image);
+        if (shared) {
+            fileSizes.insert(fileName, fileSize);
+            QPixmapCache::insert(keyFor(picture.size()), picture);
+        }
+    }
+    m_picture = picture;
+    m_pictureSize = fileSize;
+    m_fileName = fileName;
+    return true;
+}
+
 bool PictureBox::loadPicture(const QString &fileName)
 {
-    const QImage image = loadPictureFile(fileName);
-    if (image.isNull()) {
-        qCWarning(tarotLog) << "The picture" << fileName << "is missing or cannot be read";
+    if (!readPictureFile(fileName, false))
         return false;
-    }
-    setPicture(QPixmap::fromImage(image));
+    m_pendingFile.clear();
+    m_mirrored = false;
+    applyPictureName();
+    update();
     return true;
+}
+
+void PictureBox::setPictureFile(const QString &fileName)
+{
+    m_picture = QPixmap();
+    m_pictureSize = QSize();
+    m_fileName.clear();
+    m_pendingFile = fileName;
+    m_mirrored = false;
+    applyPictureName();
+    update();
 }
 
 void PictureBox::setPicture(const QPixmap &picture)
 {
+    setPicture(picture, picture.size());
+}
+
+void PictureBox::setPicture(const QPixmap &picture, const QSize &fileSize)
+{
     m_picture = picture;
+    m_pictureSize = picture.isNull() ? QSize() : fileSize;
+    m_fileName.clear();
+    m_pendingFile.clear();
     m_mirrored = false;
     applyPictureName();
     update();
@@ -261,10 +376,7 @@ void PictureBox::setPicture(const QPixmap &picture)
 
 void PictureBox::clearPicture()
 {
-    m_picture = QPixmap();
-    m_mirrored = false;
-    applyPictureName();
-    update();
+    setPicture(QPixmap());
 }
 
 void PictureBox::mirrorVertically()
@@ -326,8 +438,23 @@ void PictureBox::paintEvent(QPaintEvent *event)
     }
 }
 
+const QPixmap &PictureBox::picture()
+{
+    readPendingFile();
+    return m_picture;
+}
+
+void PictureBox::readPendingFile()
+{
+    if (!m_pendingFile.isEmpty()) {
+        const QString file = std::exchange(m_pendingFile, QString());
+        readPictureFile(file, true);
+    }
+}
+
 void PictureBox::paintPicture()
 {
+    readPendingFile();
     QPainter painter(this);
     const QRect inner = contentsRect();
     painter.fillRect(inner, m_background);
@@ -339,13 +466,13 @@ void PictureBox::paintPicture()
             painter.translate(0, inner.top() * 2 + inner.height());
             painter.scale(1, -1);
         }
-        QSizeF size =
-            m_stretch ? QSizeF(inner.size()) : QSizeF(m_picture.size()) / m_pixelsPerLogical;
+        const QSizeF size = shownSize(m_pictureSize);
+        // A picture made smaller to fit the box whole stands in the middle of its width.
         QPointF corner = inner.topLeft();
-        if (m_fitWhole && (size.width() > inner.width() || size.height() > inner.height())) {
-            size = size.scaled(QSizeF(inner.size()), Qt::KeepAspectRatio);
+        const QSizeF own = QSizeF(m_pictureSize) / m_pixelsPerLogical;
+        if (m_fitWhole && !m_stretch &&
+            (own.width() > inner.width() || own.height() > inner.height()))
             corner.rx() += (inner.width() - size.width()) / 2;
-        }
         painter.setRenderHint(QPainter::SmoothPixmapTransform,
                               m_stretch || m_fitWhole || m_pixelsPerLogical != 1.0);
         const QRectF target(corner, size);
@@ -359,10 +486,20 @@ const QPixmap &PictureBox::pictureForDevice(const QSizeF &size)
 {
     // A picture drawn much smaller than its pixels is filtered once, whole, at the size it is
     // shown in device pixels: the painter's own smoothing only blends neighbouring pixels and
-    // leaves fine lines broken.
+    // leaves fine lines broken. A picture from a file is read at that size to begin with, and
+    // read again should the box show it at another.
     const QSize device = (size * devicePixelRatioF()).toSize();
-    if (device.isEmpty() || device.width() * 3 / 2 > m_picture.width() ||
-        device.height() * 3 / 2 > m_picture.height())
+    const QSize wanted = decodeSizeFor(m_pictureSize, device);
+    if (!m_fileName.isEmpty()) {
+        if (m_picture.size() != wanted) {
+            const QString file = m_fileName;
+            // A file that no longer reads, or not at that size, is not tried again.
+            if (!readPictureFile(file, false) || m_picture.size() != wanted)
+                m_fileName.clear();
+        }
+        return m_picture;
+    }
+    if (wanted == m_picture.size())
         return m_picture;
     if (m_shownPicture.size() != device || m_shownFrom != m_picture.cacheKey()) {
         m_shownPicture = m_picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

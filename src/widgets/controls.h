@@ -76,6 +76,7 @@ inline const QColor &focusRingColour()
 // A rectangle that shows a picture unscaled from its top-left corner, or just its colour.
 // It may hold other controls. Clicks are reported. A pressable box is a button to the keyboard
 // and to screen readers as well: a Tab stop with a focus ring, pressed with Enter or Space.
+// A picture read from a file is held at the size it is shown in, not at the file's.
 class PictureBox : public QFrame {
     Q_OBJECT
   public:
@@ -93,13 +94,41 @@ class PictureBox : public QFrame {
     void setBackground(const QColor &colour);
     void setBordered(bool bordered);
 
-    // False when the file is missing or unreadable; the box then keeps what it showed.
+    // False when the file is missing or unreadable; the box then keeps what it showed. The
+    // picture is read at the size the box shows it in (and again should that size grow).
     bool loadPicture(const QString &fileName);
+    // The same, read only when the box is first drawn, so that a box not shown yet costs nothing;
+    // boxes that show the same file at the same size share one picture.
+    void setPictureFile(const QString &fileName);
     void setPicture(const QPixmap &picture);
+    // The same for a picture read smaller than its file, which holds it at `fileSize`: the box
+    // lays it out as the whole picture (see readPicture()).
+    void setPicture(const QPixmap &picture, const QSize &fileSize);
     void clearPicture();
-    bool hasPicture() const { return !m_picture.isNull(); }
-    const QPixmap &picture() const { return m_picture; }
-    QSize pictureSize() const { return m_picture.size(); }
+    bool hasPicture() const { return !m_picture.isNull() || !m_pendingFile.isEmpty(); }
+    // The picture shown; a file given to setPictureFile() and not drawn yet is read now.
+    const QPixmap &picture();
+    // The size of the picture as its file holds it, which is what the box lays it out by.
+    QSize pictureSize() const { return m_pictureSize; }
+    // The pixels held for it now: for a picture read from a file, no more than it is shown in.
+    QSize heldPictureSize() const { return m_picture.size(); }
+
+    // How a box shows its picture, for reading a file ahead for a box not made yet.
+    struct Showing {
+        QSize inside;                // the box's inner area
+        bool stretch = false;        // setStretch()
+        bool fitWhole = false;       // setFitWhole()
+        double pixelsPerLogical = 1; // setPictureScale()
+        qreal devicePixelRatio = 1;
+    };
+    // How the box shows its picture now.
+    Showing showing() const;
+    // Starts reading `fileName` on a thread of its own at the size such a box will show it in,
+    // so that the box's loadPicture(), or a readPicture() for such a box, finds it read.
+    static void prefetchPicture(const QString &fileName, const Showing &showing);
+    // Reads `fileName` at the size such a box shows it in, for setPicture() with `fileSize`;
+    // a null image when it does not read.
+    static QImage readPicture(const QString &fileName, const Showing &showing, QSize *fileSize);
 
     // Draws the picture stretched over the whole inner area instead of at its own size.
     void setStretch(bool stretch)
@@ -140,6 +169,11 @@ class PictureBox : public QFrame {
 
   private:
     QPixmap m_picture;
+    QSize m_pictureSize;
+    // The file the picture was read from, read again should the box show it larger; the file
+    // still to be read at the first drawing.
+    QString m_fileName;
+    QString m_pendingFile;
     QColor m_background{colours::black};
     double m_pixelsPerLogical = 1.0;
     bool m_mirrored = false;
@@ -153,8 +187,14 @@ class PictureBox : public QFrame {
 
     void applyPictureName();
     void paintPicture();
+    // Where a picture of `pictureSize` is drawn, in the box's own pixels.
+    QSizeF shownSize(const QSize &pictureSize) const;
     // The picture, or a smoothly reduced copy when it is shown at well under its size.
     const QPixmap &pictureForDevice(const QSizeF &size);
+    // Reads `fileName` at the size it is shown in; false when it does not read.
+    bool readPictureFile(const QString &fileName, bool shared);
+    // Reads the file given to setPictureFile(), if it is not read yet.
+    void readPendingFile();
 
     QPixmap m_shownPicture;
     qint64 m_shownFrom = 0;

@@ -4,7 +4,12 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QThreadPool>
 
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace sorel {
@@ -66,7 +71,8 @@ PictureFormat pictureFormatOf(const QString &fileName)
                : PictureFormat::Png;
 }
 
-QImage readPicture(QByteArrayView bytes, PictureFormat format)
+QImage readPicture(QByteArrayView bytes, PictureFormat format, const DecodeSize &decodeSize,
+                   QSize *fileSize)
 {
     // The signature first: the decoder is never even asked about anything else.
     const bool signed_ = format == PictureFormat::Png ? bytes.startsWith("\x89PNG\r\n\x1a\n")
@@ -92,13 +98,112 @@ QImage readPicture(QByteArrayView bytes, PictureFormat format)
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide)
         return {};
-    return reader.read();
+    if (fileSize)
+        *fileSize = size;
+    const QSize smaller = decodeSize ? decodeSize(size) : QSize();
+    if (!smaller.isValid() || smaller.isEmpty() || smaller.width() >= size.width() ||
+        smaller.height() >= size.height())
+        return reader.read();
+    // The PNG reader reduces the picture row by row as it decodes, which looks the same as
+    // reducing it whole; the JPEG reader's own reduction filters differently, so a JPEG is
+    // decoded whole and reduced as it always was.
+    if (format == PictureFormat::Png) {
+        reader.setScaledSize(smaller);
+        return reader.read();
+    }
+    return reader.read().scaled(smaller, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage loadPictureFile(const QString &path, PictureFormat format)
+namespace {
+
+QImage readPictureFile(const QString &path, PictureFormat format, const DecodeSize &decodeSize,
+                       QSize *fileSize)
 {
     const auto bytes = readRegularFile(path, kMaxFileBytes);
-    return bytes ? readPicture(*bytes, format) : QImage();
+    return bytes ? readPicture(*bytes, format, decodeSize, fileSize) : QImage();
+}
+
+// A picture being read ahead, and what came of it.
+struct Prefetch {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    QImage image;
+    QSize fileSize;
+};
+
+std::mutex g_prefetchesMutex;
+std::map<QString, std::shared_ptr<Prefetch>> g_prefetches;
+
+// Pictures are read ahead one at a time, on one thread: the other processor is left to the
+// window, which is drawing meanwhile.
+QThreadPool &readingPool()
+{
+    struct OneThread : QThreadPool {
+        OneThread() { setMaxThreadCount(1); }
+    };
+    static OneThread pool;
+    return pool;
+}
+
+std::shared_ptr<Prefetch> takePrefetch(const QString &path)
+{
+    const std::lock_guard lock(g_prefetchesMutex);
+    const auto it = g_prefetches.find(path);
+    if (it == g_prefetches.end())
+        return nullptr;
+    auto prefetch = std::move(it->second);
+    g_prefetches.erase(it);
+    return prefetch;
+}
+
+} // namespace
+
+QImage loadPictureFile(const QString &path, PictureFormat format, const DecodeSize &decodeSize,
+                       QSize *fileSize)
+{
+    if (const auto prefetch = format == pictureFormatOf(path) ? takePrefetch(path) : nullptr) {
+        std::unique_lock lock(prefetch->mutex);
+        prefetch->done.wait(lock, [&prefetch] { return prefetch->finished; });
+        // Taken when it was read at the size asked for now (or whole, as asked).
+        const QSize asked = decodeSize ? decodeSize(prefetch->fileSize) : QSize();
+        const bool smaller = asked.isValid() && !asked.isEmpty() &&
+                             asked.width() < prefetch->fileSize.width() &&
+                             asked.height() < prefetch->fileSize.height();
+        if (!prefetch->image.isNull() &&
+            prefetch->image.size() == (smaller ? asked : prefetch->fileSize)) {
+            if (fileSize)
+                *fileSize = prefetch->fileSize;
+            return prefetch->image;
+        }
+    }
+    return readPictureFile(path, format, decodeSize, fileSize);
+}
+
+void prefetchPictureFile(const QString &path, const DecodeSize &decodeSize)
+{
+    auto prefetch = std::make_shared<Prefetch>();
+    {
+        const std::lock_guard lock(g_prefetchesMutex);
+        if (!g_prefetches.emplace(path, prefetch).second)
+            return;
+    }
+    readingPool().start([prefetch, path, decodeSize] {
+        QSize fileSize;
+        QImage image = readPictureFile(path, pictureFormatOf(path), decodeSize, &fileSize);
+        {
+            const std::lock_guard lock(prefetch->mutex);
+            prefetch->image = std::move(image);
+            prefetch->fileSize = fileSize;
+            prefetch->finished = true;
+        }
+        prefetch->done.notify_all();
+    });
+}
+
+void forgetPrefetchedPicture(const QString &path)
+{
+    takePrefetch(path);
 }
 
 } // namespace sorel

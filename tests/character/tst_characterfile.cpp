@@ -15,9 +15,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -244,6 +247,11 @@ class TestCharacterFile : public QObject {
     void movesToScreenPixels();
     // Show fades her in once; while idle she breathes, but she redraws only now and then.
     void appearsThenIdlesQuietly();
+    // After a quiet spell her idle life settles into her resting pose and no timer of hers runs;
+    // she keeps only that pose's picture. Her words, a click or a key wake her again, and the
+    // spell starts over (while she speaks it does not run at all).
+    void idleLifeRestsAfterAQuietSpell_data();
+    void idleLifeRestsAfterAQuietSpell();
 
   private:
     QTemporaryDir m_folder;
@@ -834,6 +842,84 @@ void TestCharacterFile::appearsThenIdlesQuietly()
     const int idlePaints = figure->paintCount() - before;
     QVERIFY2(idlePaints >= 1, "she should breathe");
     QVERIFY2(idlePaints <= 16, qPrintable(QString::number(idlePaints)));
+}
+
+void TestCharacterFile::idleLifeRestsAfterAQuietSpell_data()
+{
+    QTest::addColumn<QString>("wakeBy");
+    QTest::newRow("her words") << QStringLiteral("words");
+    QTest::newRow("a click") << QStringLiteral("click");
+    QTest::newRow("a key") << QStringLiteral("key");
+}
+
+void TestCharacterFile::idleLifeRestsAfterAQuietSpell()
+{
+    QFETCH(QString, wakeBy);
+    auto data = CharacterData::open(kBuiltFile);
+    QVERIFY(data);
+    qint64 now = 0;
+    FigureWindow figure(std::move(data), [&now] { return now; });
+    // Her life step by step, each at the moment her clock says, up to `until`; tells the
+    // breaths she took.
+    const auto liveUntil = [&](qint64 until) {
+        QSet<double> breaths;
+        while (figure.nextStepMs() >= 0 && figure.nextStepMs() <= until) {
+            now = std::max(now, figure.nextStepMs());
+            figure.runDueSteps();
+            breaths.insert(figure.breath());
+        }
+        now = until;
+        return breaths;
+    };
+    const auto expectRest = [&] {
+        QVERIFY(figure.isResting());
+        QCOMPARE(figure.nextStepMs(), -1);
+        QVERIFY(!figure.isAnimating());
+        QCOMPARE(figure.breath(), 0.0);
+        QCOMPARE(figure.currentPart(QStringLiteral("eyes")), QStringLiteral("open"));
+    };
+    constexpr int kSpell = FigureWindow::kRestAfterMs;
+    // Settling takes at most a breath and the flourish under way.
+    constexpr int kSettled = kSpell + 8000;
+
+    figure.appear();
+    const QSet<double> breaths = liveUntil(kSpell - 1);
+    QVERIFY(breaths.contains(1.0));
+    QVERIFY(!figure.isResting());
+    QVERIFY(figure.nextStepMs() >= now);
+    // Awake, she keeps the drawings her poses are made of.
+    figure.grab();
+    QVERIFY(figure.cachedPictureCount() > 1);
+    liveUntil(kSettled);
+    expectRest();
+    figure.grab();
+    QCOMPARE(figure.cachedPictureCount(), 1);
+    // Nothing happens, however long: nothing runs.
+    liveUntil(now + 10 * kSpell);
+    expectRest();
+
+    QWidget window;
+    if (wakeBy == QStringLiteral("words")) {
+        figure.setSpeaking(true);
+        QVERIFY(!figure.isResting());
+        liveUntil(now + 3 * kSpell);
+        QVERIFY(!figure.isResting());
+        QVERIFY(figure.nextStepMs() >= now);
+        figure.setSpeaking(false);
+    } else if (wakeBy == QStringLiteral("click")) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+    } else {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(&window, &press);
+    }
+    QVERIFY(!figure.isResting());
+    const qint64 woken = now;
+    QVERIFY(liveUntil(woken + kSpell - 1).contains(1.0));
+    QVERIFY(!figure.isResting());
+    liveUntil(woken + kSettled);
+    expectRest();
 }
 
 QTEST_MAIN(TestCharacterFile)

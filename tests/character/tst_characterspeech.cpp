@@ -7,7 +7,7 @@
 #include "platform/character/charactervoice.h"
 #include "platform/character/espeakengine.h"
 #include "platform/character/figurewindow.h"
-#include "platform/character/mixerspeechoutput.h"
+#include "platform/character/sdlspeechoutput.h"
 #include "platform/character/speechplayer.h"
 #include "platform/character/speechstream.h"
 #include "platform/character/wordballoon.h"
@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -140,13 +142,32 @@ void TestCharacterSpeech::initTestCase()
     m_character =
         std::dynamic_pointer_cast<Character>(m_server->load(kCharacterId, kCharacterFile));
     QVERIFY(m_character);
-    QVERIFY(sdlaudio::isOpen());
     // The tests that follow hear her own voice, Flite's.
     QCOMPARE(m_character->speech()->voiceName(), QStringLiteral("flite cmu_us_slt"));
     m_character->setLanguageID(kUsEnglish);
     m_character->moveTo(0, 40);
     m_character->show();
     QTRY_VERIFY(!m_character->figure()->isAppearing());
+
+    // Loaded and on screen, she has not spoken: neither the sound nor a voice is loaded yet, and
+    // no output is open. Her first words bring the sound and her own voice.
+    const auto isLoaded = [](const char *library) {
+        void *handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+        if (handle)
+            dlclose(handle);
+        return handle != nullptr;
+    };
+    for (const char *library : {"libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0", "libflite.so.1",
+                                "libflite_cmu_us_slt.so.1", "libespeak-ng.so.1"})
+        QVERIFY2(!isLoaded(library), library);
+    QVERIFY(!sdlaudio::isSpeechOpen());
+    QSignalSpy words(m_character->speech(), &SpeechPlayer::wordStarted);
+    m_character->speak(QStringLiteral("Welcome."));
+    QTRY_VERIFY_WITH_TIMEOUT(!words.isEmpty(), 5000);
+    QVERIFY(sdlaudio::isSpeechOpen());
+    for (const char *library : {"libSDL2-2.0.so.0", "libflite.so.1", "libflite_cmu_us_slt.so.1"})
+        QVERIFY2(isLoaded(library), library);
+    m_character->stop();
 }
 
 void TestCharacterSpeech::cleanup()
@@ -262,7 +283,8 @@ void TestCharacterSpeech::speaksQueuedRequestsInCallOrder()
     QVERIFY2(
         clock.elapsed() >= totalMs * 8 / 10,
         qPrintable(QStringLiteral("%1 ms for %2 ms of speech").arg(clock.elapsed()).arg(totalMs)));
-    const qint64 bytesPerSecond = qint64(sdlaudio::sampleRate()) * sdlaudio::channels() * 2;
+    const qint64 bytesPerSecond =
+        qint64(sdlaudio::speechSampleRate()) * sdlaudio::speechChannels() * 2;
     QVERIFY(audioBytes() - audioFrom >= bytesPerSecond * totalMs / 1000 * 8 / 10);
     QVERIFY2(peakSince(audioFrom) > 2000, qPrintable(QString::number(peakSince(audioFrom))));
 }
@@ -293,7 +315,8 @@ void TestCharacterSpeech::stopEndsEverythingAtOnce()
     QCOMPARE(words.count(), wordsAtStop);
     QCOMPARE(started.count(), 1);
     QCOMPARE(finished.count(), 0);
-    const qint64 bytesPerSecond = qint64(sdlaudio::sampleRate()) * sdlaudio::channels() * 2;
+    const qint64 bytesPerSecond =
+        qint64(sdlaudio::speechSampleRate()) * sdlaudio::speechChannels() * 2;
     QVERIFY(audioBytes() > stoppedAt + bytesPerSecond / 2);
     QCOMPARE(peakSince(stoppedAt + bytesPerSecond / 4), 0);
 }
@@ -438,11 +461,12 @@ void TestCharacterSpeech::outputWaitsForSoundBeingMade()
 {
     const auto stream = std::make_shared<SpeechStream>();
     stream->begin(16000, 500, {}, {});
-    MixerSpeechOutput output;
+    SdlSpeechOutput output;
     const qint64 from = audioBytes();
     QVERIFY(output.play(stream));
     // A mixer buffer or two of waiting, written out as silence.
-    const qint64 bytesPerSecond = qint64(sdlaudio::sampleRate()) * sdlaudio::channels() * 2;
+    const qint64 bytesPerSecond =
+        qint64(sdlaudio::speechSampleRate()) * sdlaudio::speechChannels() * 2;
     QTRY_VERIFY(audioBytes() > from + bytesPerSecond / 5);
     QVERIFY(output.isPlaying());
     QCOMPARE(output.positionMs(), 0);

@@ -51,6 +51,9 @@ void TestContent::builtInContentIsSound()
     QVERIFY2(c.problems().isEmpty(), qPrintable(c.problems().join(QLatin1Char('\n'))));
     QVERIFY(c.card(78));
     QCOMPARE(c.answers().size(), 500);
+    // The program reads its files without the text checks the build made; they pass them.
+    const Content checked = Content::fromFolder(QStringLiteral(":/content"));
+    QVERIFY2(checked.problems().isEmpty(), qPrintable(checked.problems().join(QLatin1Char('\n'))));
 }
 
 void TestContent::cardsFollowNumberingRule_data()

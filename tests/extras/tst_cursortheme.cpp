@@ -36,6 +36,9 @@ class TestCursorTheme : public QObject {
     // when the pointer comes back, and the window it comes to wears the step then on show.
     void animationRestsWhilePointerIsAway_data();
     void animationRestsWhilePointerIsAway();
+    // Over one of the program's windows, the animation rests once the pointer has stood still
+    // for a moment, on the step it shows, and goes on from there when the pointer moves.
+    void animationRestsWhilePointerStandsStill();
     // Choosing an item again reads its file again.
     void choosingAgainReadsTheFileAgain();
     // A missing, damaged or foreign file leaves the pointer as it was, animation included.
@@ -120,6 +123,7 @@ void TestCursorTheme::init()
 void TestCursorTheme::cleanup()
 {
     m_window.reset();
+    CursorTheme::program().setClock({});
 }
 
 void TestCursorTheme::eachProcedurePutsOnItsFile_data()
@@ -240,6 +244,45 @@ void TestCursorTheme::animationRestsWhilePointerIsAway()
     QCOMPARE(look(other.cursor()), look(theme.currentCursor()));
     QTRY_VERIFY_WITH_TIMEOUT(theme.currentStep() != resting, 2000);
     QCOMPARE(look(other.cursor()), look(theme.currentCursor()));
+}
+
+void TestCursorTheme::animationRestsWhilePointerStandsStill()
+{
+    CursorTheme &theme = CursorTheme::program();
+    qint64 now = 0;
+    theme.setClock([&now] { return now; });
+    QVERIFY(pointers::useLacePointer());
+    const auto moveOver = [&](QWidget *window) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+    };
+    moveOver(m_window.get());
+    QVERIFY(theme.isAnimating());
+    const int start = theme.currentStep();
+
+    // Still moving a moment ago: the steps go on.
+    now += CursorTheme::kStillAfterMs - 1;
+    theme.stepOn();
+    QVERIFY(theme.isAnimating());
+    const int moved = theme.currentStep();
+    QVERIFY(moved != start);
+    QCOMPARE(look(m_window->cursor()), look(theme.currentCursor()));
+
+    // Standing still: the step under way is the last, and nothing is timed any more.
+    now += 1;
+    theme.stepOn();
+    QVERIFY(!theme.isAnimating());
+    QCOMPARE(theme.currentStep(), moved);
+
+    // Moved again: on from the step it rested on.
+    now += 60 * 1000;
+    moveOver(m_window.get());
+    QVERIFY(theme.isAnimating());
+    QCOMPARE(theme.currentStep(), moved);
+    theme.stepOn();
+    QVERIFY(theme.currentStep() != moved);
+    QCOMPARE(look(m_window->cursor()), look(theme.currentCursor()));
 }
 
 void TestCursorTheme::choosingAgainReadsTheFileAgain()

@@ -1,6 +1,6 @@
 #include "platform/audio/sdlaudio.h"
 #ifdef SOREL_WITH_SPEECH
-#include "platform/character/mixerspeechoutput.h"
+#include "platform/character/sdlspeechoutput.h"
 #endif
 
 #include <QCoreApplication>
@@ -62,7 +62,7 @@ class TestSdlAudio : public QObject {
     void closesAfterThreeSilentChecks_data();
     void closesAfterThreeSilentChecks();
 #ifdef SOREL_WITH_SPEECH
-    // The character's voice opens the output again when it closed during a silence.
+    // The character's voice opens its output again when it closed during a silence.
     void speechPlaysAfterSilentClose();
 #endif
 };
@@ -129,14 +129,14 @@ void TestSdlAudio::speechPlaysAfterSilentClose()
     for (int i = 0; i < speech.sampleRate; ++i)
         speech.samples.push_back(qint16(3000 * std::sin(i * 0.1)));
 
-    MixerSpeechOutput output;
+    SdlSpeechOutput output;
     QVERIFY(output.play(speech));
     QVERIFY(output.isPlaying());
     output.halt();
     QVERIFY(closeForSilence());
 
     QVERIFY(output.play(speech));
-    QVERIFY(sdlaudio::isOpen());
+    QVERIFY(sdlaudio::isSpeechOpen());
     QVERIFY(output.isPlaying());
     output.halt();
 }

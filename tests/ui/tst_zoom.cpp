@@ -260,10 +260,15 @@ void TestZoom::picturesHaveEnoughPixels()
     QVERIFY(picture->hasPicture());
     const qreal ratio = picture->devicePixelRatioF();
     QCOMPARE(ratio, run->window->screen()->devicePixelRatio());
-    for (PictureBox *box : {picture, control<PictureBox>(run->window, "Picture4")}) {
-        // The card is shown in the box at the size of its whole inside.
-        const QSize device = (QSizeF(box->contentsRect().size()) * ratio).toSize();
-        const QSize source = box->pictureSize();
+    auto *deck = control<PictureBox>(run->window, "Picture4");
+    for (PictureBox *box : {picture, deck}) {
+        // The card is shown in the box at the size of its whole inside; the deck, a little
+        // taller than its box, as large as it fits in it whole.
+        QSizeF shown = box->contentsRect().size();
+        if (box == deck)
+            shown = QSizeF(box->pictureSize()).scaled(shown, Qt::KeepAspectRatio);
+        const QSize device = (shown * ratio).toSize();
+        const QSize source = box->heldPictureSize();
         QVERIFY2(source.width() >= device.width() && source.height() >= device.height(),
                  qPrintable(QStringLiteral("%1: %2x%3 pixels for %4x%5")
                                 .arg(box->objectName())

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSvgRenderer>
+#include <QThread>
 
 namespace sorel {
 
@@ -43,6 +45,26 @@ QString CharacterServer::pathOf(const QString &file) const
     return {};
 }
 
+void CharacterServer::preload(const QString &file)
+{
+    const QString path = pathOf(file);
+    QCoreApplication *app = QCoreApplication::instance();
+    if (path.isEmpty() || !app || m_preloads.count(path))
+        return;
+    QThread *home = app->thread();
+    m_preloads[path] = std::async(std::launch::async, [path, home] {
+        auto data = CharacterData::open(path);
+        // Her drawings were made here; they are drawn on the thread of the windows.
+        if (data) {
+            for (const CharacterLayer &layer : data->layers())
+                for (const auto &[name, renderer] : layer.parts)
+                    if (renderer && renderer->thread() != home)
+                        renderer->moveToThread(home);
+        }
+        return data;
+    });
+}
+
 std::shared_ptr<AgentCharacter> CharacterServer::load(const QString &id, const QString &file)
 {
     if (auto existing = find(id))
@@ -52,7 +74,13 @@ std::shared_ptr<AgentCharacter> CharacterServer::load(const QString &id, const Q
         qCWarning(tarotLog) << "The character file" << file << "is not in" << m_folder;
         return nullptr;
     }
-    auto data = CharacterData::open(path);
+    std::unique_ptr<CharacterData> data;
+    if (const auto preloaded = m_preloads.find(path); preloaded != m_preloads.end()) {
+        data = preloaded->second.get();
+        m_preloads.erase(preloaded);
+    } else {
+        data = CharacterData::open(path);
+    }
     if (!data) {
         qCWarning(tarotLog) << "The character file" << path << "cannot be read";
         return nullptr;

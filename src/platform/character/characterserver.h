@@ -4,12 +4,14 @@
 
 #include <QString>
 
+#include <future>
 #include <map>
 #include <memory>
 
 namespace sorel {
 
 class Character;
+class CharacterData;
 class SpeechEngine;
 
 // The program's characters. They are read from their own folder; every load
@@ -28,6 +30,10 @@ class CharacterServer : public AgentServer {
 
     std::shared_ptr<AgentCharacter> load(const QString &id, const QString &file) override;
 
+    // Starts reading the character file `file` on a thread of its own, so that the load() of it
+    // that comes later finds her read (waiting for the rest if need be).
+    void preload(const QString &file);
+
     // The character loaded under `id` while somebody holds her, else null.
     std::shared_ptr<Character> find(const QString &id) const;
 
@@ -37,6 +43,8 @@ class CharacterServer : public AgentServer {
     QString m_folder;
     std::shared_ptr<SpeechEngine> m_engine;
     std::map<QString, std::weak_ptr<Character>> m_characters;
+    // Files being read ahead, by path.
+    std::map<QString, std::future<std::unique_ptr<CharacterData>>> m_preloads;
 };
 
 } // namespace sorel

@@ -45,10 +45,12 @@ class FallbackSpeechEngine : public SpeechEngine {
 std::shared_ptr<SpeechEngine> speechEngineFor(const CharacterVoice &voice)
 {
     if (voice.engine == CharacterVoice::Engine::Flite) {
-        auto flite = std::make_unique<FliteEngine>(voice.name, voice.rate, voice.pitch);
-        if (flite->isAvailable())
-            return std::make_shared<FallbackSpeechEngine>(std::move(flite),
-                                                          std::make_unique<EspeakEngine>());
+        // Nothing is loaded here: Flite and the voice come with her first words, and if they do
+        // not load then, espeak-ng speaks in their place.
+        if (FliteEngine::isKnownVoice(voice.name))
+            return std::make_shared<FallbackSpeechEngine>(
+                std::make_unique<FliteEngine>(voice.name, voice.rate, voice.pitch),
+                std::make_unique<EspeakEngine>());
         qCWarning(tarotLog) << "The voice" << voice.name
                             << "is not one Flite has; she speaks with espeak-ng instead";
         return std::make_shared<EspeakEngine>();

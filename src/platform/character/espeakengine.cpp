@@ -1,5 +1,7 @@
 #include "platform/character/espeakengine.h"
 
+#include "core/systemlibrary.h"
+
 #include <espeak-ng/speak_lib.h>
 
 #include <QByteArray>
@@ -47,15 +49,44 @@ int onSynthesised(short *wav, int count, espeak_EVENT *events)
     return 0;
 }
 
+// The library is loaded when she first speaks with it, not linked: a program that has not spoken
+// yet does without it and the libraries it brings.
+struct Espeak {
+    decltype(&::espeak_Initialize) initialize = nullptr;
+    decltype(&::espeak_SetSynthCallback) setSynthCallback = nullptr;
+    decltype(&::espeak_SetVoiceByName) setVoiceByName = nullptr;
+    decltype(&::espeak_SetParameter) setParameter = nullptr;
+    decltype(&::espeak_Synth) synth = nullptr;
+};
+
+// The library's functions; null when it cannot be loaded.
+const Espeak *loadEspeak()
+{
+    static const Espeak *const loaded = []() -> const Espeak * {
+        static SystemLibrary library("libespeak-ng.so.1");
+        static Espeak functions;
+        const bool all = library.resolve(functions.initialize, "espeak_Initialize") &&
+                         library.resolve(functions.setSynthCallback, "espeak_SetSynthCallback") &&
+                         library.resolve(functions.setVoiceByName, "espeak_SetVoiceByName") &&
+                         library.resolve(functions.setParameter, "espeak_SetParameter") &&
+                         library.resolve(functions.synth, "espeak_Synth");
+        return all ? &functions : nullptr;
+    }();
+    return loaded;
+}
+
 int initialisedSampleRate()
 {
     static const int rate = [] {
+        const Espeak *espeak = loadEspeak();
+        if (!espeak)
+            return 0;
         // DONT_EXIT: without its data the library would otherwise end the whole program.
         const int r =
-            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                              espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+            espeak->initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                               espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
         if (r > 0)
-            espeak_SetSynthCallback(onSynthesised);
+            espeak->setSynthCallback(onSynthesised);
         return r;
     }();
     return rate;
@@ -69,7 +100,7 @@ bool selectVoice(const QString &voice, const QByteArray &variant)
     if (wanted == g_voice)
         return true;
     for (const QByteArray &name : {wanted, voice.toUtf8(), QByteArrayLiteral("en-us") + variant}) {
-        if (espeak_SetVoiceByName(name.constData()) == EE_OK) {
+        if (loadEspeak()->setVoiceByName(name.constData()) == EE_OK) {
             g_voice = wanted;
             return true;
         }
@@ -108,8 +139,9 @@ Speech EspeakEngine::synthesize(const QString &text, const QString &voice)
     if (rate <= 0 || !selectVoice(voice, m_variant))
         return speech;
     // Every engine shares the library's settings: set ours each time.
-    espeak_SetParameter(espeakRATE, m_wordsPerMinute, 0);
-    espeak_SetParameter(espeakPITCH, m_pitch, 0);
+    const Espeak &espeak = *loadEspeak();
+    espeak.setParameter(espeakRATE, m_wordsPerMinute, 0);
+    espeak.setParameter(espeakPITCH, m_pitch, 0);
     speech.sampleRate = rate;
 
     // Word events point into the text read, which has the same characters in the same places.
@@ -117,7 +149,7 @@ Speech EspeakEngine::synthesize(const QString &text, const QString &voice)
     Collector collector{&speech, &text};
     g_collector = &collector;
     // Plain characters only: no SSML, no phoneme input, so text is never taken as markup.
-    const espeak_ERROR result = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0,
+    const espeak_ERROR result = espeak.synth(utf8.constData(), size_t(utf8.size()) + 1, 0,
                                              POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     g_collector = nullptr;
     if (result != EE_OK)

@@ -21,13 +21,16 @@ constexpr int kAppearFrameMs = 33;
 constexpr int kShortestAppearMs = 400;
 // An occasional animation that finds another one running waits this long and tries again.
 constexpr qint64 kRetryMs = 1200;
+// The pictures of this many poses are kept, the ones shown last: enough for a breath and a
+// blink, or for the mouth shapes of a sentence.
+constexpr size_t kKeptPoses = 12;
 
 } // namespace
 
-FigureWindow::FigureWindow(std::shared_ptr<const CharacterData> characterData)
+FigureWindow::FigureWindow(std::shared_ptr<const CharacterData> characterData, Clock clock)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                            Qt::NoDropShadowWindowHint),
-      m_data(std::move(characterData))
+      m_data(std::move(characterData)), m_clockFunction(std::move(clock))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -38,15 +41,20 @@ FigureWindow::FigureWindow(std::shared_ptr<const CharacterData> characterData)
         m_parts.push_back(layer.initialPart);
     m_mouthLayer = m_data->layerIndex(QStringLiteral("mouth"));
 
-    m_clock.start();
+    m_ownClock.start();
+    m_lastEventMs = now();
     m_animationTimer.setSingleShot(true);
-    connect(&m_animationTimer, &QTimer::timeout, this, &FigureWindow::runTracks);
+    connect(&m_animationTimer, &QTimer::timeout, this, &FigureWindow::runDueSteps);
     m_appearTimer.setInterval(kAppearFrameMs);
     connect(&m_appearTimer, &QTimer::timeout, this, [this] {
-        if (m_clock.elapsed() - m_appearStartMs >= m_appearMs)
+        if (now() - m_appearStartMs >= m_appearMs)
             m_appearTimer.stop();
         update();
     });
+
+    // Clicks and keys anywhere in the program wake her idle life.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
 
     addTrack(QStringLiteral("breathe"), false, true);
     addTrack(QStringLiteral("blink"), false, false);
@@ -54,6 +62,11 @@ FigureWindow::FigureWindow(std::shared_ptr<const CharacterData> characterData)
 }
 
 FigureWindow::~FigureWindow() = default;
+
+qint64 FigureWindow::now() const
+{
+    return m_clockFunction ? m_clockFunction() : m_ownClock.elapsed();
+}
 
 void FigureWindow::addTrack(const QString &name, bool gesture, bool runNow)
 {
@@ -64,7 +77,7 @@ void FigureWindow::addTrack(const QString &name, bool gesture, bool runNow)
     track.animation = animation;
     track.gesture = gesture;
     if (runNow || (animation->loop && animation->everyMinMs == 0))
-        play(track, 0);
+        play(track, now());
     else if (animation->everyMinMs > 0)
         track.startMs = randomPause(*animation);
     m_tracks.push_back(track);
@@ -74,14 +87,14 @@ qint64 FigureWindow::randomPause(const Animation &animation) const
 {
     const qint64 spread = qint64(animation.everyMaxMs) - animation.everyMinMs + 1;
     const qint64 pause = animation.everyMinMs + QRandomGenerator::global()->bounded(spread);
-    return m_clock.elapsed() + pause;
+    return now() + pause;
 }
 
-void FigureWindow::play(Track &track, qint64 now)
+void FigureWindow::play(Track &track, qint64 at)
 {
     track.running = true;
     track.frame = 0;
-    track.dueMs = now;
+    track.dueMs = at;
     track.startMs = -1;
 }
 
@@ -89,19 +102,20 @@ void FigureWindow::appear()
 {
     if (isVisible())
         return;
-    const qint64 now = m_clock.elapsed();
-    m_appearStartMs = now;
+    wake();
+    const qint64 at = now();
+    m_appearStartMs = at;
     m_appearMs = kShortestAppearMs;
     if (const Animation *animation = m_data->animation(QStringLiteral("appear"))) {
         m_appearMs = std::max(kShortestAppearMs, animation->durationMs());
         m_once = Track{};
         m_once.animation = animation;
-        play(m_once, now);
+        play(m_once, at);
     }
     // Started before show(), so that even a first paint during show() draws her appearing.
     m_appearTimer.start();
     show();
-    runTracks();
+    runDueSteps();
 }
 
 void FigureWindow::setMouth(Mouth mouth)
@@ -117,8 +131,10 @@ void FigureWindow::setSpeaking(bool speaking)
 {
     if (speaking == m_speaking)
         return;
+    // Her quiet spell starts when she falls silent.
+    wake();
     m_speaking = speaking;
-    const qint64 now = m_clock.elapsed();
+    const qint64 at = now();
     if (speaking) {
         // A gesture in progress gives way to the speaking pose.
         for (Track &track : m_tracks) {
@@ -133,9 +149,37 @@ void FigureWindow::setSpeaking(bool speaking)
     if (animation) {
         m_once = Track{};
         m_once.animation = animation;
-        play(m_once, now);
+        play(m_once, at);
     }
-    runTracks();
+    runDueSteps();
+}
+
+void FigureWindow::wake()
+{
+    const qint64 at = now();
+    m_lastEventMs = at;
+    if (!m_quiet)
+        return;
+    m_quiet = false;
+    // Her idle life takes up where it settled: the breath from its start, the flourishes after
+    // a pause of their own.
+    for (Track &track : m_tracks) {
+        if (track.running)
+            continue;
+        if (track.animation->loop && track.animation->everyMinMs == 0)
+            play(track, at);
+        else if (track.animation->everyMinMs > 0)
+            track.startMs = randomPause(*track.animation);
+    }
+    if (isVisible())
+        runDueSteps();
+}
+
+bool FigureWindow::isResting() const
+{
+    return m_quiet && !m_once.running &&
+           std::none_of(m_tracks.begin(), m_tracks.end(),
+                        [](const Track &track) { return track.running; });
 }
 
 QString FigureWindow::currentPart(const QString &layer) const
@@ -152,10 +196,14 @@ QPoint FigureWindow::mouthOnScreen() const
                               qRound(mouth.y() * height() / natural.height())));
 }
 
-void FigureWindow::runTracks()
+void FigureWindow::runDueSteps()
 {
     const auto before = looks();
-    const qint64 now = m_clock.elapsed();
+    const qint64 at = now();
+    // After a quiet spell no flourish starts, and a looping animation stops at its first frame,
+    // where it began: her resting pose.
+    if (!m_quiet && !m_speaking && at - m_lastEventMs >= kRestAfterMs)
+        m_quiet = true;
     const auto occasionalRunning = [this](const Track *except) {
         return std::any_of(m_tracks.begin(), m_tracks.end(), [except](const Track &t) {
             return &t != except && t.running && t.animation->everyMinMs > 0;
@@ -164,24 +212,26 @@ void FigureWindow::runTracks()
     const auto step = [&](Track &track) {
         if (!track.animation)
             return;
-        if (!track.running && track.startMs >= 0 && track.startMs <= now) {
+        if (!track.running && !m_quiet && track.startMs >= 0 && track.startMs <= at) {
             // One flourish at a time, and no gesture while she speaks.
             if ((track.gesture && m_speaking) || occasionalRunning(&track))
-                track.startMs = now + kRetryMs;
+                track.startMs = at + kRetryMs;
             else
-                play(track, now);
+                play(track, at);
         }
         const auto &frames = track.animation->frames;
-        while (track.running && track.dueMs <= now) {
+        while (track.running && track.dueMs <= at) {
             if (track.frame < frames.size()) {
                 const AnimationFrame &frame = frames[track.frame++];
                 applyFrame(frame);
-                track.dueMs = now + frame.ms;
-            } else if (track.animation->loop) {
+                track.dueMs = at + frame.ms;
+            } else if (track.animation->loop && !m_quiet) {
                 track.frame = 0;
             } else {
                 track.running = false;
-                if (track.animation->everyMinMs > 0)
+                if (track.animation->loop)
+                    applyFrame(frames.front());
+                else if (track.animation->everyMinMs > 0)
                     track.startMs = randomPause(*track.animation);
             }
         }
@@ -189,33 +239,41 @@ void FigureWindow::runTracks()
     for (Track &track : m_tracks)
         step(track);
     step(m_once);
+    if (isAppearing() && at - m_appearStartMs >= m_appearMs) {
+        m_appearTimer.stop();
+        update();
+    }
     refreshIfChanged(before);
     schedule();
 }
 
-void FigureWindow::schedule()
+qint64 FigureWindow::nextStepMs() const
 {
-    if (!isVisible()) {
-        m_animationTimer.stop();
-        return;
-    }
+    if (!isVisible())
+        return -1;
     qint64 next = std::numeric_limits<qint64>::max();
-    const auto consider = [&next](const Track &track) {
+    const auto consider = [this, &next](const Track &track) {
         if (!track.animation)
             return;
         if (track.running)
             next = std::min(next, track.dueMs);
-        else if (track.startMs >= 0)
+        else if (track.startMs >= 0 && !m_quiet)
             next = std::min(next, track.startMs);
     };
     for (const Track &track : m_tracks)
         consider(track);
     consider(m_once);
-    if (next == std::numeric_limits<qint64>::max()) {
+    return next == std::numeric_limits<qint64>::max() ? -1 : next;
+}
+
+void FigureWindow::schedule()
+{
+    const qint64 next = nextStepMs();
+    if (next < 0) {
         m_animationTimer.stop();
         return;
     }
-    m_animationTimer.start(int(std::clamp<qint64>(next - m_clock.elapsed(), 0, 1 << 30)));
+    m_animationTimer.start(int(std::clamp<qint64>(next - now(), 0, 1 << 30)));
 }
 
 void FigureWindow::applyFrame(const AnimationFrame &frame)
@@ -245,13 +303,13 @@ void FigureWindow::refreshIfChanged(const std::vector<Look> &before)
         update();
 }
 
-const QPixmap &FigureWindow::pixmapFor(const QSvgRenderer *renderer)
+const QPixmap &FigureWindow::drawingFor(const QSvgRenderer *renderer)
 {
-    auto it = m_pixmaps.find(renderer);
-    if (it != m_pixmaps.end())
+    auto it = m_drawings.find(renderer);
+    if (it != m_drawings.end())
         return *it;
     // Each drawing is rendered once per size from its vector source, so the figure stays sharp
-    // at any size and a change of pose costs only a few copies.
+    // at any size and a new pose costs only a few copies.
     const qreal ratio = devicePixelRatioF();
     QPixmap pixmap(size() * ratio);
     pixmap.setDevicePixelRatio(ratio);
@@ -260,7 +318,53 @@ const QPixmap &FigureWindow::pixmapFor(const QSvgRenderer *renderer)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const_cast<QSvgRenderer *>(renderer)->render(&painter, QRectF(QPointF(0, 0), QSizeF(size())));
     painter.end();
-    return *m_pixmaps.insert(renderer, pixmap);
+    return *m_drawings.insert(renderer, pixmap);
+}
+
+const QPixmap &FigureWindow::poseFor(const std::vector<Look> &pose)
+{
+    const auto found = std::find_if(m_poses.begin(), m_poses.end(),
+                                    [&pose](const Pose &kept) { return kept.looks == pose; });
+    if (found != m_poses.end()) {
+        std::rotate(m_poses.begin(), found, found + 1);
+        return m_poses.front().picture;
+    }
+    // The layers, back to front, each raised by its share of her breath.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    for (const Look &look : pose) {
+        if (look.renderer)
+            painter.drawPixmap(QPointF(0, -look.liftPx), drawingFor(look.renderer));
+    }
+    painter.end();
+    m_poses.insert(m_poses.begin(), Pose{pose, picture});
+    if (m_poses.size() > kKeptPoses)
+        m_poses.pop_back();
+    return m_poses.front().picture;
+}
+
+void FigureWindow::keepOnlyCurrentPose()
+{
+    m_drawings.clear();
+    if (m_poses.size() > 1)
+        m_poses.erase(m_poses.begin() + 1, m_poses.end());
+}
+
+bool FigureWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        wake();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FigureWindow::paintEvent(QPaintEvent *)
@@ -269,8 +373,7 @@ void FigureWindow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (isAppearing()) {
-        const double t =
-            std::clamp(double(m_clock.elapsed() - m_appearStartMs) / m_appearMs, 0.0, 1.0);
+        const double t = std::clamp(double(now() - m_appearStartMs) / m_appearMs, 0.0, 1.0);
         const double eased = 1.0 - std::pow(1.0 - t, 3.0);
         painter.setOpacity(eased);
         // She rises out of the table: grows from its middle towards her full size.
@@ -279,16 +382,16 @@ void FigureWindow::paintEvent(QPaintEvent *)
         painter.scale(scale, scale);
         painter.translate(-width() / 2.0, -height() * 0.92);
     }
-    const auto current = looks();
-    for (const Look &look : current) {
-        if (look.renderer)
-            painter.drawPixmap(QPointF(0, -look.liftPx), pixmapFor(look.renderer));
-    }
+    painter.drawPixmap(QPointF(0, 0), poseFor(looks()));
+    // Resting, she shows this pose until something happens: the other pictures can go.
+    if (isResting())
+        keepOnlyCurrentPose();
 }
 
 void FigureWindow::resizeEvent(QResizeEvent *event)
 {
-    m_pixmaps.clear();
+    m_poses.clear();
+    m_drawings.clear();
     QWidget::resizeEvent(event);
     emit placeChanged();
 }
@@ -310,6 +413,8 @@ void FigureWindow::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     m_animationTimer.stop();
     m_appearTimer.stop();
+    m_poses.clear();
+    m_drawings.clear();
 }
 
 void FigureWindow::mousePressEvent(QMouseEvent *event)

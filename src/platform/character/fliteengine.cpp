@@ -1,8 +1,9 @@
 #include "platform/character/fliteengine.h"
 
-#include <flite/flite.h>
-
+#include "core/systemlibrary.h"
 #include "platform/character/speechstream.h"
+
+#include <flite/flite.h>
 
 #include <QByteArray>
 #include <QMutex>
@@ -18,6 +19,61 @@
 namespace sorel {
 
 namespace {
+
+// The functions of Flite the engine calls. The library is loaded with her voice, when she first
+// speaks, not linked: until then the program does without it.
+#define SOREL_FLITE_FUNCTIONS(F)                                                                   \
+    F(flite_init)                                                                                  \
+    F(flite_synth_text)                                                                            \
+    F(new_audio_streaming_info)                                                                    \
+    F(audio_streaming_info_val)                                                                    \
+    F(feat_set)                                                                                    \
+    F(feat_set_float)                                                                              \
+    F(feat_remove)                                                                                 \
+    F(utt_relation)                                                                                \
+    F(utt_wave)                                                                                    \
+    F(delete_utterance)                                                                            \
+    F(relation_head)                                                                               \
+    F(relation_tail)                                                                               \
+    F(item_next)                                                                                   \
+    F(item_prev)                                                                                   \
+    F(item_daughter)                                                                               \
+    F(item_as)                                                                                     \
+    F(item_feat_float)                                                                             \
+    F(item_feat_string)                                                                            \
+    F(path_to_item)
+
+struct Flite {
+#define SOREL_FLITE_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
+    SOREL_FLITE_FUNCTIONS(SOREL_FLITE_FUNCTION_POINTER)
+#undef SOREL_FLITE_FUNCTION_POINTER
+};
+
+// The library's functions, loaded on the first call; null when it or one of them is missing.
+const Flite *loadFlite()
+{
+    static const Flite *const loaded = []() -> const Flite * {
+        static SystemLibrary library("libflite.so.1");
+        static Flite functions;
+        bool all = library.isOpen();
+#define SOREL_RESOLVE_FLITE(name) all = library.resolve(functions.name, #name) && all;
+        SOREL_FLITE_FUNCTIONS(SOREL_RESOLVE_FLITE)
+#undef SOREL_RESOLVE_FLITE
+        return all ? &functions : nullptr;
+    }();
+    return loaded;
+}
+
+// For code that runs only once a voice is loaded, which needs the library.
+const Flite &flite()
+{
+    return *loadFlite();
+}
+
+const char *itemName(const cst_item *item)
+{
+    return flite().item_feat_string(item, "name");
+}
 
 struct BuiltInVoice {
     const char *name;
@@ -76,17 +132,17 @@ void keepFreedMemory()
 
 double segmentStart(const cst_item *segment)
 {
-    const cst_item *previous = item_prev(segment);
-    return previous ? item_feat_float(previous, "end") : 0.0;
+    const cst_item *previous = flite().item_prev(segment);
+    return previous ? flite().item_feat_float(previous, "end") : 0.0;
 }
 
 // The start of a word's first segment, or a negative number for a word without any.
 double wordStart(const cst_item *word)
 {
-    const cst_item *segment = path_to_item(word, "R:SylStructure.daughter1.daughter1");
+    const cst_item *segment = flite().path_to_item(word, "R:SylStructure.daughter1.daughter1");
     if (!segment)
         return -1.0;
-    return segmentStart(item_as(segment, "Segment"));
+    return segmentStart(flite().item_as(segment, "Segment"));
 }
 
 } // namespace
@@ -95,18 +151,41 @@ FliteEngine::FliteEngine(const QString &voiceName, double rate, double pitch)
     : m_name(voiceName), m_durationStretch(1.0 / std::clamp(rate, 0.25, 4.0)),
       m_pitch(std::clamp(pitch, 0.25, 4.0))
 {
-    const QMutexLocker lock(&fliteLock());
+}
+
+bool FliteEngine::isKnownVoice(const QString &voiceName)
+{
+    return std::any_of(std::begin(kVoices), std::end(kVoices), [&](const BuiltInVoice &builtIn) {
+        return voiceName == QLatin1String(builtIn.name);
+    });
+}
+
+cst_voice *FliteEngine::voice() const
+{
+    // Called with Flite's lock held. The voice is loaded once, when it is first wanted.
+    if (m_voiceLoaded)
+        return m_voice;
+    m_voiceLoaded = true;
     for (const BuiltInVoice &builtIn : kVoices) {
-        if (voiceName == QLatin1String(builtIn.name)) {
+        if (m_name == QLatin1String(builtIn.name)) {
             static const bool initialised = [] {
+                if (!loadFlite())
+                    return false;
                 keepFreedMemory();
-                return flite_init() == 0;
+                return flite().flite_init() == 0;
             }();
             if (initialised)
                 m_voice = loadVoice(builtIn);
             break;
         }
     }
+    return m_voice;
+}
+
+bool FliteEngine::isAvailable() const
+{
+    const QMutexLocker lock(&fliteLock());
+    return voice() != nullptr;
 }
 
 QStringList FliteEngine::voiceNames()
@@ -150,13 +229,13 @@ void Streaming::begin(const cst_utterance *utterance, const cst_wave *wave)
 
     int lead = 0;
     int tail = 0;
-    const cst_item *first = relation_head(utt_relation(utterance, "Segment"));
-    const cst_item *last = relation_tail(utt_relation(utterance, "Segment"));
-    if (first && first != last && cst_streq(item_name(first), "pau"))
-        lead = int(std::max(0.0, item_feat_float(first, "end") - kLeadingPauseS) * rate);
-    if (last && first != last && cst_streq(item_name(last), "pau")) {
+    const cst_item *first = flite().relation_head(flite().utt_relation(utterance, "Segment"));
+    const cst_item *last = flite().relation_tail(flite().utt_relation(utterance, "Segment"));
+    if (first && first != last && cst_streq(itemName(first), "pau"))
+        lead = int(std::max(0.0, flite().item_feat_float(first, "end") - kLeadingPauseS) * rate);
+    if (last && first != last && cst_streq(itemName(last), "pau")) {
         const double kept = segmentStart(last) + kTrailingPauseS;
-        tail = int(std::max(0.0, item_feat_float(last, "end") - kept) * rate);
+        tail = int(std::max(0.0, flite().item_feat_float(last, "end") - kept) * rate);
     }
     keepFrom = std::clamp(lead, 0, total);
     keepTo = std::clamp(total - tail, keepFrom, total);
@@ -171,18 +250,18 @@ void Streaming::begin(const cst_utterance *utterance, const cst_wave *wave)
     // that the event points at the characters as written.
     std::vector<SpokenWord> words;
     int searchFrom = 0;
-    for (const cst_item *token = relation_head(utt_relation(utterance, "Token")); token;
-         token = item_next(token)) {
+    for (const cst_item *token = flite().relation_head(flite().utt_relation(utterance, "Token"));
+         token; token = flite().item_next(token)) {
         double start = -1.0;
-        for (const cst_item *word = item_daughter(token); word && start < 0;
-             word = item_next(word)) {
-            const cst_item *inWords = item_as(word, "Word");
+        for (const cst_item *word = flite().item_daughter(token); word && start < 0;
+             word = flite().item_next(word)) {
+            const cst_item *inWords = flite().item_as(word, "Word");
             if (inWords)
                 start = wordStart(inWords);
         }
         if (start < 0)
             continue;
-        const QString name = QString::fromUtf8(item_name(token));
+        const QString name = QString::fromUtf8(itemName(token));
         if (name.isEmpty())
             continue;
         const int at = int(spoken->indexOf(name, searchFrom, Qt::CaseInsensitive));
@@ -192,8 +271,8 @@ void Streaming::begin(const cst_utterance *utterance, const cst_wave *wave)
         searchFrom = at + int(name.size());
     }
     std::vector<MouthCue> mouths;
-    for (const cst_item *segment = first; segment; segment = item_next(segment)) {
-        const auto name = QString::fromUtf8(item_name(segment));
+    for (const cst_item *segment = first; segment; segment = flite().item_next(segment)) {
+        const auto name = QString::fromUtf8(itemName(segment));
         mouths.push_back({ms(segmentStart(segment)), mouthForCmuPhone(name)});
     }
     auto byTime = [](const auto &a, const auto &b) { return a.startMs < b.startMs; };
@@ -236,34 +315,38 @@ Speech FliteEngine::synthesize(const QString &text, const QString &voice)
 
 void FliteEngine::synthesizeInto(SpeechStream &stream, const QString &text, const QString &voice)
 {
-    if (!m_voice || !(voice == QStringLiteral("en") || voice.startsWith(QStringLiteral("en-"))))
+    if (!(voice == QStringLiteral("en") || voice.startsWith(QStringLiteral("en-"))))
         return;
     const QString spoken = normaliseCaseForSpeech(text);
     const QByteArray utf8 = spoken.toUtf8();
     Streaming streaming{&stream, &spoken};
 
     const QMutexLocker lock(&fliteLock());
-    feat_set_float(m_voice->features, "duration_stretch", float(m_durationStretch));
-    feat_set_float(m_voice->features, "f0_shift", float(m_pitch));
+    cst_voice *fliteVoice = this->voice();
+    if (!fliteVoice)
+        return;
+    flite().feat_set_float(fliteVoice->features, "duration_stretch", float(m_durationStretch));
+    flite().feat_set_float(fliteVoice->features, "f0_shift", float(m_pitch));
     // The voice's features own the streaming information from here and free it when it is
     // removed below.
-    cst_audio_streaming_info *info = new_audio_streaming_info();
+    cst_audio_streaming_info *info = flite().new_audio_streaming_info();
     info->asc = onStreamed;
     info->min_buffsize = kStreamedPartSamples;
     info->userdata = &streaming;
-    feat_set(m_voice->features, "streaming_info", audio_streaming_info_val(info));
+    flite().feat_set(fliteVoice->features, "streaming_info",
+                     flite().audio_streaming_info_val(info));
     // Plain text: Flite reads SSML only when asked through its own entry point.
-    cst_utterance *utterance = flite_synth_text(utf8.constData(), m_voice);
-    feat_remove(m_voice->features, "streaming_info");
+    cst_utterance *utterance = flite().flite_synth_text(utf8.constData(), fliteVoice);
+    flite().feat_remove(fliteVoice->features, "streaming_info");
     if (!utterance)
         return;
     // A voice that does not stream (or an utterance too short to) hands over its wave at the end.
-    const cst_wave *wave = utt_wave(utterance);
+    const cst_wave *wave = flite().utt_wave(utterance);
     if (!streaming.begun && wave && cst_wave_num_samples(wave) > 0) {
         streaming.begin(utterance, wave);
         streaming.deliver(wave, 0, cst_wave_num_samples(wave));
     }
-    delete_utterance(utterance);
+    flite().delete_utterance(utterance);
     if (stream.hasBegun())
         stream.finish();
 }

@@ -1,6 +1,6 @@
 #include "platform/character/speechplayer.h"
 
-#include "platform/character/mixerspeechoutput.h"
+#include "platform/character/sdlspeechoutput.h"
 #include "platform/character/speechengine.h"
 #include "platform/character/speechstream.h"
 
@@ -18,7 +18,7 @@ constexpr int kStallGraceMs = 3000;
 } // namespace
 
 SpeechPlayer::SpeechPlayer(std::shared_ptr<SpeechEngine> engine, QObject *parent)
-    : SpeechPlayer(std::move(engine), std::make_unique<MixerSpeechOutput>(), parent)
+    : SpeechPlayer(std::move(engine), std::make_unique<SdlSpeechOutput>(), parent)
 {
 }
 

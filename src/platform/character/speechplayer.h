@@ -22,7 +22,7 @@ class SpeechStream;
 
 // The character's speech queue. Requests are spoken one after another in the order they came;
 // each is synthesised a clause at a time, just before it is needed, on a thread of its own so
-// that the windows never wait for the voice, and played on the mixer's speech channel. A clause
+// that the windows never wait for the voice, and played on the program's speech output. A clause
 // starts playing as soon as the engine has timed it and made its first sound, while the rest of
 // it is still being made, so the first sound comes soon after the request. Words and mouth
 // shapes are reported as the sound reaches them; the word balloon is given a sentence at a time.
@@ -30,7 +30,7 @@ class SpeechStream;
 class SpeechPlayer : public QObject {
     Q_OBJECT
   public:
-    // Speaks through the mixer's speech channel.
+    // Speaks through the program's speech output (sdlaudio.h).
     explicit SpeechPlayer(std::shared_ptr<SpeechEngine> engine, QObject *parent = nullptr);
     // Speaks through `output`.
     SpeechPlayer(std::shared_ptr<SpeechEngine> engine, std::unique_ptr<SpeechOutput> output,

@@ -46,7 +46,7 @@ class SpeechStream {
     const std::vector<MouthCue> &mouths() const { return m_mouths; }
 
     // Copies up to `max` samples from sample `from` on, as far as they are made; returns how
-    // many. Short enough for the mixer's thread: the engine holds the lock only to append.
+    // many. Short enough for the output's thread: the engine holds the lock only to append.
     size_t read(size_t from, std::int16_t *to, size_t max) const;
     // The samples made so far, and whether that is all of them.
     size_t available(bool *finished = nullptr) const;

@@ -115,15 +115,20 @@ bool isX11()
     return connection() != nullptr;
 }
 
-void makeBackdrop(QWidget *window)
+bool makeBackdrop(QWidget *window)
 {
     xcb_connection_t *c = connection();
     const xcb_window_t w = nativeWindow(window, c);
     if (!w)
-        return;
+        return false;
     setAtoms(c, w, "_NET_WM_WINDOW_TYPE", {atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP")});
     addStates(c, w, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+    // The server paints every uncovered part black, as often as it is uncovered.
+    const uint32_t black = xcb_setup_roots_iterator(xcb_get_setup(c)).data->black_pixel;
+    xcb_change_window_attributes(c, w, XCB_CW_BACK_PIXEL, &black);
+    xcb_clear_area(c, 0, w, 0, 0, 0, 0);
     xcb_flush(c);
+    return true;
 }
 
 void keepInPlace(QWidget *window, bool closeBox)

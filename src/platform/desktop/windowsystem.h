@@ -10,8 +10,9 @@ namespace sorel {
 namespace windowsystem {
 
 // The black backdrop: a desktop-type window, so it lies below every other window, is never
-// activated and stays out of the taskbar, the pager and the task switcher.
-void makeBackdrop(QWidget *window);
+// activated and stays out of the taskbar, the pager and the task switcher. The X server fills
+// it black itself, so the window need not paint (false off X11, where it has to).
+bool makeBackdrop(QWidget *window);
 
 // A window the user cannot move, with no minimise or maximise button; the close box stays when
 // `closeBox` is true. A window of fixed size cannot be resized either. Must be called before

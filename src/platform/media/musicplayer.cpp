@@ -3,19 +3,20 @@
 #include "core/log.h"
 #include "core/regularfile.h"
 #include "platform/audio/sdlaudio.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/audio/sdlfunctions.h"
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace sorel {
 
+using sdlaudio::sdl;
+
 namespace {
 
-// A decoder streaming `file`; null with the reason in `problem` when it cannot be played.
-Mix_Music *openMusic(const QString &file, QString *problem)
+// The file opened for reading, or null with the reason in `problem`. Opened before the output,
+// so that a missing file never opens the sound device.
+std::FILE *openFile(const QString &file, QString *problem)
 {
     const int fd = openRegularFile(file);
     std::FILE *stream = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
@@ -23,17 +24,23 @@ Mix_Music *openMusic(const QString &file, QString *problem)
         if (fd >= 0)
             ::close(fd);
         *problem = QStringLiteral("missing or not a plain file");
-        return nullptr;
     }
-    SDL_RWops *rw = SDL_RWFromFP(stream, SDL_TRUE);
+    return stream;
+}
+
+// A decoder streaming the file; null with the reason in `problem` when it cannot be played. The
+// decoder owns the file from here, the file is closed in any case.
+Mix_Music *openMusic(std::FILE *stream, QString *problem)
+{
+    SDL_RWops *rw = sdl().SDL_RWFromFP(stream, SDL_TRUE);
     if (!rw) {
         std::fclose(stream);
-        *problem = QString::fromUtf8(SDL_GetError());
+        *problem = QString::fromUtf8(sdl().SDL_GetError());
         return nullptr;
     }
-    Mix_Music *music = Mix_LoadMUS_RW(rw, 1);
+    Mix_Music *music = sdl().Mix_LoadMUS_RW(rw, 1);
     if (!music)
-        *problem = QString::fromUtf8(Mix_GetError());
+        *problem = QString::fromUtf8(sdl().SDL_GetError());
     return music;
 }
 
@@ -42,20 +49,22 @@ Mix_Music *openMusic(const QString &file, QString *problem)
 MusicPlayer::Check MusicPlayer::check(const QString &file)
 {
     Check result;
-    if (!sdlaudio::open()) {
+    QString why;
+    std::FILE *stream = openFile(file, &why);
+    if (stream && !sdlaudio::open()) {
+        std::fclose(stream);
         result.result = Check::Result::NoOutput;
         return result;
     }
-    QString why;
-    Mix_Music *music = openMusic(file, &why);
+    Mix_Music *music = stream ? openMusic(stream, &why) : nullptr;
     if (!music) {
         qCDebug(tarotLog) << "The music file" << file << "cannot be played:" << why;
         result.problem = QStringLiteral("The file is missing or is not a sound file that can be "
                                         "played.");
         return result;
     }
-    result.seconds = Mix_MusicDuration(music);
-    Mix_FreeMusic(music);
+    result.seconds = sdl().Mix_MusicDuration(music);
+    sdl().Mix_FreeMusic(music);
     result.result = result.seconds > 0 ? Check::Result::Playable : Check::Result::Unplayable;
     if (result.seconds <= 0)
         result.problem = QStringLiteral("no length");
@@ -77,27 +86,34 @@ void MusicPlayer::release()
 {
     if (!m_music)
         return;
-    if (Mix_PlayingMusic())
-        Mix_HaltMusic();
-    Mix_FreeMusic(m_music);
+    if (sdl().Mix_PlayingMusic())
+        sdl().Mix_HaltMusic();
+    sdl().Mix_FreeMusic(m_music);
     m_music = nullptr;
 }
 
 void MusicPlayer::play(bool repeat)
 {
     stop();
-    // Without a sound output the program runs silent; the output has said why.
-    if (!sdlaudio::open())
-        return;
-    // Streamed from the file: only the decoder's buffers are held in memory.
     QString problem;
-    m_music = openMusic(m_file, &problem);
+    std::FILE *stream = openFile(m_file, &problem);
+    if (!stream) {
+        qCWarning(tarotLog) << "The music file" << m_file << "cannot be played:" << problem;
+        return;
+    }
+    // Without a sound output the program runs silent; the output has said why.
+    if (!sdlaudio::open()) {
+        std::fclose(stream);
+        return;
+    }
+    // Streamed from the file: only the decoder's buffers are held in memory.
+    m_music = openMusic(stream, &problem);
     if (!m_music) {
         qCWarning(tarotLog) << "The music file" << m_file << "cannot be played:" << problem;
         return;
     }
-    if (Mix_PlayMusic(m_music, repeat ? -1 : 1) != 0) {
-        qCWarning(tarotLog) << "The music cannot start:" << Mix_GetError();
+    if (sdl().Mix_PlayMusic(m_music, repeat ? -1 : 1) != 0) {
+        qCWarning(tarotLog) << "The music cannot start:" << sdl().SDL_GetError();
         release();
     }
 }
@@ -109,7 +125,7 @@ void MusicPlayer::stop()
 
 bool MusicPlayer::isPlaying() const
 {
-    return m_music && Mix_PlayingMusic();
+    return m_music && sdl().Mix_PlayingMusic();
 }
 
 } // namespace sorel

@@ -13,8 +13,9 @@ namespace sorel {
 CursorTheme::CursorTheme(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("CursorTheme"));
+    m_ownClock.start();
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &CursorTheme::advance);
+    connect(&m_timer, &QTimer::timeout, this, &CursorTheme::stepOn);
 }
 
 CursorTheme::~CursorTheme() = default;
@@ -30,6 +31,16 @@ CursorTheme &CursorTheme::program()
 int CursorTheme::stepMilliseconds(int jiffies)
 {
     return int(std::lround(jiffies * 1000.0 / 60.0));
+}
+
+void CursorTheme::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
+qint64 CursorTheme::now() const
+{
+    return m_clock ? m_clock() : m_ownClock.elapsed();
 }
 
 bool CursorTheme::apply(const QString &fileName)
@@ -57,6 +68,8 @@ void CursorTheme::apply(const CursorAnimation &pointer, const QString &fileName)
     qApp->installEventFilter(this);
     m_step = 0;
     m_pointerWindow = nullptr;
+    // Chosen from a menu, it was just moved.
+    m_movedAtMs = now();
     for (QWidget *window : QApplication::topLevelWidgets()) {
         dress(window);
         if (window->isVisible() && window->underMouse())
@@ -88,18 +101,24 @@ void CursorTheme::startStepTimer()
         m_timer.stop();
 }
 
-void CursorTheme::advance()
+void CursorTheme::stepOn()
 {
-    if (m_steps.size() > 1)
-        showStep((m_step + 1) % int(m_steps.size()));
+    if (m_steps.size() < 2)
+        return;
+    if (now() - m_movedAtMs >= kStillAfterMs) {
+        m_timer.stop();
+        return;
+    }
+    showStep((m_step + 1) % int(m_steps.size()));
 }
 
 void CursorTheme::pointerOver(QWidget *window)
 {
-    if (window == m_pointerWindow)
-        return;
-    m_pointerWindow = window;
-    dress(window);
+    if (window != m_pointerWindow) {
+        m_pointerWindow = window;
+        dress(window);
+    }
+    // A resting animation goes on from the step it rested on.
     if (!m_timer.isActive())
         startStepTimer();
 }
@@ -122,6 +141,7 @@ bool CursorTheme::eventFilter(QObject *watched, QEvent *event)
     // A move catches the pointer's window too when its arrival went unseen.
     case QEvent::Enter:
     case QEvent::MouseMove:
+        m_movedAtMs = now();
         pointerOver(widget->window());
         break;
     case QEvent::Leave:

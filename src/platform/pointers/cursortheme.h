@@ -3,11 +3,13 @@
 #include "platform/pointers/anireader.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -22,10 +24,18 @@ namespace sorel {
 //
 // The pointer is only seen over the window it is over, so an animation moves on only there: the
 // other windows get the step on show when the pointer comes to them, and while the pointer is
-// over no window of ours the animation rests and costs nothing.
+// over no window of ours the animation rests and costs nothing. It rests too once the pointer
+// has stood still for a moment (kStillAfterMs), on the step it shows, and goes on when the
+// pointer moves again: a program the user is not touching wakes for nothing.
 class CursorTheme : public QObject {
     Q_OBJECT
   public:
+    // Milliseconds on a steady clock.
+    using Clock = std::function<qint64()>;
+
+    // How long the pointer stands still before its animation rests.
+    static constexpr int kStillAfterMs = 1000;
+
     explicit CursorTheme(QObject *parent = nullptr);
     ~CursorTheme() override;
 
@@ -41,7 +51,8 @@ class CursorTheme : public QObject {
     // The file put on last.
     QString fileName() const { return m_fileName; }
     int currentStep() const { return m_step; }
-    // Whether an animation is running (it rests while the pointer is outside our windows).
+    // Whether an animation is running (it rests while the pointer is outside our windows or
+    // stands still).
     bool isAnimating() const { return m_timer.isActive(); }
     // How long the current step stays, in milliseconds, as the file's rates give it.
     int stepInterval() const { return m_timer.interval(); }
@@ -51,12 +62,19 @@ class CursorTheme : public QObject {
     // Milliseconds a step of this many jiffies stays on screen.
     static int stepMilliseconds(int jiffies);
 
+    // The clock that tells how long the pointer has stood still; a steady clock of the theme's
+    // own when empty.
+    void setClock(Clock clock);
+    // What the animation's timer does when a step has had its time: the next step, or rest
+    // when the pointer has stood still for kStillAfterMs or more.
+    void stepOn();
+
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    qint64 now() const;
     void showStep(int step);
-    void advance();
     void dress(QWidget *window) const;
     // The pointer came over `window`: it wears the step now on, and a resting animation goes on.
     void pointerOver(QWidget *window);
@@ -69,6 +87,9 @@ class CursorTheme : public QObject {
     QTimer m_timer;
     // The window of ours under the pointer, if any.
     QPointer<QWidget> m_pointerWindow;
+    Clock m_clock;
+    QElapsedTimer m_ownClock;
+    qint64 m_movedAtMs = 0;
 };
 
 } // namespace sorel

@@ -18,11 +18,11 @@ QString tr(const char *text)
 }
 
 void showPicture(PictureBox *picture, const Card &card, const CardOnShow &shown,
-                 const QPixmap &face)
+                 const QPixmap &face, const QSize &faceFileSize)
 {
     // A missing or unreadable picture leaves the previous one in place, and its name with it.
     if (!face.isNull()) {
-        picture->setPicture(face);
+        picture->setPicture(face, faceFileSize);
         picture->setPictureNames(cardAndWayUp(card, Orientation::Upright),
                                  cardAndWayUp(card, Orientation::Reversed));
         picture->setPressable(true);
@@ -51,12 +51,12 @@ QString spokenDetails(const CardOnShow &shown, bool withPosition)
 }
 
 void showCard(const CardDetailBoxes &boxes, const CardOnShow &shown, const Content &content,
-              const QPixmap &face)
+              const QPixmap &face, const QSize &faceFileSize)
 {
     const Card *card = content.card(shown.card);
     if (!card)
         return;
-    showPicture(boxes.picture, *card, shown, face);
+    showPicture(boxes.picture, *card, shown, face, faceFileSize);
     if (boxes.alias) {
         boxes.label->setPlainText(card->label());
         boxes.alias->setPlainText(card->alias);

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QPixmap;
+class QSize;
 class QWidget;
 
 namespace sorel {
@@ -34,15 +35,16 @@ QString cardAndWayUp(const Card &card, Orientation orientation);
 // `withPosition` ("3rd card."), the meaning of that position and its interpretation.
 QString spokenDetails(const CardOnShow &shown, bool withPosition);
 
-// Puts a card on show: its picture `face` (turned over when it lies reversed; a null face, a
-// picture that could not be read, leaves the picture shown before), its name, alias and both
+// Puts a card on show: its picture `face`, read for the picture box at the size it shows it in
+// from a file of `faceFileSize` (turned over when it lies reversed; a null face, a picture that
+// could not be read, leaves the picture shown before), its name, alias and both
 // attribute lines, the meaning of its position and its interpretation. The group is named after
 // the card, the way it lies and its position; the picture is named after the card and described
 // by its position, the position's meaning and the interpretation, so that a screen reader
 // given the focus on it says them all. The keyboard focus is left where it is: the window
 // moves it once everything is in place.
 void showCard(const CardDetailBoxes &boxes, const CardOnShow &shown, const Content &content,
-              const QPixmap &face);
+              const QPixmap &face, const QSize &faceFileSize);
 
 // Empties the picture box: nothing to turn over, no Tab stop.
 void clearCardPicture(PictureBox *picture);

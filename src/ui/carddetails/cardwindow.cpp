@@ -7,13 +7,29 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 
 namespace sorel {
 
 namespace {
 constexpr double kWidthTwips = 8220;
 constexpr double kHeightTwips = 6930;
+
+// Where the card's picture lies in the window.
+QRect pictureRect(const Geometry &g)
+{
+    return g.rect(kTwips, 5400, 960, 2655, 4335);
+}
 } // namespace
+
+PictureBox::Showing CardWindow::pictureShowing(const Shell &shell)
+{
+    const Geometry &g = shell.geometry();
+    const QScreen *screen = shell.screen();
+    // The box has no frame: its inside is all of it.
+    return {pictureRect(g).size(), false, false, g.pictureScale(),
+            screen ? screen->devicePixelRatio() : 1.0};
+}
 
 CardWindow::CardWindow(Shell &shell, QWidget *owner)
     : ClickClosedWindow(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -70,7 +86,7 @@ CardWindow::CardWindow(Shell &shell, QWidget *owner)
     describe(m_picture, tr("No card on show"),
              tr("The picture of the card on show; press to turn it over"));
     m_picture->setPressable(true);
-    m_picture->setGeometry(g.rect(kTwips, 5400, 960, 2655, 4335));
+    m_picture->setGeometry(pictureRect(g));
     m_picture->setPictureScale(g.pictureScale());
     connect(m_picture, &PictureBox::clicked, this, &CardWindow::pictureClicked);
 

@@ -27,6 +27,9 @@ class CardWindow : public ClickClosedWindow {
 
     // The boxes the card on show is written into.
     CardDetailBoxes detailBoxes() const;
+    // How the window shows the card's picture, known before a window is made: the faces of
+    // the laid cards are read ahead at that size.
+    static PictureBox::Showing pictureShowing(const Shell &shell);
 
   signals:
     void pictureClicked();

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sorel {
 
@@ -134,6 +135,16 @@ QColor detailColour(Control control)
 constexpr Control kMirevaButtons[] = {Control::ReadQuestionButton, Control::ReadCardButton,
                                       Control::QuietButton, Control::AnswerButton};
 
+// The pictures the window shows from the start: the deck, and the wagon where the layout has it.
+// Both are a little taller than their boxes and are shown whole (the wagon not cut at the wheels).
+struct StartPicture {
+    Control control;
+    const char *file;
+    bool fitWhole;
+};
+constexpr StartPicture kStartPictures[] = {{Control::Deck, "Deck.png", true},
+                                           {Control::Wagon, "Wagon.png", true}};
+
 } // namespace
 
 MainWindow::MainWindow(Shell &shell, DisplayMode layout)
@@ -164,6 +175,22 @@ MainWindow::MainWindow(Shell &shell, DisplayMode layout)
 MainWindow::~MainWindow()
 {
     delete m_cardWindow.data();
+}
+
+void MainWindow::prefetchPictures(const Shell &shell, DisplayMode layout)
+{
+    const LayoutPlan &plan = layoutPlan(layout);
+    const QScreen *screen = shell.screen();
+    for (const StartPicture &start : kStartPictures) {
+        if (const ControlPlace *row = plan.place(start.control)) {
+            const QRect at =
+                shell.geometry().rect(plan.scale, row->left, row->top, row->width, row->height);
+            PictureBox::prefetchPicture(QLatin1String(start.file),
+                                        {at.size(), false, start.fitWhole,
+                                         shell.geometry().pictureScale(),
+                                         screen ? screen->devicePixelRatio() : 1.0});
+        }
+    }
 }
 
 QRect MainWindow::place(double left, double top, double width, double height) const
@@ -339,14 +366,11 @@ QWidget *MainWindow::createControl(const ControlPlace &row)
         describe(box, text, planText(row.description));
         box->setGeometry(at);
         box->setPictureScale(m_shell.geometry().pictureScale());
-        if (row.control == Control::Deck) {
-            // The deck is a little taller than its box; it is shown whole.
-            box->setFitWhole(true);
-            box->loadPicture(QStringLiteral("Deck.png"));
-        } else if (row.control == Control::Wagon) {
-            // The wagon is a little taller than its box; it is shown whole, not cut at the wheels.
-            box->setFitWhole(true);
-            box->loadPicture(QStringLiteral("Wagon.png"));
+        for (const StartPicture &start : kStartPictures) {
+            if (row.control == start.control) {
+                box->setFitWhole(start.fitWhole);
+                box->loadPicture(QLatin1String(start.file));
+            }
         }
         widget = box;
         break;
@@ -402,7 +426,6 @@ void MainWindow::fitTextBoxes()
 void MainWindow::createLaidCards()
 {
     const ControlPlace *cards = m_plan.place(Control::LaidCards);
-    m_cardBack = QPixmap::fromImage(loadPictureFile(QStringLiteral("CardBack.png")));
     for (int i = 0; i < 13; ++i) {
         const int slot = i + 1;
         auto *card = new PictureBox(m_surface);
@@ -699,6 +722,7 @@ void MainWindow::showLaidReading()
         nameLaidCard(slot);
         layCard(slot, at);
     }
+    readFacesAhead();
     control(Control::ShuffleButton)->hide();
     control(Control::EndButton)->show();
     updateCoveredControls();
@@ -715,10 +739,30 @@ void MainWindow::showBack(PictureBox *card)
 {
     card->setMarked(false);
     card->setAccessibleDescription(tr("Press to turn this card and read it"));
-    if (m_cardBack.isNull())
-        card->clearPicture();
-    else
-        card->setPicture(m_cardBack);
+    // Read when the card is first drawn, at the size the cards are shown in; all backs share
+    // that picture. Without the file, the card shows its dark red.
+    card->setPictureFile(QStringLiteral("CardBack.png"));
+}
+
+void MainWindow::readFacesAhead()
+{
+    forgetFacesReadAhead();
+    const PictureBox::Showing showing = m_plan.detailsOnTable
+                                            ? picture(Control::CardPicture)->showing()
+                                            : CardWindow::pictureShowing(m_shell);
+    for (const auto &[slot, at] : m_session->laidPlaces()) {
+        if (const Card *card = m_session->content().card(m_session->record().slotCard[slot - 1])) {
+            PictureBox::prefetchPicture(card->pictureFile(), showing);
+            m_facesReadAhead.push_back(card->pictureFile());
+        }
+    }
+}
+
+void MainWindow::forgetFacesReadAhead()
+{
+    // Those not turned are let go.
+    for (const QString &file : std::exchange(m_facesReadAhead, {}))
+        forgetPrefetchedPicture(file);
 }
 
 void MainWindow::layCard(int slot, const SpreadPlace &at)
@@ -777,15 +821,19 @@ void MainWindow::showCardOnShow()
                           Control::Interpretation, Control::ReversedLine})
             control(c)->show();
     }
-    // The face is read once, for the details and for the card on the table.
+    // The face is read once, at the size the details show it in (read ahead when it was laid),
+    // for the details and for the card on the table.
     QPixmap face;
+    QSize faceFileSize;
+    const CardDetailBoxes boxes = detailBoxes();
     if (const Card *card = m_session->content().card(shown->card)) {
-        face = QPixmap::fromImage(loadPictureFile(card->pictureFile()));
+        face = QPixmap::fromImage(
+            PictureBox::readPicture(card->pictureFile(), boxes.picture->showing(), &faceFileSize));
         if (face.isNull())
             qCWarning(tarotLog) << "The picture" << card->pictureFile()
                                 << "is missing or cannot be read";
     }
-    showCard(detailBoxes(), *shown, m_session->content(), face);
+    showCard(boxes, *shown, m_session->content(), face, faceFileSize);
     for (PictureBox *card : m_laidCards)
         card->setMarked(false);
     if (!shown->isLookedUp()) {
@@ -793,7 +841,7 @@ void MainWindow::showCardOnShow()
         // one on show.
         PictureBox *laid = m_laidCards[shown->slot - 1];
         if (!face.isNull()) {
-            laid->setPicture(face);
+            laid->setPicture(face, faceFileSize);
             if (shown->orientation == Orientation::Reversed)
                 laid->mirrorVertically();
         }
@@ -820,6 +868,7 @@ void MainWindow::showCardOnShow()
 
 void MainWindow::showEndedReading()
 {
+    forgetFacesReadAhead();
     for (PictureBox *card : m_laidCards)
         card->hide();
     for (ClickLabel *positionLabel : m_positionLabels)

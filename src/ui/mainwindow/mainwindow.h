@@ -43,6 +43,10 @@ class MainWindow : public QMainWindow {
     MainWindow(Shell &shell, DisplayMode layout);
     ~MainWindow() override;
 
+    // Starts reading the pictures a window of this layout shows from the start, each on a
+    // thread of its own, so that they are read by the time it is made.
+    static void prefetchPictures(const Shell &shell, DisplayMode layout);
+
     bool isLargeLayout() const { return m_plan.layout == DisplayMode::Large; }
     const LayoutPlan &plan() const { return m_plan; }
     ReadingSession &session() { return *m_session; }
@@ -115,6 +119,10 @@ class MainWindow : public QMainWindow {
     void layCard(int slot, const SpreadPlace &at);
     // Turns a laid card face down.
     void showBack(PictureBox *card);
+    // The faces of the laid cards are read ahead, on threads of their own, at the size the
+    // card on show is drawn in: turning a card then only shows its picture.
+    void readFacesAhead();
+    void forgetFacesReadAhead();
     // Moves the focus from the laid card of `fromSlot` to the next (Right, Down) or previous
     // (Left, Up) one in the spread's order, or to the first (Home) or last (End); false for
     // another key.
@@ -155,8 +163,7 @@ class MainWindow : public QMainWindow {
     std::vector<QWidget *> m_lines;
     std::array<PictureBox *, 13> m_laidCards{};
     std::array<ClickLabel *, 13> m_positionLabels{};
-    // The card back the laid cards show.
-    QPixmap m_cardBack;
+    std::vector<QString> m_facesReadAhead;
     QPointer<CardWindow> m_cardWindow;
     QPointer<QMessageBox> m_printFailure;
     std::unique_ptr<QPrinter> m_dialogPrinter;

@@ -110,6 +110,8 @@ void Shell::start()
                                 : 1.0;
         m_geometry = Geometry(dpi, zoom);
     }
+    // Read while the splash shows.
+    MainWindow::prefetchPictures(*this, displayMode());
     m_backdrop = new Backdrop(*this);
     m_splash = new Splash(*this);
     registerWindow(m_splash->objectName(), m_splash);

@@ -32,8 +32,25 @@ void Backdrop::showBackdrop()
         setGeometry(screen->geometry());
     // The whole screen, below every other window, for as long as the program runs. As a
     // desktop-type window it is never activated, so it can never come up over the others.
-    windowsystem::makeBackdrop(this);
+    if (windowsystem::makeBackdrop(this)) {
+        // Painted black by the window system: the toolkit paints nothing and so needs no
+        // buffer of the screen's size to paint into.
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     show();
+}
+
+QPaintEngine *Backdrop::paintEngine() const
+{
+    return testAttribute(Qt::WA_PaintOnScreen) ? nullptr : QWidget::paintEngine();
+}
+
+void Backdrop::paintEvent(QPaintEvent *event)
+{
+    if (!testAttribute(Qt::WA_PaintOnScreen))
+        QWidget::paintEvent(event);
 }
 
 void Backdrop::closeEvent(QCloseEvent *event)

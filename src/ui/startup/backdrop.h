@@ -6,7 +6,8 @@ namespace sorel {
 
 class Shell;
 
-// The black backdrop behind every window of the program. It takes no input.
+// The black backdrop behind every window of the program. It takes no input. On X11 the window
+// system paints it, so the program holds no picture of the screen's size for it.
 class Backdrop : public QWidget {
     Q_OBJECT
   public:
@@ -15,8 +16,11 @@ class Backdrop : public QWidget {
     // Covers the whole screen.
     void showBackdrop();
 
+    QPaintEngine *paintEngine() const override;
+
   protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
   private:
     Shell &m_shell;
