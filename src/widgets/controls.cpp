@@ -3,6 +3,7 @@
 #include "core/log.h"
 
 #include "widgets/picturefile.h"
+#include "widgets/windowplacement.h"
 
 #include <algorithm>
 #include <utility>
@@ -110,6 +111,7 @@ void letEnterPressButtons()
 
 void placeWholeOnScreen(QWidget *window, QSize wanted, std::optional<QPoint> at)
 {
+    rememberPlacedWindow(window);
     const QScreen *screen = window->screen();
     if (!screen) {
         window->resize(wanted);
@@ -121,17 +123,15 @@ void placeWholeOnScreen(QWidget *window, QSize wanted, std::optional<QPoint> at)
     const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size()
                                             : QSize(kFrameAllowanceWidth, kFrameAllowanceHeight);
     // A window of fixed size keeps it: its contents are laid out for it.
-    QSize size = window->size();
-    if (window->minimumSize() != window->maximumSize()) {
-        size = wanted.boundedTo(area.size() - frame).expandedTo(window->minimumSizeHint());
-        window->resize(size);
-        size = window->size();
-    }
-    const QSize outer = size + frame;
-    QPoint corner = at.value_or(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
-    corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - outer.width())));
-    corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outer.height())));
-    window->move(corner);
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    const QSize size = fixed ? window->size() : wanted;
+    const QSize smallest =
+        fixed ? size : window->minimumSizeHint().expandedTo(window->minimumSize());
+    const QRect outer =
+        placeWindowOnArea(area, size + frame, smallest + frame, at, areasToKeepClear());
+    if (!fixed)
+        window->resize(outer.size() - frame);
+    window->move(outer.topLeft());
 }
 
 void describe(QWidget *widget, const QString &accessibleName, const QString &description)
@@ -195,6 +195,10 @@ QAccessibleInterface *controlsAccessible(const QString &, QObject *object)
         return new PictureBoxAccessible(box);
     if (auto *group = qobject_cast<ControlGroup *>(object))
         return new QAccessibleWidget(group, QAccessible::Grouping);
+    // The table is a named group: screen readers say its name, the reading's choices, as the
+    // focus comes to a control on it from elsewhere, from a menu say.
+    if (auto *table = qobject_cast<Surface *>(object))
+        return new QAccessibleWidget(table, QAccessible::Grouping);
     // The card window and the information windows are dialogs of the main window.
     if (auto *window = qobject_cast<ClickClosedWindow *>(object))
         return new QAccessibleWidget(window, QAccessible::Dialog);
@@ -694,6 +698,7 @@ void LineShape::paintEvent(QPaintEvent *)
 
 Surface::Surface(QWidget *parent) : QWidget(parent)
 {
+    installAccessibleControls();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colours::black);

@@ -55,7 +55,8 @@ inline constexpr int kFrameAllowanceWidth = 16;
 inline constexpr int kFrameAllowanceHeight = 48;
 // Sizes the top-level `window` to `wanted`, or smaller where the available area of its screen
 // (less its frame) is smaller, and places it whole on that area: at `at` moved inside where it
-// would stick out, centred when `at` is not given. A window of fixed size is only placed.
+// would stick out, centred when `at` is not given; beside the fortune teller instead of over her
+// where the screen has room (see windowplacement.h). A window of fixed size is only placed.
 void placeWholeOnScreen(QWidget *window, QSize wanted, std::optional<QPoint> at = std::nullopt);
 
 // Tells assistive tools that `widget`, which has the focus, has just taken it: a screen reader

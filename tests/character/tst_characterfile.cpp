@@ -7,6 +7,7 @@
 #include "platform/character/characterserver.h"
 #include "platform/character/figurewindow.h"
 #include "platform/character/speechplayer.h"
+#include "platform/character/wordballoon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <sys/stat.h>
 
@@ -227,8 +229,9 @@ class TestCharacterFile : public QObject {
     // Only a bare file name is looked up, in the component's own folder, ignoring case.
     void findsBareNamesInItsFolder_data();
     void findsBareNamesInItsFolder();
-    // Her figure is a frameless, see-through window above the others that takes no focus.
-    void figureIsAToolWindowAboveTheRest();
+    // Her figure is a frameless, see-through window that takes no focus, in front of the window
+    // she is given rather than of every window.
+    void figureIsAToolWindowInFrontOfItsOwner();
     // Every window that loads her gets the same character and one figure; she stays on screen
     // until the last holder lets go.
     void windowsShareOneFigureUntilTheLastLetsGo_data();
@@ -652,7 +655,7 @@ void TestCharacterFile::findsBareNamesInItsFolder()
     QCOMPARE(bool(server.load(kCharacterId, requested)), found);
 }
 
-void TestCharacterFile::figureIsAToolWindowAboveTheRest()
+void TestCharacterFile::figureIsAToolWindowInFrontOfItsOwner()
 {
     CharacterServer server(QStringLiteral(SOREL_CHARS_DIR), m_engine);
     const auto character =
@@ -663,12 +666,23 @@ void TestCharacterFile::figureIsAToolWindowAboveTheRest()
     const Qt::WindowFlags flags = figure->windowFlags();
     QCOMPARE(figure->windowType(), Qt::Tool);
     QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
-    QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    // Not above every window: in front of the window she is given, her balloon in front of her.
+    QVERIFY(!flags.testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!character->balloon()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
     QVERIFY(figure->testAttribute(Qt::WA_TranslucentBackground));
     QCOMPARE(figure->objectName(), kCharacterId);
     QVERIFY(!figure->accessibleName().isEmpty());
     QVERIFY(!figure->isVisible());
+
+    QWidget owner;
+    owner.show();
+    character->show();
+    character->standInFrontOf(&owner);
+    QVERIFY(figure->windowHandle());
+    QCOMPARE(figure->windowHandle()->transientParent(), owner.windowHandle());
+    QVERIFY(character->balloon()->windowHandle());
+    QCOMPARE(character->balloon()->windowHandle()->transientParent(), figure->windowHandle());
 }
 
 void TestCharacterFile::windowsShareOneFigureUntilTheLastLetsGo_data()

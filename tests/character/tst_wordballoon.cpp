@@ -68,6 +68,11 @@ class TestWordBalloon : public QObject {
     void drawsOnlyWordsAlreadySpoken();
     // A sentence too long for the balloon scrolls: the last word said is always inside it.
     void keepsTheCurrentWordInView();
+    // The balloon opens into free space: clear of the program's other windows on show, on her
+    // preferred side first and as near her mouth as it can; where no free space is left it
+    // says so (she then speaks without it).
+    void opensIntoFreeSpace_data();
+    void opensIntoFreeSpace();
     // Each sentence is announced to assistive tools as a notification that reads it, also
     // when the balloon is already up: a screen reader gives her words without sound.
     void announcesEachSentence();
@@ -155,6 +160,51 @@ void TestWordBalloon::keepsTheCurrentWordInView()
         QCOMPARE(balloon.height(), height);
     }
     QVERIFY(height < QApplication::primaryScreen()->availableGeometry().height() / 2);
+}
+
+void TestWordBalloon::opensIntoFreeSpace_data()
+{
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    QTest::addColumn<QList<QRect>>("windows");
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<bool>("rightOfHer");
+    QTest::newRow("no window") << QList<QRect>{} << true << true;
+    QTest::newRow("window far below") << QList<QRect>{QRect(0, 400, 500, 100)} << true << true;
+    QTest::newRow("window beside her mouth")
+        << QList<QRect>{QRect(170, 90, area.width() - 170, 120)} << true << true;
+    QTest::newRow("window below her shoulders")
+        << QList<QRect>{QRect(0, 180, area.width(), area.height() - 180)} << true << true;
+    QTest::newRow("no free space")
+        << QList<QRect>{QRect(165, 0, area.width() - 165, area.height())} << false << true;
+}
+
+void TestWordBalloon::opensIntoFreeSpace()
+{
+    QFETCH(QList<QRect>, windows);
+    QFETCH(bool, clear);
+    QFETCH(bool, rightOfHer);
+    const QRect figure(0, 40, 160, 200);
+    const QPoint mouth(80, 124);
+    WordBalloon level;
+    level.setSentence(kSentence, 1.0);
+    level.pointAt(figure, mouth);
+
+    WordBalloon balloon;
+    balloon.setSentence(kSentence, 1.0);
+    QCOMPARE(balloon.pointAt(figure, mouth, windows), clear);
+    const QRect placed = balloon.geometry();
+    QCOMPARE(balloon.isRightOfFigure(), rightOfHer);
+    QVERIFY(QApplication::primaryScreen()->availableGeometry().contains(placed));
+    // Only the body counts: the thin tail to her mouth may cross a window's corner.
+    const bool overlaps = std::any_of(windows.begin(), windows.end(), [&](const QRect &w) {
+        return w.intersects(balloon.bodyOnScreen());
+    });
+    QCOMPARE(!overlaps, clear);
+    if (!clear || windows.isEmpty())
+        QCOMPARE(placed, level.geometry());
+    // Free space next to her is used before space further off.
+    if (clear && !windows.isEmpty() && !windows.first().intersects(level.geometry()))
+        QCOMPARE(placed, level.geometry());
 }
 
 QTEST_MAIN(TestWordBalloon)

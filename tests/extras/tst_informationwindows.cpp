@@ -1,15 +1,17 @@
 #include "platform/character/agent.h"
 #include "ui/information/informationwindow.h"
+#include "ui/information/pagetext.h"
 #include "ui/shell/shell.h"
 #include "widgets/controls.h"
 
+#include <QAccessible>
 #include <QApplication>
-#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 
-#include <climits>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -31,8 +33,8 @@ class TestInformationWindows : public QObject {
     // with the caption, black background and taskbar presence of its page.
     void placesItselfForTheLayout_data();
     void placesItselfForTheLayout();
-    // A click on any label or on the background closes the window, and so does Escape; the
-    // shell then no longer holds it and the menu opens a fresh one.
+    // A click on any part of the text or on the background closes the window, and so do Escape,
+    // Space and Enter; the shell then no longer holds it and the menu opens a fresh one.
     void closesOnAnyClick_data();
     void closesOnAnyClick();
     // The background click of the large main window and shut-down close every open page.
@@ -40,9 +42,14 @@ class TestInformationWindows : public QObject {
     // The fixed headings and lines stand letter for letter, in their colour, size and alignment.
     void showsTheFixedTexts_data();
     void showsTheFixedTexts();
-    // Every label has text, and its text fits in the part of the label the window shows.
-    void textsFitTheirLabels_data();
-    void textsFitTheirLabels();
+    // Every part has text, and the whole text lies inside the window, the parts one under the
+    // other in reading order.
+    void textLiesWholeInTheWindow_data();
+    void textLiesWholeInTheWindow();
+    // The page is one read-only text with the keyboard in it: a screen reader gets the whole text
+    // and follows the caret, which the arrow keys move line by line; typing changes nothing.
+    void keyboardReadsThePage_data();
+    void keyboardReadsThePage();
 
   private:
     std::unique_ptr<UnavailableAgentServer> m_agents;
@@ -73,17 +80,27 @@ const PageFacts kPages[] = {
 constexpr int kFrameWidthTwips = 2 * 45;
 constexpr int kFrameHeightTwips = 285 + 2 * 45;
 
-QList<QLabel *> labelsOf(QWidget *window)
+PageText *pageText(QWidget *window)
 {
-    return window->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    return window->findChild<PageText *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-// A point of the window that no label covers.
+QList<PagePart> partsOf(QWidget *window)
+{
+    PageText *text = pageText(window);
+    return text ? text->parts() : QList<PagePart>();
+}
+
+// A point of the window where no part of the text lies.
 std::optional<QPoint> backgroundPoint(QWidget *window)
 {
+    const QList<PagePart> parts = partsOf(window);
     for (int y = 0; y < window->height(); y += 2) {
         for (int x = 0; x < window->width(); x += 2) {
-            if (!window->childAt(x, y))
+            const bool onText = std::any_of(parts.begin(), parts.end(), [x, y](const PagePart &p) {
+                return p.place.contains(x, y);
+            });
+            if (!onText)
                 return QPoint(x, y);
         }
     }
@@ -191,14 +208,15 @@ void TestInformationWindows::placesItselfForTheLayout()
 void TestInformationWindows::closesOnAnyClick_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("target"); // a label's name, "background" or "escape"
+    QTest::addColumn<QString>("target"); // a part's name, "background" or a key
     for (const PageFacts &page : kPages) {
         const InformationPage *info = informationPage(QString::fromLatin1(page.name));
         QVERIFY(info);
         for (const InformationLabel &label : info->labels)
             QTest::addRow("%s %s", page.name, qPrintable(label.name)) << info->name << label.name;
         QTest::addRow("%s background", page.name) << info->name << QStringLiteral("background");
-        QTest::addRow("%s escape", page.name) << info->name << QStringLiteral("escape");
+        for (const char *key : {"escape", "space", "enter"})
+            QTest::addRow("%s %s", page.name, key) << info->name << QString::fromLatin1(key);
     }
 }
 
@@ -210,16 +228,28 @@ void TestInformationWindows::closesOnAnyClick()
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
+    const std::map<QString, Qt::Key> keys{{QStringLiteral("escape"), Qt::Key_Escape},
+                                          {QStringLiteral("space"), Qt::Key_Space},
+                                          {QStringLiteral("enter"), Qt::Key_Return}};
     if (target == QLatin1String("background")) {
         const auto point = backgroundPoint(window);
         QVERIFY(point);
-        QTest::mouseClick(window, Qt::LeftButton, {}, *point);
-    } else if (target == QLatin1String("escape")) {
-        QTest::keyClick(window, Qt::Key_Escape);
+        QTest::mouseClick(window->childAt(*point), Qt::LeftButton, {},
+                          window->childAt(*point)->mapFrom(window, *point));
+    } else if (keys.count(target)) {
+        // The keys reach the text, which has the keyboard.
+        QCOMPARE(window->focusWidget(), pageText(window));
+        QTest::keyClick(window->focusWidget(), keys.at(target));
     } else {
-        auto *label = window->findChild<QLabel *>(target, Qt::FindDirectChildrenOnly);
-        QVERIFY(label);
-        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
+        const QList<PagePart> parts = partsOf(window);
+        const auto part = std::find_if(parts.begin(), parts.end(),
+                                       [&target](const PagePart &p) { return p.name == target; });
+        QVERIFY(part != parts.end());
+        // On the part's first letters, whatever widget lies there.
+        const QPoint point = part->place.topLeft() + QPoint(2, part->place.height() / 2);
+        QWidget *under = window->childAt(point);
+        QVERIFY(under);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, point));
     }
     QTRY_VERIFY(window.isNull());
     QVERIFY(!m_shell->window(name));
@@ -281,6 +311,7 @@ void TestInformationWindows::showsTheFixedTexts_data()
     row("Form21", "", "starts", white, 8.25, false); // the closing note
     row("GD4", "History of Sorel Tarot - Orvanel", "exact", red, 9.75, true);
     row("RHelp", "  Use the following steps to read your cards:", "exact", red, 9.75, false);
+    row("RHelp", "Keys: Tab and Shift+Tab move between controls.", "starts", orange, 8.25, false);
     row("RHelp", "Reading Technique: -", "starts", red, 8.25, false);
     row("RHelp", "Note: Every reading is kept in the reading journal as soon as it is laid",
         "starts", red, 8.25, false);
@@ -303,53 +334,122 @@ void TestInformationWindows::showsTheFixedTexts()
 
     QWidget *window = showInformationWindow(*m_shell, name);
     QVERIFY(window);
-    QLabel *found = nullptr;
-    for (QLabel *label : labelsOf(window)) {
-        const QString shown = label->text();
+    std::optional<PagePart> found;
+    for (const PagePart &part : partsOf(window)) {
+        const QString &shown = part.text;
         const bool hit = match == QLatin1String("exact")    ? shown == text
                          : match == QLatin1String("starts") ? shown.startsWith(text)
                                                             : shown.contains(text);
-        if (hit && label->palette().color(QPalette::WindowText) == colour) {
-            found = label;
+        if (hit && part.colour == colour) {
+            found = part;
             break;
         }
     }
     QVERIFY2(found, qPrintable(text));
-    QCOMPARE(found->font().pointSizeF(), m_shell->geometry().pointSize(pointSize));
-    QVERIFY(found->font().bold());
-    QCOMPARE(bool(found->alignment() & Qt::AlignHCenter), centred);
-    QVERIFY(found->isVisible());
+    QCOMPARE(found->font.pointSizeF(), m_shell->geometry().pointSize(pointSize));
+    QVERIFY(found->font.bold());
+    QCOMPARE(bool(found->alignment & Qt::AlignHCenter), centred);
+    QVERIFY(window->rect().contains(found->place));
 }
 
-void TestInformationWindows::textsFitTheirLabels_data()
+void TestInformationWindows::textLiesWholeInTheWindow_data()
 {
     opensOnce_data();
 }
 
-void TestInformationWindows::textsFitTheirLabels()
+void TestInformationWindows::textLiesWholeInTheWindow()
 {
     QFETCH(QString, name);
     QWidget *window = showInformationWindow(*m_shell, name);
     QVERIFY(window);
-    const QList<QLabel *> labels = labelsOf(window);
-    QVERIFY(!labels.isEmpty());
-    for (QLabel *label : labels) {
-        QVERIFY2(!label->text().trimmed().isEmpty(), qPrintable(label->objectName()));
-        QVERIFY(!label->accessibleName().isEmpty());
-        // Labels near the edges of a page may be partly covered by the window's border.
-        const QRect text = label->contentsRect().translated(label->pos());
-        const QRect visible = text.intersected(window->rect());
-        const QRect needed = label->fontMetrics().boundingRect(
-            QRect(0, 0, text.width(), INT_MAX), int(label->alignment()) | Qt::TextWordWrap,
-            label->text());
-        QVERIFY2(needed.width() <= visible.width() && needed.height() <= visible.height(),
-                 qPrintable(QStringLiteral("%1 needs %2 x %3 pixels, shows %4 x %5")
-                                .arg(label->objectName())
-                                .arg(needed.width())
-                                .arg(needed.height())
-                                .arg(visible.width())
-                                .arg(visible.height())));
+    PageText *text = pageText(window);
+    QVERIFY(text);
+    QCOMPARE(text->geometry(), window->rect());
+    // Nothing lies out of view, below the window's edge.
+    QVERIFY(text->textHeight() <= window->height());
+    const QList<PagePart> parts = partsOf(window);
+    const InformationPage *page = informationPage(name);
+    QVERIFY(page);
+    QCOMPARE(parts.size(), qsizetype(page->labels.size()));
+    int below = 0;
+    for (const PagePart &part : parts) {
+        QVERIFY2(!part.text.trimmed().isEmpty(), qPrintable(part.name));
+        QVERIFY2(window->rect().contains(part.place),
+                 qPrintable(QStringLiteral("%1 lies at %2,%3 %4 x %5 in %6 x %7")
+                                .arg(part.name)
+                                .arg(part.place.x())
+                                .arg(part.place.y())
+                                .arg(part.place.width())
+                                .arg(part.place.height())
+                                .arg(window->width())
+                                .arg(window->height())));
+        // Each part lies below the one before it.
+        QVERIFY2(part.place.top() >= below, qPrintable(part.name));
+        below = part.place.bottom() + 1;
+        // Its lines are as long as its letters need, every one inside the window.
+        const QFontMetrics metrics(part.font);
+        for (const QString &line : part.text.split(QLatin1Char('\n')))
+            QVERIFY2(metrics.horizontalAdvance(line.split(QLatin1Char(' ')).first()) <=
+                         window->width(),
+                     qPrintable(line));
     }
+}
+
+void TestInformationWindows::keyboardReadsThePage_data()
+{
+    opensOnce_data();
+}
+
+void TestInformationWindows::keyboardReadsThePage()
+{
+    QFETCH(QString, name);
+    QWidget *window = showInformationWindow(*m_shell, name);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    PageText *text = pageText(window);
+    QVERIFY(text);
+    QCOMPARE(QApplication::focusWidget(), text);
+    QVERIFY(text->isReadOnly());
+    QVERIFY(text->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(text);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), informationPage(name)->accessibleName);
+    QVERIFY(iface->state().focusable);
+    QVERIFY(iface->state().readOnly);
+    QAccessibleTextInterface *reader = iface->textInterface();
+    QVERIFY(reader);
+    // The screen reader has every part's text, in reading order.
+    QStringList parts;
+    for (const PagePart &part : text->parts())
+        parts << part.text;
+    const QString whole = reader->text(0, reader->characterCount());
+    QCOMPARE(whole.split(QChar::ParagraphSeparator).join(QLatin1Char('\n')),
+             parts.join(QLatin1Char('\n')));
+
+    // The caret starts at the top and goes down a line at a time, where the reader follows it.
+    QCOMPARE(reader->cursorPosition(), 0);
+    int lines = 0;
+    int caret = 0;
+    for (;;) {
+        QTest::keyClick(text, Qt::Key_Down);
+        if (reader->cursorPosition() == caret)
+            break;
+        QVERIFY(reader->cursorPosition() > caret);
+        caret = reader->cursorPosition();
+        ++lines;
+    }
+    QVERIFY(lines >= int(parts.size()) - 1);
+    QCOMPARE(caret, text->textCursor().position());
+    QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(reader->cursorPosition(), 0);
+
+    // Keys that type leave the page as it is, and Tab stays on it, the window's only stop.
+    QTest::keyClicks(text, QStringLiteral("xy"));
+    QTest::keyClick(text, Qt::Key_Tab);
+    QCOMPARE(reader->text(0, reader->characterCount()), whole);
+    QCOMPARE(QApplication::focusWidget(), text);
+    QVERIFY(window->isVisible());
 }
 
 QTEST_MAIN(TestInformationWindows)

@@ -2,14 +2,26 @@
 #include "controlbyname.h"
 #include "core/content.h"
 #include "ui/carddetails/cardwindow.h"
+#include "ui/journal/journalwindow.h"
+#include "ui/journal/patternswindow.h"
 #include "uifixture.h"
 #include "widgets/controls.h"
+#include "widgets/spokenstatus.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <algorithm>
@@ -161,6 +173,36 @@ class TestAccessibility : public QObject {
     void shortcutsReachMenuCommands();
     // Escape closes the small layout's card window.
     void escapeClosesCardWindow();
+    // Alt and a menu's letter open the menu, also from the question box, which takes no letter
+    // from it; a letter then chooses an item of the open menu.
+    void menusOpenWithAltAndTheirLetter_data();
+    void menusOpenWithAltAndTheirLetter();
+    // With a screen reader the Alt press of Alt and a letter reaches the program again only
+    // after the letter opened the menu: that press leaves the menu open; a press after Alt was
+    // let go closes it.
+    void lateAltPressLeavesMenuOpen_data();
+    void lateAltPressLeavesMenuOpen();
+    // The deck and spread chosen are the name of the table, a group around the controls on it,
+    // which screen readers say as the focus comes back to one of them from the menu.
+    void choicesAreTheTablesName_data();
+    void choicesAreTheTablesName();
+    // Tab and Shift+Tab go through the journal's parts in reading order, each once: out of the
+    // list and out of the note, which takes no tab character; the cards box is walked by line.
+    void journalTabOrderFollowsReading_data();
+    void journalTabOrderFollowsReading();
+    // Escape closes the journal from any of its parts, the note typed kept.
+    void journalClosesWithEscape_data();
+    void journalClosesWithEscape();
+    // Escape closes the journal's patterns, from its period choice or its tables, and leaves
+    // the journal open.
+    void patternsCloseWithEscape_data();
+    void patternsCloseWithEscape();
+    // A note saved and a reading exported are told to screen readers as notifications; an
+    // export that failed is told in an alert.
+    void journalTellsWhatItSaved();
+    // An alert gives its message once to screen readers, not again as a description.
+    void alertsGiveTheirMessageOnce_data();
+    void alertsGiveTheirMessageOnce();
 };
 
 void TestAccessibility::initTestCase()
@@ -585,6 +627,388 @@ void TestAccessibility::escapeClosesCardWindow()
     activate(f.window.get());
     QTest::keyClick(f.window.get(), Qt::Key_Escape);
     QTRY_VERIFY(!card);
+}
+
+void TestAccessibility::menusOpenWithAltAndTheirLetter_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<int>("menuKey");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("itemKey");
+    QTest::addColumn<QString>("item");
+    for (bool large : {true, false}) {
+        const char *layout = large ? "large" : "small";
+        QTest::addRow("%s, File > Credits", layout)
+            << large << int(Qt::Key_F) << QStringLiteral("File") << int(Qt::Key_C)
+            << QStringLiteral("Credits");
+        QTest::addRow("%s, Card Spreads > Zodiac Spread", layout)
+            << large << int(Qt::Key_S) << QStringLiteral("Card_Spreads") << int(Qt::Key_Z)
+            << QStringLiteral("Zodiac_Spread");
+        QTest::addRow("%s, Information > Program Help Text", layout)
+            << large << int(Qt::Key_I) << QStringLiteral("Information") << int(Qt::Key_H)
+            << QStringLiteral("Program_Help_Text");
+    }
+}
+
+void TestAccessibility::menusOpenWithAltAndTheirLetter()
+{
+    QFETCH(bool, large);
+    QFETCH(int, menuKey);
+    QFETCH(QString, menu);
+    QFETCH(int, itemKey);
+    QFETCH(QString, item);
+    WindowFixture f(large);
+    MainWindow *w = f.window.get();
+    activate(w);
+    auto *question = control<TextBox>(w, "Text1");
+    question->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(question, QStringLiteral("Love?"));
+    QCOMPARE(question->toPlainText(), QStringLiteral("Love?"));
+
+    QTest::keyClick(question, Qt::Key(menuKey), Qt::AltModifier);
+    QMenu *opened = w->action(menu)->menu();
+    QVERIFY(opened);
+    QTRY_VERIFY(opened->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), opened);
+    QCOMPARE(question->toPlainText(), QStringLiteral("Love?"));
+
+    QSignalSpy chosen(w->action(item), &QAction::triggered);
+    QTest::keyClick(opened, Qt::Key(itemKey));
+    QCOMPARE(chosen.count(), 1);
+    QTRY_VERIFY(!opened->isVisible());
+    QCOMPARE(question->toPlainText(), QStringLiteral("Love?"));
+}
+
+void TestAccessibility::lateAltPressLeavesMenuOpen_data()
+{
+    QTest::addColumn<QList<int>>("late"); // key presses (+) and releases (-) of Alt, in order
+    QTest::addColumn<bool>("open");
+    const int press = Qt::Key_Alt;
+    const int release = -Qt::Key_Alt;
+    QTest::newRow("press, then release") << QList<int>{press, release} << true;
+    QTest::newRow("release only") << QList<int>{release} << true;
+    QTest::newRow("press, release, press again") << QList<int>{press, release, press} << false;
+}
+
+void TestAccessibility::lateAltPressLeavesMenuOpen()
+{
+    QFETCH(QList<int>, late);
+    QFETCH(bool, open);
+    WindowFixture f(true);
+    MainWindow *w = f.window.get();
+    activate(w);
+    QTest::keyClick(w, Qt::Key_D, Qt::AltModifier);
+    QMenu *decks = w->action(QStringLiteral("Card_Decks"))->menu();
+    QTRY_VERIFY(decks->isVisible());
+    // As the screen reader's bridge hands the keys back: posted to the window they came to.
+    for (int key : late) {
+        auto *event = new QKeyEvent(key > 0 ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Alt,
+                                    key > 0 ? Qt::NoModifier : Qt::AltModifier);
+        QCoreApplication::postEvent(w->windowHandle(), event);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(decks->isVisible(), open);
+    QCOMPARE(QApplication::activePopupWidget() == decks, open);
+}
+
+void TestAccessibility::choicesAreTheTablesName_data()
+{
+    QTest::addColumn<QString>("deck");
+    QTest::addColumn<QString>("spread");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("78 cards, Celtic Cross")
+        << QStringLiteral("Major_Minor_Arcane") << QStringLiteral("Celtic_Cross")
+        << QStringLiteral("Celtic Cross, with the deck of 78 cards");
+    QTest::newRow("22 cards, Zodiac")
+        << QStringLiteral("Major_Arcane") << QStringLiteral("Zodiac_Spread")
+        << Content::builtIn().spreadByItem(QStringLiteral("Zodiac_Spread"))->title.simplified() +
+               QStringLiteral(", with the 22 cards of the Major "
+                              "Arcana");
+}
+
+void TestAccessibility::choicesAreTheTablesName()
+{
+    QFETCH(QString, deck);
+    QFETCH(QString, spread);
+    QFETCH(QString, name);
+    WindowFixture f(true);
+    MainWindow *w = f.window.get();
+    activate(w);
+    w->action(deck)->trigger();
+    w->action(spread)->trigger();
+    QAccessibleInterface *table = tree(w->surface());
+    QCOMPARE(table->role(), QAccessible::Grouping);
+    QCOMPARE(table->text(QAccessible::Name), name);
+    // The shuffle button, where the focus comes back to from the menus, lies on it.
+    QAccessibleInterface *ancestor = tree(control<QPushButton>(w, "Command19"))->parent();
+    while (ancestor && ancestor->object() != w->surface())
+        ancestor = ancestor->parent();
+    QVERIFY(ancestor);
+}
+
+namespace {
+
+// The journal window opened from the menu, with the readings laid before in it, active.
+JournalWindow *openJournal(WindowFixture &f)
+{
+    f.window->action(QStringLiteral("Reading_Journal"))->trigger();
+    JournalWindow *journal = f.window->journalWindow();
+    if (journal)
+        activate(journal);
+    return journal;
+}
+
+// Lays and ends a reading, which the journal keeps.
+void layAndEnd(WindowFixture &f)
+{
+    control<QPushButton>(f.window.get(), "Command19")->click();
+    control<QPushButton>(f.window.get(), "Command20")->click();
+}
+
+// The note of the reading chosen in the journal, as the file holds it.
+QString savedNote(WindowFixture &f, JournalWindow *journal)
+{
+    const auto chosen = journal->selectedReading();
+    if (!chosen)
+        return QStringLiteral("<none chosen>");
+    const auto entry = f.shell.journal().load(chosen->id);
+    return entry ? entry->note : QStringLiteral("<not kept>");
+}
+
+// Every name and description the tree of `object` gives, the object's own first.
+QStringList accessibleTexts(QAccessibleInterface *iface)
+{
+    QStringList texts{iface->text(QAccessible::Name), iface->text(QAccessible::Description)};
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface *child = iface->child(i))
+            texts << accessibleTexts(child);
+    return texts;
+}
+
+} // namespace
+
+void TestAccessibility::journalTabOrderFollowsReading_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::newRow("large") << true;
+    QTest::newRow("small") << false;
+}
+
+void TestAccessibility::journalTabOrderFollowsReading()
+{
+    QFETCH(bool, large);
+    WindowFixture f(large);
+    layAndEnd(f);
+    layAndEnd(f);
+    JournalWindow *journal = openJournal(f);
+    QVERIFY(journal);
+    auto *search = control<QLineEdit>(journal, "JournalSearch");
+    auto *note = control<QPlainTextEdit>(journal, "JournalNote");
+    auto *cards = control<QPlainTextEdit>(journal, "JournalCards");
+    search->setFocus(Qt::TabFocusReason);
+
+    const QStringList order{"JournalList",   "JournalCards", "JournalNote", "LayAgain",
+                            "DeleteReading", "ExportPdf",    "ExportText",  "JournalPatterns",
+                            "CloseJournal",  "JournalSearch"};
+    QCOMPARE(tabStops(journal, int(order.size())), order);
+    // Shift+Tab goes back the same way.
+    QStringList back;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(journal->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back << journal->focusWidget()->objectName();
+    }
+    QStringList expectedBack(order.rbegin() + 1, order.rend());
+    expectedBack << order.last();
+    QCOMPARE(back, expectedBack);
+
+    // In the list the arrow keys choose a reading; Tab leaves it from any row.
+    journal->list()->setFocus(Qt::TabFocusReason);
+    const qint64 newest = journal->selectedReading()->id;
+    QTest::keyClick(journal->list(), Qt::Key_Down);
+    QVERIFY(journal->selectedReading()->id != newest);
+    QTest::keyClick(journal->list(), Qt::Key_Tab);
+    QCOMPARE(journal->focusWidget(), cards);
+
+    // The cards box has a caret the arrow keys move line by line, for the screen reader.
+    QVERIFY(cards->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QCOMPARE(cards->textCursor().blockNumber(), 0);
+    QTest::keyClick(cards, Qt::Key_Down);
+    QTest::keyClick(cards, Qt::Key_Down);
+    QCOMPARE(cards->textCursor().blockNumber(), 2);
+    QAccessibleTextInterface *text = tree(cards)->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->cursorPosition(), cards->textCursor().position());
+
+    // Typed into the note, Tab goes on to the buttons; the note has no tab in it.
+    note->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(note, QStringLiteral("Pack light"));
+    QTest::keyClick(note, Qt::Key_Tab);
+    QCOMPARE(journal->focusWidget()->objectName(), QStringLiteral("LayAgain"));
+    QCOMPARE(note->toPlainText(), QStringLiteral("Pack light"));
+    QTest::keyClick(journal->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(journal->focusWidget(), note);
+    // Ctrl+Tab goes on as well.
+    QTest::keyClick(note, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(journal->focusWidget()->objectName(), QStringLiteral("LayAgain"));
+    QCOMPARE(note->toPlainText(), QStringLiteral("Pack light"));
+}
+
+void TestAccessibility::journalClosesWithEscape_data()
+{
+    QTest::addColumn<QString>("from");
+    for (const char *from :
+         {"JournalSearch", "JournalList", "JournalCards", "JournalNote", "ExportText"})
+        QTest::newRow(from) << QString::fromLatin1(from);
+}
+
+void TestAccessibility::journalClosesWithEscape()
+{
+    QFETCH(QString, from);
+    WindowFixture f(true);
+    layAndEnd(f);
+    QPointer<JournalWindow> journal = openJournal(f);
+    QVERIFY(journal);
+    auto *note = control<QPlainTextEdit>(journal, "JournalNote");
+    note->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(note, QStringLiteral("Slow down"));
+    const qint64 id = journal->selectedReading()->id;
+    QWidget *part = control<QWidget>(journal, qPrintable(from));
+    part->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(part, Qt::Key_Escape);
+    QTRY_VERIFY(!journal || !journal->isVisible());
+    QCOMPARE(f.shell.journal().load(id)->note, QStringLiteral("Slow down"));
+    // The main window goes on as it was.
+    QVERIFY(f.window->isVisible());
+}
+
+void TestAccessibility::patternsCloseWithEscape_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("charts") << 0;
+    QTest::newRow("tables") << 1;
+}
+
+void TestAccessibility::patternsCloseWithEscape()
+{
+    QFETCH(int, page);
+    WindowFixture f(true);
+    layAndEnd(f);
+    QPointer<JournalWindow> journal = openJournal(f);
+    QVERIFY(journal);
+    control<QPushButton>(journal, "JournalPatterns")->click();
+    QPointer<PatternsWindow> patterns = journal->patternsWindow();
+    QVERIFY(patterns);
+    activate(patterns);
+    patterns->pages()->setCurrentIndex(page);
+    QWidget *part = page == 0 ? control<QWidget>(patterns, "PatternsPeriod")
+                              : static_cast<QWidget *>(patterns->cardTable());
+    QVERIFY(part);
+    part->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(part, Qt::Key_Escape);
+    QTRY_VERIFY(!patterns);
+    QVERIFY(journal && journal->isVisible());
+}
+
+void TestAccessibility::journalTellsWhatItSaved()
+{
+    WindowFixture f(true);
+    layAndEnd(f);
+    JournalWindow *journal = openJournal(f);
+    QVERIFY(journal);
+    auto *note = control<QPlainTextEdit>(journal, "JournalNote");
+    auto *noteState = control<SpokenStatus>(journal, "JournalNoteState");
+    auto *exportState = control<SpokenStatus>(journal, "JournalExportState");
+    QCOMPARE(tree(noteState)->role(), QAccessible::Notification);
+    QCOMPARE(tree(exportState)->role(), QAccessible::Notification);
+
+    // The note, kept after the pause in typing (or now), is told as saved, each time.
+    note->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(note, QStringLiteral("Pack light"));
+    g_heard.clear();
+    journal->keepNote();
+    QCOMPARE(savedNote(f, journal), QStringLiteral("Pack light"));
+    QVERIFY(heard(noteState, QAccessible::ObjectShow, QStringLiteral("Note saved.")));
+    QVERIFY(noteState->isVisible());
+    QTest::keyClicks(note, QStringLiteral(", and early"));
+    g_heard.clear();
+    journal->keepNote();
+    QVERIFY(heard(noteState, QAccessible::ObjectShow, QStringLiteral("Note saved.")));
+    // Nothing typed, nothing told.
+    g_heard.clear();
+    journal->keepNote();
+    QVERIFY(!heard(noteState, QAccessible::ObjectShow));
+
+    // The export, to the file chosen in the dialog, is told with the file's name.
+    auto exportTo = [&](const QString &path) {
+        control<QPushButton>(journal, "ExportText")->click();
+        auto *dialog = journal->findChild<QFileDialog *>(QStringLiteral("ExportFile"));
+        QVERIFY(dialog);
+        g_heard.clear();
+        emit dialog->fileSelected(path);
+        dialog->close();
+    };
+    const QString saved = f.folder.filePath(QStringLiteral("kept reading.txt"));
+    exportTo(saved);
+    QVERIFY(QFileInfo(saved).size() > 0);
+    const QString told = QStringLiteral("The reading is saved as kept reading.txt in %1.")
+                             .arg(QDir::toNativeSeparators(f.folder.path()));
+    QCOMPARE(exportState->text(), told);
+    QVERIFY(heard(exportState, QAccessible::ObjectShow, told));
+    QVERIFY(!journal->findChild<QMessageBox *>(QStringLiteral("ExportFailed")));
+
+    // A failed export is told in an alert, and the line no longer says a file was saved.
+    exportTo(f.folder.filePath(QStringLiteral("no such folder/reading.txt")));
+    auto *failed = journal->findChild<QMessageBox *>(QStringLiteral("ExportFailed"));
+    QVERIFY(failed && failed->isVisible());
+    QCOMPARE(tree(failed)->role(), QAccessible::AlertMessage);
+    QVERIFY(exportState->text().isEmpty());
+    QVERIFY(!heard(exportState, QAccessible::ObjectShow));
+    failed->close();
+}
+
+void TestAccessibility::alertsGiveTheirMessageOnce_data()
+{
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("delete a reading") << QStringLiteral("ConfirmDelete");
+    QTest::newRow("export failed") << QStringLiteral("ExportFailed");
+    QTest::newRow("print failed") << QStringLiteral("PrintFailed");
+}
+
+void TestAccessibility::alertsGiveTheirMessageOnce()
+{
+    QFETCH(QString, alert);
+    WindowFixture f(true);
+    QTest::keyClicks(control<TextBox>(f.window.get(), "Text1"), QStringLiteral("Which way?"));
+    layAndEnd(f);
+    QMessageBox *box = nullptr;
+    if (alert == QLatin1String("PrintFailed")) {
+        // Where the printer's file should go there is a folder: nothing can be printed.
+        QVERIFY(QDir(f.folder.path()).mkdir(QFileInfo(f.printout()).fileName()));
+        f.window->action(QStringLiteral("Print_Reading"))->trigger();
+        box = f.window->findChild<QMessageBox *>(alert);
+    } else {
+        JournalWindow *journal = openJournal(f);
+        QVERIFY(journal);
+        if (alert == QLatin1String("ConfirmDelete")) {
+            control<QPushButton>(journal, "DeleteReading")->click();
+        } else {
+            control<QPushButton>(journal, "ExportPdf")->click();
+            auto *dialog = journal->findChild<QFileDialog *>(QStringLiteral("ExportFile"));
+            QVERIFY(dialog);
+            emit dialog->fileSelected(f.folder.filePath(QStringLiteral("missing/reading.pdf")));
+            dialog->close();
+        }
+        box = journal->findChild<QMessageBox *>(alert);
+    }
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    const QString message = box->text();
+    QVERIFY(!message.isEmpty());
+    const QStringList texts = accessibleTexts(tree(box));
+    QCOMPARE(texts.filter(message).size(), 1);
+    if (!box->informativeText().isEmpty())
+        QCOMPARE(texts.filter(box->informativeText()).size(), 1);
+    box->close();
 }
 
 int main(int argc, char **argv)

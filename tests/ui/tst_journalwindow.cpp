@@ -173,10 +173,10 @@ class TestJournalWindow : public QObject {
     void everyWayOfLeavingANoteKeepsIt();
     // A note is kept after a short pause in typing, not at every key.
     void noteIsKeptAfterAPause();
-    // Pasted into a note, the clipboard's text is taken; a clipboard without text (nothing in
-    // it, or a picture) leaves the note as it was.
-    void noteTakesOnlyTextFromTheClipboard_data();
-    void noteTakesOnlyTextFromTheClipboard();
+    // What is pasted into the note is taken as plain text; a paste that offers nothing at all
+    // (an empty clipboard, a picture) changes nothing and does not bring the program down.
+    void notePastesPlainTextOnly_data();
+    void notePastesPlainTextOnly();
     // While another program holds the file, laying a reading and typing a note never wait
     // for it: the window and the table's notice say why nothing can be written, the note
     // stays as typed, and both are written once the file is free.
@@ -447,33 +447,43 @@ void TestJournalWindow::noteIsKeptAfterAPause()
     QVERIFY(timers.waiting().empty());
 }
 
-void TestJournalWindow::noteTakesOnlyTextFromTheClipboard_data()
+void TestJournalWindow::notePastesPlainTextOnly_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("text") << QStringLiteral("text") << QStringLiteral("note: pasted");
-    QTest::newRow("nothing") << QStringLiteral("nothing") << QStringLiteral("note: ");
-    QTest::newRow("picture") << QStringLiteral("picture") << QStringLiteral("note: ");
+    QTest::newRow("nothing at all") << "empty"
+                                    << "Pack ";
+    QTest::newRow("a picture") << "picture"
+                               << "Pack ";
+    QTest::newRow("text") << "text"
+                          << "Pack light";
+    QTest::newRow("formatted text") << "html"
+                                    << "Pack light";
 }
 
-void TestJournalWindow::noteTakesOnlyTextFromTheClipboard()
+void TestJournalWindow::notePastesPlainTextOnly()
 {
     QFETCH(QString, kind);
     QFETCH(QString, expected);
     WindowFixture f(true);
     layReading(f, "Major_Arcane", "Celtic_Cross", QStringLiteral("paste"));
-    JournalWindow *journal = openJournal(f);
-    QVERIFY(journal);
-    QVERIFY(journal->selectReading(f.shell.journal().list().first().id));
-    QTest::keyClicks(noteBox(journal), QStringLiteral("note: "));
+    JournalWindow journal(f.shell.journal(), true, {});
+    journal.show();
+    QVERIFY(journal.selectReading(f.shell.journal().list().first().id));
+    QPlainTextEdit *note = noteBox(&journal);
+    QTest::keyClicks(note, QStringLiteral("Pack "));
+
     auto *data = new QMimeData;
-    if (kind == u"text")
-        data->setText(QStringLiteral("pasted"));
-    else if (kind == u"picture")
+    if (kind == QLatin1String("picture"))
         data->setImageData(QImage(3, 3, QImage::Format_RGB32));
+    else if (kind == QLatin1String("text"))
+        data->setText(QStringLiteral("light"));
+    else if (kind == QLatin1String("html"))
+        data->setHtml(QStringLiteral("<b>light</b>"));
     QGuiApplication::clipboard()->setMimeData(data);
-    QTest::keyClick(noteBox(journal), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(noteBox(journal)->toPlainText(), expected);
+    QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(note->toPlainText(), expected);
+    QGuiApplication::clipboard()->clear();
 }
 
 void TestJournalWindow::heldFileIsReportedAndCaughtUp()

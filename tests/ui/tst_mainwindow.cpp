@@ -3,10 +3,12 @@
 #include "printing/printedpages.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/shell.h"
+#include "widgets/accesskeys.h"
 #include "widgets/controls.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace sorel;
@@ -96,6 +99,14 @@ class TestMainWindow : public QObject {
     // The menu bar carries its captions letter for letter, blanks included.
     void menuCaptionsAreExact_data();
     void menuCaptionsAreExact();
+    // Every menu and item has an access key, its own within its menu wherever the captions have
+    // letters enough, and its caption shown as it was.
+    void everyMenuItemHasItsOwnAccessKey_data();
+    void everyMenuItemHasItsOwnAccessKey();
+    // Access keys go to the words' first letters where they can, keep a key given, show an
+    // ampersand as it is and move a key aside to make room for another.
+    void accessKeysAreChosenFromTheCaptions_data();
+    void accessKeysAreChosenFromTheCaptions();
     // The Cards and Card Spreads menus list their items in the design's order.
     void menusListItemsInOrder();
     // Small layout after load: Read, Audio Quiet and Yes/No enabled, the second Read hidden.
@@ -196,8 +207,107 @@ void TestMainWindow::menuCaptionsAreExact()
         auto window = f.open(large);
         QAction *a = window->action(name);
         QVERIFY2(a, qPrintable(name));
-        QCOMPARE(a->text(), caption);
+        // The caption shows letter for letter; the mark of its access key is not shown.
+        QCOMPARE(shownCaption(a->text()), caption);
+        QVERIFY2(!QKeySequence::mnemonic(a->text()).isEmpty(), qPrintable(a->text()));
     }
+}
+
+void TestMainWindow::everyMenuItemHasItsOwnAccessKey_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::newRow("large") << true;
+    QTest::newRow("small") << false;
+}
+
+void TestMainWindow::everyMenuItemHasItsOwnAccessKey()
+{
+    QFETCH(bool, large);
+    Fixture f;
+    auto window = f.open(large);
+    // The captions the menus were given, before any key was marked in them.
+    const QStringList bar{"     File        ",        "     Card Decks       ",
+                          "     Cards        ",       "      Card Spreads      ",
+                          "     Audio Control      ", "     Print Control       ",
+                          "     Information      ",   "     Quit        "};
+    int menus = 0;
+    std::function<void(const QList<QAction *> &, const QString &)> check =
+        [&](const QList<QAction *> &items, const QString &where) {
+            ++menus;
+            QSet<int> keys;
+            QSet<QChar> letters;
+            int count = 0;
+            for (QAction *item : items) {
+                if (item->isSeparator())
+                    continue;
+                ++count;
+                const QString what = where + QStringLiteral(" > ") + item->text();
+                const QKeySequence key = QKeySequence::mnemonic(item->text());
+                QVERIFY2(!key.isEmpty(), qPrintable(what));
+                keys.insert(key[0].toCombined());
+                QCOMPARE(item->text().count(QLatin1Char('&')), 1);
+                for (QChar c : shownCaption(item->text()))
+                    if (c.isLetterOrNumber())
+                        letters.insert(c.toLower());
+                if (QMenu *menu = item->menu())
+                    check(menu->actions(), what);
+            }
+            // The 22 cards of the Major Arcana have 20 letters between them: two share one.
+            QVERIFY2(keys.size() == std::min(count, int(letters.size())),
+                     qPrintable(QStringLiteral("%1: %2 keys for %3 items, %4 letters")
+                                    .arg(where)
+                                    .arg(keys.size())
+                                    .arg(count)
+                                    .arg(letters.size())));
+        };
+    check(window->menuBar()->actions(), QStringLiteral("bar"));
+    // File, Cursor, Card Decks, Cards, Major and Minor Arcane, the four suits, Card Spreads,
+    // Audio Control, Music Selections, Print Control, Information, and the bar.
+    QCOMPARE(menus, 16);
+    QStringList shown;
+    for (QAction *item : window->menuBar()->actions())
+        shown << shownCaption(item->text());
+    QCOMPARE(shown, bar);
+    // The bar's menus open with Alt and their own first letter (Card Decks with its D).
+    QStringList keys;
+    for (QAction *item : window->menuBar()->actions())
+        keys << QKeySequence::mnemonic(item->text()).toString();
+    QCOMPARE(keys,
+             (QStringList{"Alt+F", "Alt+D", "Alt+C", "Alt+S", "Alt+A", "Alt+P", "Alt+I", "Alt+Q"}));
+}
+
+void TestMainWindow::accessKeysAreChosenFromTheCaptions_data()
+{
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("marked");
+    QTest::newRow("first letters") << QStringList{"Music Selections", "Music ON", "Print"}
+                                   << QStringList{"&Music Selections", "Music &ON", "&Print"};
+    QTest::newRow("the last") << QStringList{"The Magician", "The Moon", "Fool"}
+                              << QStringList{"The &Magician", "&The Moon", "&Fool"};
+    QTest::newRow("blanks kept") << QStringList{"     File        ", "  Quit "}
+                                 << QStringList{"     &File        ", "  &Quit "};
+    QTest::newRow("given key kept") << QStringList{"Card Decks", "Car&ds", "Card Spreads"}
+                                    << QStringList{"&Card Decks", "Car&ds", "Card &Spreads"};
+    QTest::newRow("ampersand shown")
+        << QStringList{"&& more", "Mo&&re"} << QStringList{"&& &more", "Mo&&&re"};
+    QTest::newRow("digits") << QStringList{"22 Card Major Arcane", "78 Card Major / Minor Arcane"}
+                            << QStringList{"&22 Card Major Arcane",
+                                           "&78 Card Major / Minor Arcane"};
+    // "a" has no other letter than the one "ab" took first: "ab" moves to its b.
+    QTest::newRow("moved aside") << QStringList{"ab", "a"} << QStringList{"a&b", "&a"};
+    QTest::newRow("moved twice") << QStringList{"ab", "bc", "a"} << QStringList{"a&b", "b&c", "&a"};
+    // Three captions, two letters: the last shares its first choice.
+    QTest::newRow("no letter left")
+        << QStringList{"ab", "ba", "a b"} << QStringList{"&ab", "&ba", "&a b"};
+}
+
+void TestMainWindow::accessKeysAreChosenFromTheCaptions()
+{
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, marked);
+    QCOMPARE(withAccessKeys(captions), marked);
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        QCOMPARE(shownCaption(marked[i]), shownCaption(captions[i]));
 }
 
 void TestMainWindow::menusListItemsInOrder()

@@ -182,6 +182,21 @@ void TestSummaryAndPatterns::journalShowsTheCards()
                  qPrintable(colourAt(0).name()));
         QVERIFY2(colourAt(1).blue() > 180 && colourAt(1).red() < 90,
                  qPrintable(colourAt(1).name()));
+
+        // In a narrow window the cards wrap into rows, and in a short one they shrink: every
+        // card and its number whole.
+        const auto allWhole = [&] {
+            const int number = pictures->fontMetrics().height();
+            for (int i = 0; i < 3; ++i)
+                if (!pictures->rect().contains(pictures->pictureRect(i).adjusted(0, 0, 0, number)))
+                    return false;
+            return true;
+        };
+        journal.resize(journal.minimumSizeHint().width(), journal.height());
+        QTRY_VERIFY(allWhole());
+        QVERIFY(zoom == 1.0 || pictures->pictureRect(2).top() > pictures->pictureRect(0).bottom());
+        journal.resize(journal.minimumSizeHint());
+        QTRY_VERIFY(allWhole());
     }
 }
 

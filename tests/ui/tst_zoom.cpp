@@ -7,6 +7,7 @@
 #include "ui/carddetails/cardwindow.h"
 #include "ui/information/informationpage.h"
 #include "ui/information/informationwindow.h"
+#include "ui/information/pagetext.h"
 #include "ui/journal/journalwindow.h"
 #include "ui/journal/patternswindow.h"
 #include "ui/mainwindow/mainwindow.h"
@@ -201,19 +202,14 @@ void TestZoom::informationWindowsKeepTheirText()
         QWidget *window = showInformationWindow(*run->shell, page.name);
         QVERIFY(window);
         QVERIFY2(screen->availableGeometry().contains(window->geometry()), qPrintable(page.name));
-        for (QLabel *label : window->findChildren<QLabel *>()) {
-            if (label->text().trimmed().isEmpty())
-                continue;
-            const QRect text = label->contentsRect();
-            const QString what = page.name + QStringLiteral(": ") + label->text().left(40);
-            QVERIFY2(QFontInfo(label->font()).pixelSize() >= 8, qPrintable(what));
-            // Word-wrapped text needs the height its lines take at the label's width, and that
-            // height inside the window.
-            const int needed = label->wordWrap() ? label->heightForWidth(label->width())
-                                                 : QFontMetrics(label->font()).height();
-            QVERIFY2(needed <= text.height() + 2,
-                     qPrintable(what +
-                                QStringLiteral(" needs %1 has %2").arg(needed).arg(text.height())));
+        auto *text = window->findChild<PageText *>();
+        QVERIFY2(text, qPrintable(page.name));
+        // Every line in view: the window as high as the text.
+        QVERIFY2(text->textHeight() <= window->height(), qPrintable(page.name));
+        for (const PagePart &part : text->parts()) {
+            const QString what = page.name + QStringLiteral(": ") + part.text.left(40);
+            QVERIFY2(QFontInfo(part.font).pixelSize() >= 8, qPrintable(what));
+            QVERIFY2(window->rect().contains(part.place), qPrintable(what));
         }
         window->close();
     }

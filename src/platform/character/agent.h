@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <map>
 #include <memory>
 
@@ -20,6 +22,9 @@ class AgentCharacter {
     // Screen pixels.
     virtual void moveTo(int x, int y) = 0;
     virtual void show() = 0;
+    // From now on she stands in front of `window` (the program's main window) rather than in
+    // front of all the program's windows: windows opened later may stand in front of her.
+    virtual void standInFrontOf(QWidget *window) { Q_UNUSED(window); }
     // Requests queue and are spoken one after another in call order. Plain text only.
     virtual void speak(const QString &text) = 0;
     // Ends the current request and drops every queued one.
@@ -85,6 +90,11 @@ class CharacterRef {
     {
         if (m_character)
             m_character->show();
+    }
+    void standInFrontOf(QWidget *window)
+    {
+        if (m_character)
+            m_character->standInFrontOf(window);
     }
     void speak(const QString &text)
     {

@@ -4,7 +4,11 @@
 #include "platform/character/figurewindow.h"
 #include "platform/character/speechengine.h"
 #include "platform/character/wordballoon.h"
+#include "platform/desktop/windowsystem.h"
 #include "widgets/controls.h"
+#include "widgets/windowplacement.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -17,6 +21,14 @@ constexpr int kLingerMs = 900;
 // Sizes beyond these are refused; they could only come from a mistake.
 constexpr int kSmallestSide = 8;
 constexpr int kLargestSide = 4096;
+
+// How much her figure is drawn larger (or smaller) than the drawing's own size.
+double scaleOf(const FigureWindow &figure, const CharacterData &data)
+{
+    const QSize natural = data.naturalSize();
+    return std::min(double(figure.width()) / natural.width(),
+                    double(figure.height()) / natural.height());
+}
 
 } // namespace
 
@@ -57,8 +69,8 @@ Character::Character(const QString &id, std::unique_ptr<CharacterData> data,
         m_figure->setSpeaking(false);
     });
     connect(m_figure.get(), &FigureWindow::placeChanged, this, [this] {
-        if (m_balloon->isVisible())
-            placeBalloon();
+        if (m_balloon->isVisible() && !placeBalloon())
+            m_balloon->hide();
     });
 }
 
@@ -98,7 +110,21 @@ void Character::moveTo(int x, int y)
 
 void Character::show()
 {
+    // Her balloon stays in front of her; the program's windows placed later stand beside her.
+    windowsystem::stayInFrontOf(m_balloon.get(), m_figure.get());
+    keepWindowsClearOf([figure = QPointer<FigureWindow>(m_figure.get()), data = m_data] {
+        if (!figure || !figure->isVisible())
+            return QList<QRect>();
+        const QRect frame = figure->frameGeometry();
+        return QList<QRect>{frame.united(WordBalloon::roomBeside(frame, scaleOf(*figure, *data))),
+                            frame};
+    });
     m_figure->appear();
+}
+
+void Character::standInFrontOf(QWidget *window)
+{
+    windowsystem::stayInFrontOf(m_figure.get(), window);
 }
 
 void Character::speak(const QString &text)
@@ -114,19 +140,20 @@ void Character::stop()
 void Character::startSentence(const QString &sentence)
 {
     m_linger.stop();
-    const QSize natural = m_data->naturalSize();
-    const double scale = std::min(double(m_figure->width()) / natural.width(),
-                                  double(m_figure->height()) / natural.height());
-    m_balloon->setSentence(sentence, scale);
-    placeBalloon();
-    // The balloon belongs to the figure: while she is not on screen she only speaks.
-    if (m_figure->isVisible() && !m_balloon->isVisible())
+    m_balloon->setSentence(sentence, scaleOf(*m_figure, *m_data));
+    // The balloon belongs to the figure: while she is not on screen, or the program's other
+    // windows leave no room for it, she only speaks.
+    const bool roomForBalloon = placeBalloon();
+    if (!roomForBalloon)
+        m_balloon->hide();
+    else if (m_figure->isVisible() && !m_balloon->isVisible())
         m_balloon->show();
 }
 
-void Character::placeBalloon()
+bool Character::placeBalloon()
 {
-    m_balloon->pointAt(m_figure->geometry(), m_figure->mouthOnScreen());
+    return m_balloon->pointAt(m_figure->geometry(), m_figure->mouthOnScreen(),
+                              placedWindowsOnShow());
 }
 
 } // namespace sorel

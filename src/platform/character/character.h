@@ -31,6 +31,7 @@ class Character : public QObject, public AgentCharacter {
     void setHeight(int height) override;
     void moveTo(int x, int y) override;
     void show() override;
+    void standInFrontOf(QWidget *window) override;
     void speak(const QString &text) override;
     void stop() override;
 
@@ -39,7 +40,7 @@ class Character : public QObject, public AgentCharacter {
     SpeechPlayer *speech() { return &m_speech; }
 
   private:
-    void placeBalloon();
+    bool placeBalloon();
     void startSentence(const QString &sentence);
 
     std::shared_ptr<const CharacterData> m_data;

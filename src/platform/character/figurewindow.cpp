@@ -2,7 +2,6 @@
 
 #include "core/freedmemory.h"
 #include "platform/character/characterdata.h"
-#include "platform/desktop/windowsystem.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -30,8 +29,8 @@ constexpr size_t kKeptPoses = 12;
 } // namespace
 
 FigureWindow::FigureWindow(std::shared_ptr<const CharacterData> characterData, Clock clock)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::NoDropShadowWindowHint),
       m_data(std::move(characterData)), m_clockFunction(std::move(clock))
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -54,7 +53,6 @@ FigureWindow::FigureWindow(std::shared_ptr<const CharacterData> characterData, C
         update();
     });
 
-    windowsystem::stayOnTopWhileActive(this);
     // Clicks and keys anywhere in the program wake her idle life.
     if (QCoreApplication *app = QCoreApplication::instance())
         app->installEventFilter(this);

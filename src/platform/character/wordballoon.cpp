@@ -1,7 +1,6 @@
 #include "platform/character/wordballoon.h"
 
 #include "core/geometry.h"
-#include "platform/desktop/windowsystem.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -47,6 +46,19 @@ class BalloonAccessible : public QAccessibleWidget {
     }
 };
 
+// As large as the figure is drawn, up to two and a half times the balloon's own size; never
+// so small that it is hard to read: at least three quarters of its size, less only on screens
+// smaller than the design's, as the design itself is zoomed there (never under the design's
+// smallest letters), so that it leaves room for the program's controls.
+double shownScale(double figureScale, const QScreen *screen)
+{
+    const double designZoom = screen ? Geometry::zoomToFit(screen->availableGeometry().size(),
+                                                           screen->logicalDotsPerInchX())
+                                     : 1.0;
+    const double smallest = std::clamp(designZoom, kSmallestFontPixels / kLetterPixels, 0.75);
+    return std::clamp(figureScale, smallest, 2.5);
+}
+
 QAccessibleInterface *balloonAccessible(const QString &, QObject *object)
 {
     if (auto *balloon = qobject_cast<WordBalloon *>(object))
@@ -57,9 +69,8 @@ QAccessibleInterface *balloonAccessible(const QString &, QObject *object)
 } // namespace
 
 WordBalloon::WordBalloon()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
-                           Qt::NoDropShadowWindowHint)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -70,7 +81,6 @@ WordBalloon::WordBalloon()
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
-    windowsystem::stayOnTopWhileActive(this);
 }
 
 WordBalloon::~WordBalloon() = default;
@@ -78,16 +88,7 @@ WordBalloon::~WordBalloon() = default;
 void WordBalloon::setSentence(const QString &sentence, double scale)
 {
     m_sentence = sentence;
-    // As large as the figure is drawn, up to two and a half times the balloon's own size; never
-    // so small that it is hard to read: at least three quarters of its size, less only on
-    // screens smaller than the design's, as the design itself is zoomed there (never under the
-    // design's smallest letters), so that it leaves room for the program's controls.
-    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double designZoom = shownOn ? Geometry::zoomToFit(shownOn->availableGeometry().size(),
-                                                            shownOn->logicalDotsPerInchX())
-                                      : 1.0;
-    const double smallest = std::clamp(designZoom, kSmallestFontPixels / kLetterPixels, 0.75);
-    m_scale = std::clamp(scale, smallest, 2.5);
+    m_scale = shownScale(scale, screen() ? screen() : QGuiApplication::primaryScreen());
     m_shownEnd = 0;
     m_wordBegin = 0;
     setAccessibleName(sentence);
@@ -143,7 +144,17 @@ void WordBalloon::layOut()
     m_textSize = QSize(int(std::ceil(width)), m_visibleLines * lineHeight);
 }
 
-void WordBalloon::pointAt(const QRect &figure, const QPoint &mouth)
+QRect WordBalloon::roomBeside(const QRect &figure, double scale)
+{
+    QScreen *screen = QGuiApplication::screenAt(figure.center());
+    const int width = scaled(kWrapWidth + 2 * kPadding + 16, shownScale(scale, screen)) + kShadow;
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    if (area.isValid() && figure.right() + width > area.right())
+        return QRect(figure.left() - width, figure.top(), width, figure.height());
+    return QRect(figure.right() + 1, figure.top(), width, figure.height());
+}
+
+bool WordBalloon::pointAt(const QRect &figure, const QPoint &mouth, const QList<QRect> &windows)
 {
     const double scale = m_scale;
     const int pad = scaled(kPadding, scale);
@@ -156,26 +167,69 @@ void WordBalloon::pointAt(const QRect &figure, const QPoint &mouth)
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
 
-    // The tip rests just beside her face; the body stands clear of the figure on the side of the
-    // screen that has room for it.
-    QPoint tip(mouth.x() + reach, mouth.y());
-    int bodyLeft = std::max(figure.right() - figure.width() / 10, tip.x() + gap);
-    m_tailOnLeft = bodyLeft + body.width() + kShadow <= area.right();
-    if (!m_tailOnLeft) {
-        tip = QPoint(mouth.x() - reach, mouth.y());
-        bodyLeft = std::min(figure.left() + figure.width() / 10, tip.x() - gap) - body.width();
-    }
-    int bodyTop = mouth.y() - body.height() * 11 / 20;
-    bodyTop = std::clamp(bodyTop, area.top() + 2,
-                         std::max(area.top() + 2, area.bottom() - body.height() - kShadow - 2));
+    // The tip rests just beside her face; the body stands clear of the figure on a side of the
+    // screen that has room for it, level with her mouth or as near as free space allows.
+    struct Side {
+        QPoint tip;
+        int bodyLeft;
+        bool tailOnLeft;
+    };
+    const QPoint rightTip(mouth.x() + reach, mouth.y());
+    const QPoint leftTip(mouth.x() - reach, mouth.y());
+    const Side right{rightTip, std::max(figure.right() - figure.width() / 10, rightTip.x() + gap),
+                     true};
+    const Side left{leftTip,
+                    std::min(figure.left() + figure.width() / 10, leftTip.x() - gap) - body.width(),
+                    false};
+    const bool rightHasRoom = right.bodyLeft + body.width() + kShadow <= area.right();
+    const bool leftHasRoom = left.bodyLeft >= area.left();
+    const int lowest = std::max(area.top() + 2, area.bottom() - body.height() - kShadow - 2);
+    const int levelTop = std::clamp(mouth.y() - body.height() * 11 / 20, area.top() + 2, lowest);
 
-    const QRect bodyOnScreen(QPoint(bodyLeft, bodyTop), body);
+    auto isClear = [&](const Side &side, int top) {
+        // The body with its shadow, and the tip: the thin tail between them may cross a corner.
+        const QRect shape =
+            QRect(QPoint(side.bodyLeft, top), body).adjusted(0, 0, kShadow, kShadow);
+        return std::none_of(windows.begin(), windows.end(), [&](const QRect &w) {
+            return w.intersects(shape) || w.contains(side.tip);
+        });
+    };
+    Side chosen = rightHasRoom ? right : left;
+    int bodyTop = levelTop;
+    bool found = isClear(chosen, bodyTop);
+    if (!found) {
+        // Nearest free place first, on the preferred side before the other one.
+        const int step = std::max(4, body.height() / 8);
+        for (int offset = 0; !found && offset <= area.height(); offset += step) {
+            for (const Side *side :
+                 {rightHasRoom ? &right : &left, rightHasRoom ? &left : &right}) {
+                if ((side == &right && !rightHasRoom) || (side == &left && !leftHasRoom))
+                    continue;
+                for (int top : {levelTop + offset, levelTop - offset}) {
+                    // Alongside her, so that its tail stays short.
+                    if (top < std::max(area.top() + 2, figure.top() - body.height()) ||
+                        top > std::min(lowest, figure.bottom()) || !isClear(*side, top))
+                        continue;
+                    chosen = *side;
+                    bodyTop = top;
+                    found = true;
+                    break;
+                }
+                if (found)
+                    break;
+            }
+        }
+    }
+    m_tailOnLeft = chosen.tailOnLeft;
+
+    const QRect bodyOnScreen(QPoint(chosen.bodyLeft, bodyTop), body);
     const QRect window =
-        bodyOnScreen.united(QRect(tip, QSize(1, 1))).adjusted(0, 0, kShadow, kShadow);
+        bodyOnScreen.united(QRect(chosen.tip, QSize(1, 1))).adjusted(0, 0, kShadow, kShadow);
     setGeometry(window);
-    m_tip = tip - window.topLeft();
+    m_tip = chosen.tip - window.topLeft();
     m_body = bodyOnScreen.translated(-window.topLeft());
     update();
+    return found;
 }
 
 QRegion WordBalloon::spokenRegion(int from, int to, const QPointF &origin) const

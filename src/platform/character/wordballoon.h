@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -22,14 +23,23 @@ class WordBalloon : public QWidget {
     // before it are shown.
     void reveal(int begin, int length);
 
-    // Places the balloon beside the figure with its tail at her mouth, on the side with room.
-    void pointAt(const QRect &figure, const QPoint &mouth);
+    // Places the balloon beside the figure with its tail at her mouth, on the side with room,
+    // clear of the `windows` given (the program's other windows on show) where the screen has
+    // free space for it. Returns false when it found none and stands level with her mouth,
+    // over a window.
+    bool pointAt(const QRect &figure, const QPoint &mouth, const QList<QRect> &windows = {});
+
+    // The room the balloon may take beside `figure`, drawn at `scale`, on the side pointAt
+    // prefers: as wide as its widest line and as high as the figure.
+    static QRect roomBeside(const QRect &figure, double scale);
 
     QString sentence() const { return m_sentence; }
     // The part of the sentence shown so far.
     QString shownText() const { return m_sentence.left(m_shownEnd); }
     // Whether the tail comes from the balloon's left side (she is to the left of it).
     bool isRightOfFigure() const { return m_tailOnLeft; }
+    // Where the balloon's body (its paper, without the tail) lies on the screen.
+    QRect bodyOnScreen() const { return m_body.translated(geometry().topLeft()); }
 
   protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -140,36 +141,26 @@ void keepMaximised(QWidget *window)
     setMotifHints(window, kFunctionResize | kFunctionMove | kFunctionMaximise);
 }
 
-void keepAbove(QWidget *window, bool above)
+void stayInFrontOf(QWidget *window, QWidget *owner)
 {
-    xcb_connection_t *c = connection();
-    if (!c || !window || !window->isVisible())
+    if (!window || !owner || !window->isWindow())
         return;
-    // A shown window's states change through a request to the window manager.
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = static_cast<xcb_window_t>(window->winId());
-    event.type = atom(c, "_NET_WM_STATE");
-    event.data.data32[0] = above ? 1 : 0; // add or remove
-    event.data.data32[1] = atom(c, "_NET_WM_STATE_ABOVE");
-    event.data.data32[3] = 1; // from an ordinary application
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&event));
+    // The toolkit names the owner to the window manager whenever it maps the window; a window on
+    // show is told at once.
+    window->winId();
+    owner->winId();
+    if (QWindow *handle = window->windowHandle())
+        handle->setTransientParent(owner->window()->windowHandle());
+    xcb_connection_t *c = connection();
+    if (!c || !window->isVisible())
+        return;
+    const auto w = static_cast<xcb_window_t>(window->winId());
+    const auto o = static_cast<xcb_window_t>(owner->window()->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32,
+                        1, &o);
     xcb_flush(c);
-}
-
-void stayOnTopWhileActive(QWidget *window)
-{
-    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, window,
-                     [window](Qt::ApplicationState state) {
-                         if (state == Qt::ApplicationActive)
-                             keepAbove(window, true);
-                         else if (state == Qt::ApplicationInactive)
-                             keepAbove(window, false);
-                     });
+    // The window manager keeps an owned window above its owner from its next restacking on.
+    window->raise();
 }
 
 void skipTaskbar(QWidget *window)

@@ -23,13 +23,10 @@ void keepInPlace(QWidget *window, bool closeBox);
 // move, and a maximised window is not moved by the user anyway.
 void keepMaximised(QWidget *window);
 
-// Keeps a window above the program's other windows (true) or lets it take its place among
-// them (false), on a window already shown.
-void keepAbove(QWidget *window, bool above);
-
-// For a window made with Qt::WindowStaysOnTopHint: it stays above the program's windows while
-// the program is the active one, and lets other programs' windows cover it while one of them is.
-void stayOnTopWhileActive(QWidget *window);
+// Keeps `window` in front of `owner`: the window manager raises and lowers them together, with
+// `window` always on top of `owner` but not of the program's other windows, nor of other
+// programs' windows when they cover `owner`. Before or after `window` is first shown.
+void stayInFrontOf(QWidget *window, QWidget *owner);
 
 // Keeps the window out of the taskbar and the pager. Before the window is first shown.
 void skipTaskbar(QWidget *window);

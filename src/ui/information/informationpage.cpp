@@ -25,13 +25,13 @@ QString resourceText(const QString &name)
 InformationLabel heading(const QString &name, const QString &text, double pointSize, bool centred,
                          QRectF place)
 {
-    return {name, text, text.trimmed(), colours::red, pointSize, centred, false, place};
+    return {name, text, colours::red, pointSize, centred, place};
 }
 
-InformationLabel body(const QString &name, const QString &resource, const QString &accessibleName,
-                      const QColor &colour, QRectF place)
+InformationLabel body(const QString &name, const QString &resource, const QColor &colour,
+                      QRectF place)
 {
-    return {name, resourceText(resource), accessibleName, colour, 8.25, false, false, place};
+    return {name, resourceText(resource), colour, 8.25, false, place};
 }
 
 std::vector<InformationPage> buildPages()
@@ -46,66 +46,54 @@ std::vector<InformationPage> buildPages()
                      {3375, 645},
                      {6075, 1050},
                      false,
-                     {body(QStringLiteral("Label1"), QStringLiteral("faq.txt"),
-                           QCoreApplication::translate("InformationPage", "Questions and answers"),
-                           orange, {120, 120, 5655, 7335})}});
+                     {body(QStringLiteral("Label1"), QStringLiteral("faq.txt"), orange,
+                           {120, 120, 5655, 7335})}});
 
-    pages.push_back(
-        {QStringLiteral("GD4"),
-         QCoreApplication::translate("InformationPage", "Program history"),
-         {6405, 6015},
-         {3375, 1860},
-         {6075, 3000},
-         true,
-         {heading(
-              QStringLiteral("Label1"),
-              QCoreApplication::translate("InformationPage", "History of Sorel Tarot - Orvanel"),
-              9.75, true, {240, 360, 5895, 375}),
-          body(QStringLiteral("Label2"), QStringLiteral("history.txt"),
-               QCoreApplication::translate("InformationPage", "How the program came about"), orange,
-               {240, 960, 6015, 1215}),
-          body(QStringLiteral("Label3"), QStringLiteral("history_offers.txt"),
-               QCoreApplication::translate("InformationPage", "What the program offers"), orange,
-               {240, 2520, 5895, 1575}),
-          body(QStringLiteral("Label4"), QStringLiteral("history_readers.txt"),
-               QCoreApplication::translate("InformationPage", "For professional readers"), red,
-               {240, 4440, 6015, 1335})}});
+    pages.push_back({QStringLiteral("GD4"),
+                     QCoreApplication::translate("InformationPage", "Program history"),
+                     {6405, 6015},
+                     {3375, 1860},
+                     {6075, 3000},
+                     true,
+                     {heading(QStringLiteral("Label1"),
+                              QCoreApplication::translate("InformationPage",
+                                                          "History of Sorel Tarot - Orvanel"),
+                              9.75, true, {240, 360, 5895, 375}),
+                      body(QStringLiteral("Label2"), QStringLiteral("history.txt"), orange,
+                           {240, 960, 6015, 1215}),
+                      body(QStringLiteral("Label3"), QStringLiteral("history_offers.txt"), orange,
+                           {240, 2520, 5895, 1575}),
+                      body(QStringLiteral("Label4"), QStringLiteral("history_readers.txt"), red,
+                           {240, 4440, 6015, 1335})}});
 
-    InformationLabel note =
-        body(QStringLiteral("Label4"), QStringLiteral("problems_note.txt"),
-             QCoreApplication::translate("InformationPage", "Where to find more help"),
-             colours::white, {240, 5640, 5775, 495});
-    note.transparent = true;
-    pages.push_back(
-        {QStringLiteral("Form21"),
-         QCoreApplication::translate("InformationPage", "Problem analysis"),
-         {6150, 6435},
-         {3375, 1650},
-         {6075, 2180},
-         true,
-         {heading(QStringLiteral("Label1"),
-                  QCoreApplication::translate("InformationPage", "Problem Analysis"), 13.5, true,
-                  {240, 360, 5775, 375}),
-          body(QStringLiteral("Label2"), QStringLiteral("problems.txt"),
-               QCoreApplication::translate("InformationPage", "Picture, screen and music problems"),
-               orange, {240, 960, 5775, 1815}),
-          body(QStringLiteral("Label3"), QStringLiteral("problems_speech.txt"),
-               QCoreApplication::translate("InformationPage", "Speech problems"), orange,
-               {240, 2880, 5775, 2535}),
-          note}});
+    const InformationLabel note =
+        body(QStringLiteral("Label4"), QStringLiteral("problems_note.txt"), colours::white,
+             {240, 5640, 5775, 495});
+    pages.push_back({QStringLiteral("Form21"),
+                     QCoreApplication::translate("InformationPage", "Problem analysis"),
+                     {6150, 6435},
+                     {3375, 1650},
+                     {6075, 2180},
+                     true,
+                     {heading(QStringLiteral("Label1"),
+                              QCoreApplication::translate("InformationPage", "Problem Analysis"),
+                              13.5, true, {240, 360, 5775, 375}),
+                      body(QStringLiteral("Label2"), QStringLiteral("problems.txt"), orange,
+                           {240, 960, 5775, 1815}),
+                      body(QStringLiteral("Label3"), QStringLiteral("problems_speech.txt"), orange,
+                           {240, 2880, 5775, 2535}),
+                      note}});
 
     // The files the program reads, from the same list the file check (--check-files) reads; the
     // list takes the width of the window, as the names are more than a narrow column holds.
     InformationLabel fileList{QStringLiteral("Label2"),
                               runtimeFileListing(runtimeFiles()).join(QLatin1Char('\n')),
-                              QCoreApplication::translate("InformationPage", "File list"),
                               orange,
                               9.75,
                               false,
-                              false,
                               {240, 1800, 5280, 1935}};
     InformationLabel contact =
-        body(QStringLiteral("Label4"), QStringLiteral("contents_contact.txt"), {}, red,
+        body(QStringLiteral("Label4"), QStringLiteral("contents_contact.txt"), red,
              {120, 5040, 5535, 255});
     contact.pointSize = 9.75;
     contact.centred = true;
@@ -137,8 +125,7 @@ std::vector<InformationPage> buildPages()
          {heading(QStringLiteral("Label1"),
                   QCoreApplication::translate("InformationPage", "Installation Instructions"), 13.5,
                   true, {240, 840, 5055, 495}),
-          body(QStringLiteral("Label2"), QStringLiteral("installation.txt"),
-               QCoreApplication::translate("InformationPage", "Installation steps"), orange,
+          body(QStringLiteral("Label2"), QStringLiteral("installation.txt"), orange,
                {600, 2040, 4455, 2415})}});
 
     pages.push_back(
@@ -152,32 +139,29 @@ std::vector<InformationPage> buildPages()
                   QCoreApplication::translate("InformationPage",
                                               "  Use the following steps to read your cards:"),
                   9.75, false, {120, 120, 5535, 375}),
-          body(QStringLiteral("Label2"), QStringLiteral("help_steps.txt"),
-               QCoreApplication::translate("InformationPage", "Steps of a reading"), orange,
+          body(QStringLiteral("Label2"), QStringLiteral("help_steps.txt"), orange,
                {240, 480, 5775, 4695}),
-          body(QStringLiteral("Label3"), QStringLiteral("help_technique.txt"),
-               QCoreApplication::translate("InformationPage", "Reading technique"), red,
+          // The keys of a reading, for those who read it with the keyboard alone.
+          body(QStringLiteral("Label5"), QStringLiteral("help_keys.txt"), orange,
+               {240, 3600, 5775, 1560}),
+          body(QStringLiteral("Label3"), QStringLiteral("help_technique.txt"), red,
                {120, 5280, 5775, 855}),
-          body(QStringLiteral("Label4"), QStringLiteral("help_note.txt"),
-               QCoreApplication::translate("InformationPage", "The reading journal"), red,
+          body(QStringLiteral("Label4"), QStringLiteral("help_note.txt"), red,
                {120, 6240, 5775, 1455})}});
 
     auto title = [&](const QString &name, const QString &text, double top) {
         return heading(name, text, 8.25, true, {240, top, 4935, 255});
     };
-    auto entry = [&](const QString &name, const QString &resource, const QString &accessible,
-                     QRectF place) {
-        InformationLabel label = body(name, resource, accessible, orange, place);
+    auto entry = [&](const QString &name, const QString &resource, QRectF place) {
+        InformationLabel label = body(name, resource, orange, place);
         label.centred = true;
         return label;
     };
     InformationLabel siesta{QStringLiteral("Label9"),
                             QCoreApplication::translate("InformationPage", "Siesta in Granada"),
-                            {},
                             orange,
                             8.25,
                             true,
-                            false,
                             {240, 4650, 4935, 255}};
     // The credits name what the program is made with, each with its license, and the program's
     // own licenses: the entries take the height of their lines, and the titles move up to make
@@ -196,23 +180,19 @@ std::vector<InformationPage> buildPages()
                 QCoreApplication::translate("InformationPage", "Sorel Tarot Software Program"),
                 780),
           entry(QStringLiteral("Label3"), QStringLiteral("credits_program.txt"),
-                QCoreApplication::translate("InformationPage", "The program"),
                 {240, 1035, 5055, 1605}),
           title(QStringLiteral("Label4"),
                 QCoreApplication::translate("InformationPage", "Card Deck"), 2700),
           entry(QStringLiteral("Label5"), QStringLiteral("credits_deck.txt"),
-                QCoreApplication::translate("InformationPage", "The card deck"),
                 {240, 2955, 4935, 435}),
           title(QStringLiteral("Label6"),
                 QCoreApplication::translate("InformationPage", "Mireva, the Fortune Teller"), 3450),
           entry(QStringLiteral("Label7"), QStringLiteral("credits_mireva.txt"),
-                QCoreApplication::translate("InformationPage", "The fortune teller"),
                 {240, 3705, 4935, 630}),
           title(QStringLiteral("Label8"),
                 QCoreApplication::translate("InformationPage", "Music Selections:"), 4395),
           siesta,
           entry(QStringLiteral("Label10"), QStringLiteral("credits_music.txt"),
-                QCoreApplication::translate("InformationPage", "Where the music comes from"),
                 {240, 4905, 4935, 435})}});
 
     return pages;

@@ -10,21 +10,19 @@
 
 namespace sorel {
 
-// One label of an information page. Places are in twips inside the window.
+// One part of an information page's text, as a label of its design. Places are in twips inside
+// the window.
 struct InformationLabel {
     QString name;
     QString text;
-    // Short name for screen readers; the text itself when empty.
-    QString accessibleName;
     QColor colour;
     double pointSize = 8.25;
     bool centred = false;
-    bool transparent = false;
     QRectF place;
 };
 
 // The fixed layout of one information window: its outer size and its place on the screen in
-// twips, for each layout, and its labels from front to back.
+// twips, for each layout, and its labels; the window shows them in reading order, top down.
 struct InformationPage {
     QString name;
     QString accessibleName;

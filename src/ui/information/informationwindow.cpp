@@ -1,6 +1,7 @@
 #include "ui/information/informationwindow.h"
 
 #include "platform/desktop/windowsystem.h"
+#include "ui/information/pagetext.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/shell/shell.h"
 #include "widgets/controls.h"
@@ -40,6 +41,9 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, 
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colours::black);
+    pal.setColor(QPalette::Base, colours::black);
+    // The caret, in the colour of the body text.
+    pal.setColor(QPalette::Text, colours::lightOrange);
     setPalette(pal);
 
     // The page is drawn at the layout's zoom, or larger where its smallest letters would go
@@ -52,79 +56,36 @@ InformationWindow::InformationWindow(const InformationPage &page, Shell &shell, 
     const Geometry g = m_shell.geometry().keepingFontsReadable(smallestPoints);
     // The page layouts were measured with the classic fixed border; with any thicker frame
     // their last lines would be cut.
-    setFixedSize(g.insideSize(kFixedFrame, page.size.width(), page.size.height()));
+    const QSize designSize = g.insideSize(kFixedFrame, page.size.width(), page.size.height());
 
-    // Later labels go behind earlier ones, as the page lists them from front to back.
-    for (auto it = page.labels.rbegin(); it != page.labels.rend(); ++it) {
-        const InformationLabel &spec = *it;
-        auto *label = new ClickLabel(keepingWordsWhole(spec.text), this);
-        label->setObjectName(spec.name);
-        describe(label, spec.accessibleName.isEmpty() ? spec.text : spec.accessibleName,
-                 spec.accessibleName.isEmpty() ? QString() : spec.text);
-        label->setFont(designFont(g, FontRole::Sans, spec.pointSize, true));
-        label->setWordWrap(true);
-        label->setAlignment((spec.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-        label->setColours(spec.colour, colours::black);
-        if (spec.transparent)
-            label->setTransparent();
-        label->setGeometry(g.rect(kTwips, spec.place.left(), spec.place.top(), spec.place.width(),
-                                  spec.place.height()));
-        // A label may reach past the window's right edge; its text wraps inside the window.
-        const int overhang = label->geometry().right() - rect().right();
-        if (overhang > 0)
-            label->setContentsMargins(0, 0, overhang, 0);
-        connect(label, &ClickLabel::clicked, this, &QWidget::close);
+    // The parts in reading order, from the top down and from left to right.
+    std::vector<const InformationLabel *> parts;
+    for (const InformationLabel &spec : page.labels)
+        parts.push_back(&spec);
+    std::stable_sort(parts.begin(), parts.end(), [](const auto *a, const auto *b) {
+        return a->place.top() != b->place.top() ? a->place.top() < b->place.top()
+                                                : a->place.left() < b->place.left();
+    });
+    m_text = new PageText(designSize.width(), this);
+    m_text->setObjectName(QStringLiteral("PageText"));
+    describe(m_text, page.accessibleName,
+             tr("The arrow keys read the page line by line; Escape closes it"));
+    for (const InformationLabel *spec : parts) {
+        m_text->addPart(spec->name, keepingWordsWhole(spec->text),
+                        designFont(g, FontRole::Sans, spec->pointSize, true), spec->colour,
+                        spec->centred,
+                        g.rect(kTwips, spec->place.left(), spec->place.top(), spec->place.width(),
+                               spec->place.height()));
     }
+    // Where our letters need more lines than the design's did, the page grows downward.
+    setFixedSize(designSize.width(), std::max(designSize.height(), m_text->textHeight()));
+    m_text->setGeometry(rect());
+    m_text->setFocus();
 
-    makeRoomForText();
     placeForLayout();
     if (!page.inTaskbar)
         windowsystem::skipTaskbar(this);
     windowsystem::keepInPlace(this, true);
-}
-
-void InformationWindow::makeRoomForText()
-{
-    std::vector<ClickLabel *> labels;
-    for (ClickLabel *label : findChildren<ClickLabel *>(Qt::FindDirectChildrenOnly))
-        labels.push_back(label);
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
-    // Some labels of the design reach past the window's lower edge; the window grows only by
-    // as much as the lowest label moved.
-    auto lowestEdge = [&labels] {
-        int lowest = 0;
-        for (const ClickLabel *label : labels)
-            lowest = std::max(lowest, label->geometry().bottom() + 1);
-        return lowest;
-    };
-    const int designLowest = lowestEdge();
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        ClickLabel *label = labels[i];
-        const int needed =
-            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
-        const int growth = needed - label->height();
-        if (growth <= 0)
-            continue;
-        const QRect before = label->geometry();
-        label->resize(label->width(), needed);
-        // Labels that lie below this one, beside it or under it, move down with its new lines.
-        for (std::size_t j = i + 1; j < labels.size(); ++j) {
-            QWidget *below = labels[j];
-            const bool sideBySide =
-                below->x() < before.right() && before.x() < below->geometry().right();
-            if (sideBySide && below->y() >= before.top() + before.height() / 2)
-                below->move(below->x(), below->y() + growth);
-        }
-    }
-    const int moved = lowestEdge() - designLowest;
-    if (moved > 0)
-        setFixedSize(width(), height() + moved);
-}
-
-ClickLabel *InformationWindow::label(const QString &name) const
-{
-    return findChild<ClickLabel *>(name, Qt::FindDirectChildrenOnly);
 }
 
 void InformationWindow::placeForLayout()

@@ -7,18 +7,19 @@
 
 namespace sorel {
 
-class ClickLabel;
+class PageText;
 class Shell;
 
 // A fixed page of coloured text on black that explains the program. It places itself for the
-// layout the program started in, and any click on it closes it.
+// layout the program started in, and any click on it closes it, as do Escape, Space and Enter.
+// Its text is one document the keyboard is in, read line by line with the arrow keys.
 class InformationWindow : public ClickClosedWindow {
     Q_OBJECT
   public:
     // `owner`, the main window when there is one, keeps the page in front of it.
     InformationWindow(const InformationPage &page, Shell &shell, QWidget *owner = nullptr);
 
-    ClickLabel *label(const QString &name) const;
+    PageText *text() const { return m_text; }
     // Set once a close was accepted; the window is then only waiting to be deleted.
     bool isClosing() const { return m_closing; }
 
@@ -28,13 +29,10 @@ class InformationWindow : public ClickClosedWindow {
 
   private:
     void placeForLayout();
-    // Where a label's text needs more lines than the page's design gave it (our fonts are a
-    // little wider than the design's), the label grows downward, the labels under it move down
-    // as far, and the window grows with them.
-    void makeRoomForText();
 
     const InformationPage &m_page;
     Shell &m_shell;
+    PageText *m_text = nullptr;
     bool m_closing = false;
 };
 

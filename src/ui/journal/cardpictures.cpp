@@ -28,7 +28,7 @@ CardPictures::CardPictures(const Geometry &geometry, QWidget *parent) : QWidget(
     setFont(designFont(geometry, FontRole::Sans, 8.25));
     m_labelHeight = fontMetrics().height();
     // As high as its rows of cards need at the width it is given, never squeezed.
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(tr("Card pictures"));
@@ -66,19 +66,24 @@ void CardPictures::clear()
     update();
 }
 
-int CardPictures::columnsFor(int width) const
+int CardPictures::columnsFor(int width, QSize card) const
 {
-    const int step = m_cardSize.width() + m_gap;
+    const int step = card.width() + m_gap;
     return std::max(1, (width - m_gap) / step);
+}
+
+int CardPictures::heightFor(int width, QSize card) const
+{
+    if (m_shown.empty())
+        return 0;
+    const int columns = columnsFor(width, card);
+    const int rows = (static_cast<int>(m_shown.size()) + columns - 1) / columns;
+    return rows * (card.height() + m_labelHeight + m_gap) + m_gap;
 }
 
 int CardPictures::heightForWidth(int width) const
 {
-    if (m_shown.empty())
-        return 0;
-    const int columns = columnsFor(width);
-    const int rows = (static_cast<int>(m_shown.size()) + columns - 1) / columns;
-    return rows * (m_cardSize.height() + m_labelHeight + m_gap) + m_gap;
+    return heightFor(width, m_cardSize);
 }
 
 QSize CardPictures::sizeHint() const
@@ -94,13 +99,29 @@ QSize CardPictures::minimumSizeHint() const
     return QSize(m_cardSize.width() + 2 * m_gap, 0);
 }
 
-QRect CardPictures::cardRect(int index, int columns) const
+QSize CardPictures::shownCardSize() const
+{
+    // Where a short window gives less height than the rows need, the cards shrink until they fit
+    // (or reach a third of their size).
+    QSize card = m_cardSize;
+    for (int percent = 95; percent >= 33 && heightFor(width(), card) > height(); percent -= 5)
+        card = QSize(m_cardSize.width() * percent / 100, m_cardSize.height() * percent / 100);
+    return card;
+}
+
+QRect CardPictures::cardRect(int index, int columns, QSize card) const
 {
     const int row = index / columns;
     const int column = index % columns;
-    return QRect(m_gap + column * (m_cardSize.width() + m_gap),
-                 m_gap + row * (m_cardSize.height() + m_labelHeight + m_gap), m_cardSize.width(),
-                 m_cardSize.height());
+    return QRect(m_gap + column * (card.width() + m_gap),
+                 m_gap + row * (card.height() + m_labelHeight + m_gap), card.width(),
+                 card.height());
+}
+
+QRect CardPictures::pictureRect(int index) const
+{
+    const QSize card = shownCardSize();
+    return cardRect(index, columnsFor(width(), card), card);
 }
 
 QPixmap CardPictures::picture(int card) const
@@ -131,10 +152,11 @@ void CardPictures::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const int columns = columnsFor(width());
+    const QSize card = shownCardSize();
+    const int columns = columnsFor(width(), card);
     for (int i = 0; i < static_cast<int>(m_shown.size()); ++i) {
         const Shown &shown = m_shown[i];
-        const QRect at = cardRect(i, columns);
+        const QRect at = cardRect(i, columns, card);
         const QPixmap pixmap = picture(shown.card);
         if (pixmap.isNull()) {
             painter.setPen(palette().color(QPalette::WindowText));
@@ -145,10 +167,10 @@ void CardPictures::paintEvent(QPaintEvent *)
             painter.translate(at.center() + QPointF(0.5, 0.5));
             painter.rotate(180);
             painter.translate(-at.width() / 2.0, -at.height() / 2.0);
-            painter.drawPixmap(QPoint(0, 0), pixmap);
+            painter.drawPixmap(QRect(QPoint(0, 0), at.size()), pixmap);
             painter.restore();
         } else {
-            painter.drawPixmap(at.topLeft(), pixmap);
+            painter.drawPixmap(at, pixmap);
         }
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(
@@ -161,9 +183,8 @@ bool CardPictures::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
-        const int columns = columnsFor(width());
         for (int i = 0; i < static_cast<int>(m_shown.size()); ++i) {
-            if (cardRect(i, columns).contains(help->pos())) {
+            if (pictureRect(i).contains(help->pos())) {
                 QToolTip::showText(
                     help->globalPos(),
                     tr("%1: %2").arg(reading::positionName(m_shown[i].slot), m_names[i]), this);

@@ -15,8 +15,10 @@ class Content;
 
 // The cards of a kept reading as small pictures, in the order of the spread's positions, each
 // with its position's number under it and a reversed card upside down. The row wraps at the
-// widget's width. The pictures grow and shrink with the program's zoom. The card list beside
-// them names the same cards for screen readers; this view tells them in its description.
+// widget's width. The pictures grow and shrink with the program's zoom, and shrink further
+// where the window is too short for their rows, so that every card and number is seen whole. The
+// card list beside them names the same cards for screen readers; this view tells them in its
+// description.
 class CardPictures : public QWidget {
     Q_OBJECT
   public:
@@ -33,9 +35,10 @@ class CardPictures : public QWidget {
         bool reversed = false;
     };
     const std::vector<Shown> &shown() const { return m_shown; }
-    // The size of one card picture, and where the picture of the `index`th shown card lies.
+    // The size of one card picture, and where the picture of the `index`th shown card lies: at
+    // that size, or smaller where the widget is given less height than its rows need.
     QSize cardSize() const { return m_cardSize; }
-    QRect pictureRect(int index) const { return cardRect(index, columnsFor(width())); }
+    QRect pictureRect(int index) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -47,8 +50,10 @@ class CardPictures : public QWidget {
     bool event(QEvent *event) override;
 
   private:
-    int columnsFor(int width) const;
-    QRect cardRect(int index, int columns) const;
+    int columnsFor(int width, QSize card) const;
+    int heightFor(int width, QSize card) const;
+    QSize shownCardSize() const;
+    QRect cardRect(int index, int columns, QSize card) const;
     QPixmap picture(int card) const;
 
     QSize m_cardSize;

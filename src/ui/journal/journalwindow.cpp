@@ -7,18 +7,22 @@
 #include "ui/journal/journalnotice.h"
 #include "ui/journal/patternswindow.h"
 #include "widgets/controls.h"
+#include "widgets/plaintextbox.h"
+#include "widgets/spokenstatus.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -88,21 +92,6 @@ namespace {
 
 // The size of the journal's letters in the design, as the main window's text.
 constexpr double kTextPoints = 8.25;
-
-// The note's box takes the text of what is pasted or dropped, and nothing else: Qt's own
-// paste crashes on a clipboard that offers no format at all.
-class NoteBox : public QPlainTextEdit {
-  protected:
-    bool canInsertFromMimeData(const QMimeData *source) const override
-    {
-        return source && source->hasText();
-    }
-    void insertFromMimeData(const QMimeData *source) override
-    {
-        if (canInsertFromMimeData(source))
-            insertPlainText(source->text());
-    }
-};
 
 QString ordinal(int n)
 {
@@ -181,6 +170,8 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the next part of the window; the arrow keys go through it.
+    m_list->setTabKeyNavigation(false);
     m_list->setAlternatingRowColors(true);
     m_list->setWordWrap(false);
     m_list->verticalHeader()->hide();
@@ -195,17 +186,20 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     m_cards = new QPlainTextEdit;
     m_cards->setObjectName(QStringLiteral("JournalCards"));
     m_cards->setReadOnly(true);
+    // A caret the arrow keys move, line by line, for screen readers to read from.
+    m_cards->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_cards->setTabChangesFocus(true);
     m_cards->setAccessibleName(tr("Cards of the reading"));
-    m_note = new NoteBox;
+    m_note = new PlainTextBox;
     m_note->setObjectName(QStringLiteral("JournalNote"));
     m_note->setAccessibleName(tr("Note"));
     m_note->setPlaceholderText(tr("Your note on this reading"));
     m_note->setAccessibleDescription(tr("Kept with the reading as you type"));
     m_note->setMaximumHeight(m_large ? 90 : 48);
-    m_noteState = new QLabel;
+    // A note has no use for tab characters: Tab goes on to the buttons.
+    m_note->setTabChangesFocus(true);
+    m_noteState = new SpokenStatus;
     m_noteState->setObjectName(QStringLiteral("JournalNoteState"));
-    m_noteState->setWordWrap(true);
-    m_noteState->setAccessibleName(tr("Note"));
     m_layAgain = button(QStringLiteral("LayAgain"), tr("Lay Again"),
                         tr("Put this reading back on the table as it was drawn"));
     m_delete = button(QStringLiteral("DeleteReading"), tr("Delete"),
@@ -218,6 +212,8 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
         button(QStringLiteral("CloseJournal"), tr("Close"), tr("Close the reading journal"));
     m_patterns = button(QStringLiteral("JournalPatterns"), tr("Patterns..."),
                         tr("Show how the cards have fallen over your kept readings"));
+    m_exportState = new SpokenStatus;
+    m_exportState->setObjectName(QStringLiteral("JournalExportState"));
 
     auto *details = new QWidget;
     auto *detailsLayout = new QVBoxLayout(details);
@@ -254,6 +250,17 @@ JournalWindow::JournalWindow(Journal &journal, bool largeLayout, Actions actions
     layout->addWidget(m_search);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
+    layout->addWidget(m_exportState);
+
+    // Tab follows the window as it reads: the search, the list, the reading's cards and its
+    // note, then the buttons from left to right.
+    QWidget *previous = m_search;
+    for (QWidget *next :
+         std::initializer_list<QWidget *>{m_list, m_cards, m_note, m_layAgain, m_delete,
+                                          m_exportPdf, m_exportText, m_patterns, closeButton}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     m_search->setEnabled(m_journal.isOpen());
 
@@ -350,6 +357,25 @@ void JournalWindow::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
+void JournalWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Keys no part of the window took. Escape closes it, the note kept on the way out.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    // Ctrl+Tab and Ctrl+Shift+Tab go on as Tab and Shift+Tab do, from any part.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        event->accept();
+        focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                           !(event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void JournalWindow::noteTyped()
 {
     if (m_settingNote || !m_shown)
@@ -388,31 +414,30 @@ void JournalWindow::noteKept(qint64 shownId, const KeptNote &kept)
         // A note changed elsewhere while nothing was typed here is shown as it is now.
         if (!m_noteChanged)
             setNoteText(kept.note);
-        m_noteState->clear();
+        m_noteState->tell(tr("Note saved."));
         break;
     case KeptNote::How::Merged:
         m_shown->note = kept.note;
         if (!m_noteChanged)
             setNoteText(kept.note);
-        m_noteState->setText(tr("This note had been changed in another copy of the program as "
-                                "well: both are kept, the other one first."));
+        m_noteState->tell(tr("This note had been changed in another copy of the program as "
+                             "well: both are kept, the other one first."));
         break;
     case KeptNote::How::Restored:
         m_shown->id = kept.id;
         m_shown->note = kept.note;
-        m_noteState->setText(tr("This reading had been deleted in another copy of the program; "
-                                "it is kept again, with your note."));
+        m_noteState->tell(tr("This reading had been deleted in another copy of the program; "
+                             "it is kept again, with your note."));
         // Once the choice that led here is done: the list then shows the reading again.
         QMetaObject::invokeMethod(this, &JournalWindow::refresh, Qt::QueuedConnection);
         break;
     case KeptNote::How::Waiting:
-        m_noteState->setText(tr("Your note is kept here until the journal can write it."));
+        m_noteState->tell(tr("Your note is kept here until the journal can write it."));
         break;
     case KeptNote::How::Refused:
-        m_noteState->setText(tr("Your note cannot be kept: the journal is not available."));
+        m_noteState->tell(tr("Your note cannot be kept: the journal is not available."));
         break;
     }
-    m_noteState->setAccessibleDescription(m_noteState->text());
 }
 
 bool JournalWindow::selectReading(qint64 id)
@@ -444,7 +469,7 @@ void JournalWindow::showSelected()
     // The note of the reading shown before is kept before another one takes its place.
     if (m_shown && (!entry || entry->id != m_shown->id)) {
         keepNote();
-        m_noteState->clear();
+        m_noteState->clearMessage();
     }
     const bool same = entry && m_shown && entry->id == m_shown->id;
     m_shown = entry;
@@ -506,7 +531,6 @@ void JournalWindow::askToDelete()
             .arg(entry->laidAt.toLocalTime().toString(QStringLiteral("d MMMM yyyy, HH:mm"))));
     m_confirmDelete->setInformativeText(question.isEmpty() ? QString()
                                                            : tr("Question: %1").arg(question));
-    m_confirmDelete->setAccessibleDescription(m_confirmDelete->text());
     m_confirmDelete->open();
 }
 
@@ -590,20 +614,30 @@ void JournalWindow::chooseExportFile(ExportFormat format)
     dialog->setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("txt"));
     dialog->selectFile(name);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [this, format](const QString &path) {
-        if (exportReading(format, path))
-            return;
-        auto *failed = new QMessageBox(
-            QMessageBox::Warning, tr("Export"),
-            tr("The reading could not be written whole to %1 (is the disk full, or the folder "
-               "read-only?). A file that was there before is left as it was.")
-                .arg(path),
-            QMessageBox::Ok, this);
-        failed->setObjectName(QStringLiteral("ExportFailed"));
-        failed->setAttribute(Qt::WA_DeleteOnClose);
-        failed->open();
-    });
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this, format](const QString &path) { exportChosen(format, path); });
     dialog->open();
+}
+
+void JournalWindow::exportChosen(ExportFormat format, const QString &path)
+{
+    if (exportReading(format, path)) {
+        const QFileInfo file(path);
+        m_exportState->tell(tr("The reading is saved as %1 in %2.")
+                                .arg(file.fileName(), QDir::toNativeSeparators(file.path())));
+        return;
+    }
+    // The message says it; the line keeps no word of an earlier export.
+    m_exportState->clearMessage();
+    auto *failed = new QMessageBox(
+        QMessageBox::Warning, tr("Export"),
+        tr("The reading could not be written whole to %1 (is the disk full, or the folder "
+           "read-only?). A file that was there before is left as it was.")
+            .arg(path),
+        QMessageBox::Ok, this);
+    failed->setObjectName(QStringLiteral("ExportFailed"));
+    failed->setAttribute(Qt::WA_DeleteOnClose);
+    failed->open();
 }
 
 } // namespace sorel

@@ -26,6 +26,7 @@ class Content;
 class JournalListModel;
 class JournalNotice;
 class PatternsWindow;
+class SpokenStatus;
 
 // The reading journal: the kept readings newest first, a search over their questions and notes,
 // the cards of the chosen one with their positions and its note; from here a reading is laid
@@ -36,6 +37,11 @@ class PatternsWindow;
 // chosen, the list is read again (a search, a new reading), the reading is laid again,
 // deleted or exported, and when the window closes or the program ends. When the window comes
 // to the front it reads the journal again if another copy of the program changed it.
+//
+// To the keyboard the window's parts follow one another in reading order, Tab and Shift+Tab
+// going from one to the next (never from cell to cell of the list, nor into the note as a
+// character); Escape closes the window. A note kept and a reading exported are told in status
+// lines that screen readers speak.
 class JournalWindow : public QWidget {
     Q_OBJECT
   public:
@@ -77,6 +83,7 @@ class JournalWindow : public QWidget {
   protected:
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
   private:
     void showSelected();
@@ -86,6 +93,8 @@ class JournalWindow : public QWidget {
     void noteKept(qint64 shownId, const KeptNote &kept);
     void setNoteText(const QString &text);
     void chooseExportFile(ExportFormat format);
+    // Exports to the file chosen in the dialog, and tells how it went.
+    void exportChosen(ExportFormat format, const QString &path);
     std::optional<JournalEntry> readingToExport() const;
     void updateButtons();
 
@@ -98,7 +107,7 @@ class JournalWindow : public QWidget {
     QTableView *m_list = nullptr;
     QPlainTextEdit *m_cards = nullptr;
     QPlainTextEdit *m_note = nullptr;
-    QLabel *m_noteState = nullptr;
+    SpokenStatus *m_noteState = nullptr;
     // The reading whose note is in the note box, with its note as the journal last had it.
     std::optional<JournalEntry> m_shown;
     bool m_noteChanged = false; // typed since it was last handed to the journal
@@ -111,6 +120,7 @@ class JournalWindow : public QWidget {
     QPushButton *m_delete = nullptr;
     QPushButton *m_exportPdf = nullptr;
     QPushButton *m_exportText = nullptr;
+    SpokenStatus *m_exportState = nullptr;
     QPointer<QMessageBox> m_confirmDelete;
     const Geometry m_geometry;
     CardPictures *m_cardPictures = nullptr;

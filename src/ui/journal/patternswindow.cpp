@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -450,6 +451,16 @@ bool PatternsWindow::eventFilter(QObject *watched, QEvent *event)
         returningThatFit() != m_returningShown)
         showReturningCards();
     return QWidget::eventFilter(watched, event);
+}
+
+void PatternsWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PatternsWindow::showReadingsPerMonth()

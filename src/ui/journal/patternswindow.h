@@ -53,6 +53,8 @@ class PatternsWindow : public QWidget {
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape closes the window, as it closes the journal.
+    void keyPressEvent(QKeyEvent *event) override;
 
   private:
     void periodChanged();

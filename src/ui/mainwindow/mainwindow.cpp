@@ -638,6 +638,7 @@ void MainWindow::showOnScreen()
             setGeometry(screen->availableGeometry());
         windowsystem::keepMaximised(this);
         showMaximized();
+        m_characterRef.standInFrontOf(this);
         return;
     }
     const QSize inside = m_shell.geometry().insideSize(kSizableFrame, m_plan.outerWidthTwips,
@@ -649,6 +650,7 @@ void MainWindow::showOnScreen()
     }
     windowsystem::keepInPlace(this, false);
     show();
+    m_characterRef.standInFrontOf(this);
 }
 
 void MainWindow::quitProgram()
@@ -1032,8 +1034,9 @@ void MainWindow::tellPrintFailed()
         m_printFailure->setObjectName(QStringLiteral("PrintFailed"));
         m_printFailure->setWindowModality(Qt::NonModal);
         m_printFailure->setAttribute(Qt::WA_DeleteOnClose);
+        // Named, not described: screen readers speak an alert's message from its text, and
+        // would speak a description with the same words again.
         m_printFailure->setAccessibleName(tr("Printing failed"));
-        m_printFailure->setAccessibleDescription(m_printFailure->text());
     }
     m_printFailure->show();
     m_printFailure->raise();

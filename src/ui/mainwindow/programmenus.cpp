@@ -1,6 +1,7 @@
 #include "ui/mainwindow/programmenus.h"
 
 #include "core/content.h"
+#include "widgets/accesskeys.h"
 #include "widgets/controls.h"
 
 #include <QAction>
@@ -82,10 +83,10 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     // the small layout.
     bar->setFont(m_font);
 
-    QMenu *file = addMenu(nullptr, QStringLiteral("File"), tr("     File        "));
-    connect(addItem(file, QStringLiteral("Credits"), tr("Credits"), tr("Who made this program")),
+    QMenu *file = addMenu(nullptr, QStringLiteral("File"), tr("     &File        "));
+    connect(addItem(file, QStringLiteral("Credits"), tr("&Credits"), tr("Who made this program")),
             &QAction::triggered, this, [this] { emit informationChosen(QStringLiteral("GD2")); });
-    QMenu *cursor = addMenu(file, QStringLiteral("Cursor"), tr("Cursor"));
+    QMenu *cursor = addMenu(file, QStringLiteral("Cursor"), tr("C&ursor"));
     const std::tuple<const char *, const char *, const char *, PointerChoice> pointers[] = {
         {"Lace_Cursor", QT_TR_NOOP("Lace Cursor"), QT_TR_NOOP("Use the animated lace pointer"),
          PointerChoice::Lace},
@@ -96,13 +97,13 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     for (const auto &[name, caption, description, pointer] : pointers)
         connect(addItem(cursor, QString::fromLatin1(name), tr(caption), tr(description)),
                 &QAction::triggered, this, [this, p = pointer] { emit pointerChosen(p); });
-    connect(addItem(file, QStringLiteral("Reading_Journal"), tr("Reading Journal"),
+    connect(addItem(file, QStringLiteral("Reading_Journal"), tr("&Reading Journal"),
                     tr("Find, lay again and export the readings you have laid")),
             &QAction::triggered, this, &ProgramMenus::journalChosen);
-    connect(addItem(file, QStringLiteral("Exit"), tr("Exit"), tr("End the program")),
+    connect(addItem(file, QStringLiteral("Exit"), tr("E&xit"), tr("End the program")),
             &QAction::triggered, this, &ProgramMenus::quitChosen);
 
-    QMenu *decks = addMenu(nullptr, QStringLiteral("Card_Decks"), tr("     Card Decks       "));
+    QMenu *decks = addMenu(nullptr, QStringLiteral("Card_Decks"), tr("     Card &Decks       "));
     QActionGroup *deckGroup = addGroup(QActionGroup::ExclusionPolicy::Exclusive);
     m_majorDeck =
         addMark(decks, deckGroup, QStringLiteral("Major_Arcane"), tr("22 Card Major Arcane"),
@@ -115,15 +116,15 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     connect(m_fullDeck, &QAction::triggered, this,
             [this] { emit deckChosen(DeckMode::FullDeck78); });
 
-    QMenu *cards = addMenu(nullptr, QStringLiteral("Manual"), tr("     Cards        "));
-    QMenu *major = addMenu(cards, QStringLiteral("Maj_Arcane"), tr("Major Arcane"));
+    QMenu *cards = addMenu(nullptr, QStringLiteral("Manual"), tr("     &Cards        "));
+    QMenu *major = addMenu(cards, QStringLiteral("Maj_Arcane"), tr("&Major Arcane"));
     for (const CardItem &item : kMajorItems) {
         const QString caption = tr(item.caption);
         connect(addItem(major, QString::fromLatin1(item.name), caption,
                         tr("Show the card %1").arg(caption)),
                 &QAction::triggered, this, [this, card = item.card] { emit cardChosen(card); });
     }
-    QMenu *minor = addMenu(cards, QStringLiteral("Min_Arcane"), tr("Minor Arcane"));
+    QMenu *minor = addMenu(cards, QStringLiteral("Min_Arcane"), tr("M&inor Arcane"));
     for (const CardItem &suit : kSuits) {
         const QString suitName = tr(suit.caption);
         QMenu *suitMenu = addMenu(minor, QString::fromLatin1(suit.caption), suitName);
@@ -137,13 +138,16 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     }
 
     QMenu *spreads =
-        addMenu(nullptr, QStringLiteral("Card_Spreads"), tr("      Card Spreads      "));
+        addMenu(nullptr, QStringLiteral("Card_Spreads"), tr("      Card &Spreads      "));
     QActionGroup *spreadGroup = addGroup(QActionGroup::ExclusionPolicy::Exclusive);
     for (const char *name : kSpreadMenuOrder) {
         const Spread *spread = content.spreadByItem(QString::fromLatin1(name));
         if (!spread)
             continue;
-        QAction *item = addMark(spreads, spreadGroup, spread->item, spread->caption,
+        // An ampersand of the caption is shown, not taken for the mark of an access key.
+        QString caption = spread->caption;
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *item = addMark(spreads, spreadGroup, spread->item, caption,
                                 tr("Lay the cards in the %1").arg(spread->title));
         connect(item, &QAction::triggered, this,
                 [this, code = spread->code] { emit spreadChosen(code); });
@@ -151,68 +155,76 @@ ProgramMenus::ProgramMenus(QMainWindow *window, const Content &content, bool wit
     }
 
     QMenu *audio =
-        addMenu(nullptr, QStringLiteral("Audio_Control"), tr("     Audio Control      "));
-    QMenu *selections = addMenu(audio, QStringLiteral("Music_Selections"), tr("Music Selections"));
+        addMenu(nullptr, QStringLiteral("Audio_Control"), tr("     &Audio Control      "));
+    QMenu *selections = addMenu(audio, QStringLiteral("Music_Selections"), tr("Music &Selections"));
     m_track = addMark(selections, nullptr, QStringLiteral("Mireva2"), tr("Siesta in Granada"),
                       tr("The background music"));
     connect(m_track, &QAction::triggered, this, &ProgramMenus::trackChosen);
     QActionGroup *musicGroup = addGroup(QActionGroup::ExclusionPolicy::Exclusive);
-    m_musicOn = addMark(audio, musicGroup, QStringLiteral("Music_ON"), tr("Music ON"),
+    m_musicOn = addMark(audio, musicGroup, QStringLiteral("Music_ON"), tr("Music &ON"),
                         tr("Play the background music"));
     connect(m_musicOn, &QAction::triggered, this, &ProgramMenus::musicOnChosen);
-    m_musicOff = addMark(audio, musicGroup, QStringLiteral("Music_OFF"), tr("Music OFF"),
+    m_musicOff = addMark(audio, musicGroup, QStringLiteral("Music_OFF"), tr("Music O&FF"),
                          tr("Stop the background music"));
     connect(m_musicOff, &QAction::triggered, this, &ProgramMenus::musicOffChosen);
     if (withMirevaItems) {
         QActionGroup *mirevaGroup = addGroup(QActionGroup::ExclusionPolicy::Exclusive);
-        m_mirevaOn = addMark(audio, mirevaGroup, QStringLiteral("Mireva_ON"), tr("Mireva ON"),
+        m_mirevaOn = addMark(audio, mirevaGroup, QStringLiteral("Mireva_ON"), tr("&Mireva ON"),
                              tr("Mireva may speak"));
         connect(m_mirevaOn, &QAction::triggered, this, &ProgramMenus::mirevaOnChosen);
-        m_mirevaOff = addMark(audio, mirevaGroup, QStringLiteral("Mireva_OFF"), tr("Mireva OFF"),
+        m_mirevaOff = addMark(audio, mirevaGroup, QStringLiteral("Mireva_OFF"), tr("M&ireva OFF"),
                               tr("Silence Mireva"));
         connect(m_mirevaOff, &QAction::triggered, this, &ProgramMenus::mirevaOffChosen);
     }
     audio->addSeparator();
-    m_sumUp = addItem(audio, QStringLiteral("Mireva_Sums_Up"), tr("Mireva Sums Up"),
+    m_sumUp = addItem(audio, QStringLiteral("Mireva_Sums_Up"), tr("Mireva Sums &Up"),
                       tr("Mireva sums up the cards you have turned"));
     m_sumUp->setEnabled(false);
     connect(m_sumUp, &QAction::triggered, this, &ProgramMenus::sumUpChosen);
 
     QMenu *print =
-        addMenu(nullptr, QStringLiteral("Print_Control"), tr("     Print Control       "));
-    connect(addItem(print, QStringLiteral("Print_Reading"), tr("Print Reading"),
+        addMenu(nullptr, QStringLiteral("Print_Control"), tr("     &Print Control       "));
+    connect(addItem(print, QStringLiteral("Print_Reading"), tr("&Print Reading"),
                     tr("Print the last reading: choose the printer, copies and pages")),
             &QAction::triggered, this, &ProgramMenus::printChosen);
-    connect(addItem(print, QStringLiteral("Print_Preview"), tr("Print Preview"),
+    connect(addItem(print, QStringLiteral("Print_Preview"), tr("Print Pre&view"),
                     tr("See the pages of the last reading as they will be printed")),
             &QAction::triggered, this, &ProgramMenus::previewChosen);
 
-    QMenu *info = addMenu(nullptr, QStringLiteral("Information"), tr("     Information      "));
+    QMenu *info = addMenu(nullptr, QStringLiteral("Information"), tr("     &Information      "));
     // Each item with the name of the window it opens.
     const std::tuple<const char *, const char *, const char *, const char *> windows[] = {
-        {"Freq", QT_TR_NOOP("FAQ"), QT_TR_NOOP("Frequently asked questions"), "FAQ"},
-        {"Program_History", QT_TR_NOOP("Program History"), QT_TR_NOOP("The story of the program"),
+        {"Freq", QT_TR_NOOP("&FAQ"), QT_TR_NOOP("Frequently asked questions"), "FAQ"},
+        {"Program_History", QT_TR_NOOP("Program Hi&story"), QT_TR_NOOP("The story of the program"),
          "GD4"},
-        {"Problem_Analysis", QT_TR_NOOP("Problem Analysis"),
+        {"Problem_Analysis", QT_TR_NOOP("Problem &Analysis"),
          QT_TR_NOOP("What to do when something does not work"), "Form21"},
-        {"Program_List", QT_TR_NOOP("Program Contents"), QT_TR_NOOP("What the program contains"),
+        {"Program_List", QT_TR_NOOP("Program &Contents"), QT_TR_NOOP("What the program contains"),
          "Form2"},
-        {"Program_Installation", QT_TR_NOOP("Program Installation"),
+        {"Program_Installation", QT_TR_NOOP("Program &Installation"),
          QT_TR_NOOP("How the program is installed"), "Form19"},
-        {"Program_Help_Text", QT_TR_NOOP("Program Help Text"), QT_TR_NOOP("How to use the program"),
-         "RHelp"}};
+        {"Program_Help_Text", QT_TR_NOOP("Program &Help Text"),
+         QT_TR_NOOP("How to use the program"), "RHelp"}};
     for (const auto &[name, caption, description, windowName] : windows)
         connect(addItem(info, QString::fromLatin1(name), tr(caption), tr(description)),
                 &QAction::triggered, this,
                 [this, w = QString::fromLatin1(windowName)] { emit informationChosen(w); });
 
     // Quit is a top-level item without a menu of its own.
-    auto *quit = new QAction(tr("     Quit        "), m_window);
+    auto *quit = new QAction(tr("     &Quit        "), m_window);
     quit->setObjectName(QStringLiteral("Quit"));
     quit->setStatusTip(tr("End the program"));
     bar->addAction(quit);
     m_barCaptions.emplace_back(quit, quit->text());
     connect(quit, &QAction::triggered, this, &ProgramMenus::quitChosen);
+
+    // Alt and a letter open a menu of the bar, a letter chooses an item of an open menu; the
+    // captions show as they are, the key's letter underlined. The lists of cards and spreads
+    // take theirs from their captions.
+    giveAccessKeys(bar);
+    keepMenusOpenOnLateAlt(bar);
+    for (auto &[item, caption] : m_barCaptions)
+        caption = item->text();
 }
 
 void ProgramMenus::showMarks(const MenuMarks &marks)
@@ -252,7 +264,7 @@ QMenu *ProgramMenus::addMenu(QMenu *parent, const QString &name, const QString &
     menu->setFont(m_font);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
-    menu->setAccessibleName(caption.trimmed());
+    menu->setAccessibleName(shownCaption(caption).trimmed());
     return menu;
 }
 
