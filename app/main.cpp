@@ -1,3 +1,6 @@
+#include "core/backgroundwork.h"
+#include "core/content.h"
+#include "core/freedmemory.h"
 #include "core/journal.h"
 #include "core/runtimefolder.h"
 #include "platform/audio/sdlaudio.h"
@@ -19,12 +22,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -63,44 +61,39 @@ int answerCommandLine(const sorel::CommandLine &command)
     return -1;
 }
 
-// The program's icon in its six sizes, read on a thread of its own while the first windows come
-// up, and put on every window once it is there.
+// The program's icon in its six sizes, read on the background thread after the work the first
+// windows wait for, and put on every window once it is there.
 void setWindowIconSoon(QObject *context)
 {
     QPointer<QObject> receiver(context);
-    QThreadPool::globalInstance()->start([receiver] {
-        QList<QImage> images;
-        for (const sorel::RuntimeFile &file : sorel::runtimeFiles()) {
-            if (file.kind != sorel::RuntimeFile::Kind::Icon)
-                continue;
-            QImage image = sorel::loadPictureFile(file.name);
-            if (!image.isNull())
-                images.append(std::move(image));
-        }
-        if (!receiver)
-            return;
-        QMetaObject::invokeMethod(
-            receiver,
-            [images] {
-                QIcon icon;
-                for (const QImage &image : images)
-                    icon.addPixmap(QPixmap::fromImage(image));
-                QApplication::setWindowIcon(icon);
-            },
-            Qt::QueuedConnection);
-    });
+    sorel::runInBackground(
+        [receiver] {
+            QList<QImage> images;
+            for (const sorel::RuntimeFile &file : sorel::runtimeFiles()) {
+                if (file.kind != sorel::RuntimeFile::Kind::Icon)
+                    continue;
+                QImage image = sorel::loadPictureFile(file.name);
+                if (!image.isNull())
+                    images.append(std::move(image));
+            }
+            if (!receiver)
+                return;
+            QMetaObject::invokeMethod(
+                receiver,
+                [images] {
+                    QIcon icon;
+                    for (const QImage &image : images)
+                        icon.addPixmap(QPixmap::fromImage(image));
+                    QApplication::setWindowIcon(icon);
+                },
+                Qt::QueuedConnection);
+        },
+        sorel::BackgroundTurn::Later);
 }
 
 // How long after the main window opens start-up is over: the window is drawn and the intro
 // music has started.
 constexpr int kStartUpSettlesMs = 3000;
-
-void releaseFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
 
 } // namespace
 
@@ -137,7 +130,9 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("sorel-tarot"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     sorel::installFontSubstitutions();
-    setWindowIconSoon(&app);
+    // The cards and their texts are read on the background thread while the first windows come
+    // up; the main window finds them there.
+    sorel::runInBackground([] { sorel::Content::builtIn(); });
 
     // The sound device is let go while nothing plays, and taken again for the next sound.
     sorel::sdlaudio::setCloseWhenSilent(true);
@@ -146,13 +141,13 @@ int main(int argc, char *argv[])
     {
         sorel::MusicPlayer music;
         sorel::CharacterServer agents;
-        // Mireva's drawings are read on a thread of their own while the splash is made.
+        // Mireva's drawings are read on the background thread while the splash is made.
         agents.preload(sorel::kCharacterFile);
 
         sorel::ShellSlots steps;
         // Opening the sound device and reading the track would hold up the splash, and loading
-        // the sound libraries the windows after it: the libraries are loaded on a thread of
-        // their own, and the intro starts once they are there. It plays once.
+        // the sound libraries the windows after it: the libraries are loaded on the background
+        // thread, and the intro starts once they are there. It plays once.
         bool quitting = false;
         steps.introMusic = [&music, &app, &quitting] {
             sorel::sdlaudio::preload(&app, [&music, &quitting] {
@@ -188,10 +183,12 @@ int main(int argc, char *argv[])
         QObject::connect(&quitSignals, &sorel::QuitSignals::quitRequested, &shell,
                          &sorel::Shell::shutDown);
         shell.start();
+        // Asked for last, so that it is read after what the windows wait for.
+        setWindowIconSoon(&app);
         // Start-up reads pictures, fonts and drawings through buffers it then frees; the heap
         // keeps the pages they took unless asked to give them back, once, when it is over.
         QTimer::singleShot(config.splashIntervalMs + kStartUpSettlesMs, &app,
-                           [] { releaseFreedMemory(); });
+                           [] { sorel::releaseFreedMemory(); });
         result = app.exec();
     }
     // The music device goes before the audio output it plays on. Closing the output would

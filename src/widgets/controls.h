@@ -123,7 +123,7 @@ class PictureBox : public QFrame {
     };
     // How the box shows its picture now.
     Showing showing() const;
-    // Starts reading `fileName` on a thread of its own at the size such a box will show it in,
+    // Starts reading `fileName` on the background thread at the size such a box will show it in,
     // so that the box's loadPicture(), or a readPicture() for such a box, finds it read.
     static void prefetchPicture(const QString &fileName, const Showing &showing);
     // Reads `fileName` at the size such a box shows it in, for setPicture() with `fileSize`;

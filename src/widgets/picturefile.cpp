@@ -1,10 +1,10 @@
 #include "widgets/picturefile.h"
 
+#include "core/backgroundwork.h"
 #include "core/regularfile.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QThreadPool>
 
 #include <condition_variable>
 #include <map>
@@ -135,17 +135,6 @@ struct Prefetch {
 std::mutex g_prefetchesMutex;
 std::map<QString, std::shared_ptr<Prefetch>> g_prefetches;
 
-// Pictures are read ahead one at a time, on one thread: the other processor is left to the
-// window, which is drawing meanwhile.
-QThreadPool &readingPool()
-{
-    struct OneThread : QThreadPool {
-        OneThread() { setMaxThreadCount(1); }
-    };
-    static OneThread pool;
-    return pool;
-}
-
 std::shared_ptr<Prefetch> takePrefetch(const QString &path)
 {
     const std::lock_guard lock(g_prefetchesMutex);
@@ -188,7 +177,7 @@ void prefetchPictureFile(const QString &path, const DecodeSize &decodeSize)
         if (!g_prefetches.emplace(path, prefetch).second)
             return;
     }
-    readingPool().start([prefetch, path, decodeSize] {
+    runInBackground([prefetch, path, decodeSize] {
         QSize fileSize;
         QImage image = readPictureFile(path, pictureFormatOf(path), decodeSize, &fileSize);
         {

@@ -33,7 +33,7 @@ QImage readPicture(QByteArrayView bytes, PictureFormat format, const DecodeSize 
 QImage loadPictureFile(const QString &path, PictureFormat format, const DecodeSize &decodeSize = {},
                        QSize *fileSize = nullptr);
 
-// Starts reading a picture file on a thread of its own, so that the loadPictureFile() of it
+// Starts reading a picture file on the background thread, so that the loadPictureFile() of it
 // that comes later (once) finds it read, if it asks for it at the same size.
 void prefetchPictureFile(const QString &path, const DecodeSize &decodeSize);
 // Lets go of a picture read ahead and not taken (or of its reading, once done).

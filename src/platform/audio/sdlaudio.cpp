@@ -1,5 +1,6 @@
 #include "platform/audio/sdlaudio.h"
 
+#include "core/backgroundwork.h"
 #include "core/log.h"
 #include "core/systemlibrary.h"
 #include "platform/audio/sdlfunctions.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <cstring>
@@ -209,7 +209,7 @@ const Functions *loadFunctions()
 void preload(QObject *context, std::function<void()> then)
 {
     QPointer<QObject> receiver(context);
-    QThreadPool::globalInstance()->start([receiver, then = std::move(then)] {
+    runInBackground([receiver, then = std::move(then)] {
         loadFunctions();
         if (receiver)
             QMetaObject::invokeMethod(receiver, then, Qt::QueuedConnection);

@@ -21,9 +21,10 @@ namespace sorel::sdlaudio {
 // once nothing has played on it for a while (setCloseWhenSilent); the next open opens it again.
 // Callers therefore open the output before each thing they play, not only once.
 
-// Loads SDL2 and SDL2_mixer (some fifty libraries, ten milliseconds and more) on a thread of
-// their own, so that the windows go on meanwhile, then calls `then` on the thread of `context`;
-// nothing is called when `context` is gone by then. Opening an output loads them anyway.
+// Loads SDL2 and SDL2_mixer (some fifty libraries, ten milliseconds and more) on the
+// background thread, so that the windows go on meanwhile, then calls `then` on the thread of
+// `context`; nothing is called when `context` is gone by then. Opening an output loads them
+// anyway.
 void preload(QObject *context, std::function<void()> then);
 
 // Opens the mixer, the music's output. Returns false when no output can be opened.

@@ -1,5 +1,6 @@
 #include "platform/character/characterserver.h"
 
+#include "core/backgroundwork.h"
 #include "core/log.h"
 #include "core/runtimefolder.h"
 #include "platform/character/character.h"
@@ -52,17 +53,20 @@ void CharacterServer::preload(const QString &file)
     if (path.isEmpty() || !app || m_preloads.count(path))
         return;
     QThread *home = app->thread();
-    m_preloads[path] = std::async(std::launch::async, [path, home] {
-        auto data = CharacterData::open(path);
-        // Her drawings were made here; they are drawn on the thread of the windows.
-        if (data) {
-            for (const CharacterLayer &layer : data->layers())
-                for (const auto &[name, renderer] : layer.parts)
-                    if (renderer && renderer->thread() != home)
-                        renderer->moveToThread(home);
-        }
-        return data;
-    });
+    auto task =
+        std::make_shared<std::packaged_task<std::unique_ptr<CharacterData>()>>([path, home] {
+            auto data = CharacterData::open(path);
+            // Her drawings were made here; they are drawn on the thread of the windows.
+            if (data) {
+                for (const CharacterLayer &layer : data->layers())
+                    for (const auto &[name, renderer] : layer.parts)
+                        if (renderer && renderer->thread() != home)
+                            renderer->moveToThread(home);
+            }
+            return data;
+        });
+    m_preloads[path] = task->get_future();
+    runInBackground([task] { (*task)(); });
 }
 
 std::shared_ptr<AgentCharacter> CharacterServer::load(const QString &id, const QString &file)

@@ -30,8 +30,8 @@ class CharacterServer : public AgentServer {
 
     std::shared_ptr<AgentCharacter> load(const QString &id, const QString &file) override;
 
-    // Starts reading the character file `file` on a thread of its own, so that the load() of it
-    // that comes later finds her read (waiting for the rest if need be).
+    // Starts reading the character file `file` on the background thread, so that the load() of
+    // it that comes later finds her read (waiting for the rest if need be).
     void preload(const QString &file);
 
     // The character loaded under `id` while somebody holds her, else null.

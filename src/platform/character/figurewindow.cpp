@@ -1,5 +1,6 @@
 #include "platform/character/figurewindow.h"
 
+#include "core/freedmemory.h"
 #include "platform/character/characterdata.h"
 
 #include <QApplication>
@@ -348,9 +349,14 @@ const QPixmap &FigureWindow::poseFor(const std::vector<Look> &pose)
 
 void FigureWindow::keepOnlyCurrentPose()
 {
+    if (m_drawings.isEmpty() && m_poses.size() <= 1)
+        return;
     m_drawings.clear();
     if (m_poses.size() > 1)
         m_poses.erase(m_poses.begin() + 1, m_poses.end());
+    // She rests, and with her the program: what she let go, and what the program freed while it
+    // was busy, goes back to the system.
+    releaseFreedMemory();
 }
 
 bool FigureWindow::eventFilter(QObject *watched, QEvent *event)
