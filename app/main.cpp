@@ -190,6 +190,7 @@ int main(int argc, char *argv[])
         QTimer::singleShot(config.splashIntervalMs + kStartUpSettlesMs, &app,
                            [] { sorel::releaseFreedMemory(); });
         result = app.exec();
+        sorel::stopBackgroundWork();
     }
     // The music device goes before the audio output it plays on. Closing the output would
     // make the exit wait for the device to play out its buffers; the process's end frees it.

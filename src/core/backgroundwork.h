@@ -13,4 +13,8 @@ enum class BackgroundTurn { Soon, Later };
 // processor to itself, and what it waits for is done in the order it is asked for.
 void runInBackground(std::function<void()> work, BackgroundTurn turn = BackgroundTurn::Soon);
 
+// Drops the work not begun and waits for the piece under way. Called as the program ends, so
+// that nothing runs on while it is taken down (the work reads what the program holds).
+void stopBackgroundWork();
+
 } // namespace sorel
