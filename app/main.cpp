@@ -61,18 +61,22 @@ int answerCommandLine(const sorel::CommandLine &command)
     return -1;
 }
 
-// The program's icon in its six sizes, read on the background thread after the work the first
-// windows wait for, and put on every window once it is there.
+// The program's icon in the sizes title bars, taskbars and window switchers draw, read on the
+// background thread after the work the first windows wait for, and put on every window once it
+// is there. Every size given is sent to the display server with each window, so the large
+// sizes, which the desktop takes from the installed icon theme, are left out.
+constexpr int kLargestWindowIcon = 64;
+
 void setWindowIconSoon(QObject *context)
 {
     QPointer<QObject> receiver(context);
     sorel::runInBackground(
         [receiver] {
             QList<QImage> images;
-            for (const sorel::RuntimeFile &file : sorel::runtimeFiles()) {
-                if (file.kind != sorel::RuntimeFile::Kind::Icon)
+            for (const int pixels : sorel::kIconSizes) {
+                if (pixels > kLargestWindowIcon)
                     continue;
-                QImage image = sorel::loadPictureFile(file.name);
+                QImage image = sorel::loadPictureFile(sorel::iconFile(pixels));
                 if (!image.isNull())
                     images.append(std::move(image));
             }

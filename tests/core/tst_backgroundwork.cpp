@@ -60,7 +60,7 @@ void TestBackgroundWork::workIsDoneInTurnOnOneThread()
     finished.get_future().wait();
 
     QCOMPARE(log.done, (std::vector<QString>{QStringLiteral("first"), QStringLiteral("deck"),
-                                            QStringLiteral("sound"), QStringLiteral("icon")}));
+                                             QStringLiteral("sound"), QStringLiteral("icon")}));
     for (const std::thread::id &thread : log.threads) {
         QCOMPARE(thread, log.threads.front());
         QVERIFY(thread != std::this_thread::get_id());

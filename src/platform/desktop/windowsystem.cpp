@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace sorel::windowsystem {
@@ -20,13 +23,21 @@ xcb_connection_t *connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// An atom by name. Each is asked of the display server once per connection: the question is a
+// round trip, and the windows of start-up ask for the same few atoms again and again.
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
+    static std::map<std::pair<xcb_connection_t *, std::string>, xcb_atom_t> known;
+    const auto key = std::make_pair(c, std::string(name));
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
     const xcb_intern_atom_cookie_t cookie =
         xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name);
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
     const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
+    if (result != XCB_ATOM_NONE)
+        known.emplace(key, result);
     return result;
 }
 

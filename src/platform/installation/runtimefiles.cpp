@@ -20,8 +20,8 @@ std::vector<RuntimeFile> listFiles()
         files.push_back({card->pictureFile(), Kind::CardFace});
     for (const char *name : {"CardBack.png", "Deck.png", "Wagon.png"})
         files.push_back({QString::fromLatin1(name), Kind::Picture});
-    for (int px : {16, 32, 48, 64, 128, 256})
-        files.push_back({QStringLiteral("sorel-tarot-%1.png").arg(px), Kind::Icon});
+    for (int px : kIconSizes)
+        files.push_back({iconFile(px), Kind::Icon});
     for (const QString &name :
          {pointers::kLaceCursorFile, pointers::kBlueCursorFile, pointers::kNormalCursorFile})
         files.push_back({name, Kind::Pointer});
@@ -47,6 +47,11 @@ NumberedName numbered(const QString &name)
 }
 
 } // namespace
+
+QString iconFile(int pixels)
+{
+    return QStringLiteral("sorel-tarot-%1.png").arg(pixels);
+}
 
 const std::vector<RuntimeFile> &runtimeFiles()
 {

@@ -23,6 +23,10 @@ struct RuntimeFile {
     Kind kind = Kind::Picture;
 };
 
+// The sizes the program's icon comes in, in pixels, and the name of the file of one size.
+inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+QString iconFile(int pixels);
+
 // Every file the program reads from its runtime folder, in one order: the card faces, the
 // card back, deck and wagon, the program's icon, the pointers, the music and Mireva. The file
 // check (--check-files) reads these, and the Program Contents window lists them.
