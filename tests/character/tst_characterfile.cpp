@@ -681,7 +681,10 @@ void TestCharacterFile::figureIsAToolWindowInFrontOfItsOwner()
     character->standInFrontOf(&owner);
     QVERIFY(figure->windowHandle());
     QCOMPARE(figure->windowHandle()->transientParent(), owner.windowHandle());
-    QVERIFY(character->balloon()->windowHandle());
+    // Her balloon's window is made when she first speaks, in front of her.
+    QVERIFY(!character->balloon()->windowHandle());
+    character->speak(QStringLiteral("The star pours water into the pool."));
+    QTRY_VERIFY(character->balloon()->isVisible());
     QCOMPARE(character->balloon()->windowHandle()->transientParent(), figure->windowHandle());
 }
 

@@ -110,8 +110,7 @@ void Character::moveTo(int x, int y)
 
 void Character::show()
 {
-    // Her balloon stays in front of her; the program's windows placed later stand beside her.
-    windowsystem::stayInFrontOf(m_balloon.get(), m_figure.get());
+    // The program's windows placed later stand beside her.
     keepWindowsClearOf([figure = QPointer<FigureWindow>(m_figure.get()), data = m_data] {
         if (!figure || !figure->isVisible())
             return QList<QRect>();
@@ -146,8 +145,12 @@ void Character::startSentence(const QString &sentence)
     const bool roomForBalloon = placeBalloon();
     if (!roomForBalloon)
         m_balloon->hide();
-    else if (m_figure->isVisible() && !m_balloon->isVisible())
+    else if (m_figure->isVisible() && !m_balloon->isVisible()) {
+        // Her balloon stays in front of her. Its window is made when it is first shown, not
+        // while the title screen comes up.
+        windowsystem::stayInFrontOf(m_balloon.get(), m_figure.get());
         m_balloon->show();
+    }
 }
 
 bool Character::placeBalloon()
