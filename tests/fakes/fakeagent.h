@@ -2,8 +2,10 @@
 
 #include "platform/character/agent.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <memory>
 
@@ -31,7 +33,10 @@ class RecordingCharacter : public AgentCharacter {
     void show() override { m_log << QStringLiteral("show"); }
     void speak(const QString &text) override { m_log << QStringLiteral("speak ") + text; }
     void stop() override { m_log << QStringLiteral("stop"); }
+    // Kept apart from the log, which tests compare whole.
+    void standInFrontOf(QWidget *window) override { inFrontOf = window; }
 
+    QPointer<QWidget> inFrontOf;
     int m_width = 155;
     int m_height = 201;
 

@@ -82,6 +82,8 @@ void TestStartup::splashLoadsCharacterForLayout()
     }
     expected << QStringLiteral("show");
     QCOMPARE(agents.log, expected);
+    // She stands in front of the title screen, which covers the screen.
+    QCOMPARE(agents.character->inFrontOf.data(), shell.splash());
 
     // The title panel keeps its design place in the large layout; in the small one it is
     // centred and shifted right.

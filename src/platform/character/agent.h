@@ -22,8 +22,8 @@ class AgentCharacter {
     // Screen pixels.
     virtual void moveTo(int x, int y) = 0;
     virtual void show() = 0;
-    // From now on she stands in front of `window` (the program's main window) rather than in
-    // front of all the program's windows: windows opened later may stand in front of her.
+    // From now on she stands in front of `window` (the title screen, then the main window) rather
+    // than in front of all the program's windows: windows opened later may stand in front of her.
     virtual void standInFrontOf(QWidget *window) { Q_UNUSED(window); }
     // Requests queue and are spoken one after another in call order. Plain text only.
     virtual void speak(const QString &text) = 0;

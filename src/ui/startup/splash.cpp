@@ -122,6 +122,9 @@ void Splash::load()
     windowsystem::skipTaskbar(this);
     windowsystem::keepInPlace(this, false);
     showMaximized();
+    // The title screen covers the screen: she is told to stand in front of it, or she would
+    // stand behind it until the main window opens.
+    m_characterRef.standInFrontOf(this);
     m_handOverTimer->start();
 }
 
